@@ -1,0 +1,32 @@
+#include "app/App.h"
+
+#include "app/MainFrame.h"
+
+#include "BuildPaths.h"
+
+#include <wx/log.h>
+
+std::unique_ptr<wxLocale> InitLocale()
+{
+    auto locale = std::make_unique<wxLocale>();
+    {
+        // A system language the toolkit does not know (the plain "C" locale
+        // of a server, say) is no error: the texts stay in English.
+        wxLogNull quiet;
+        locale->Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+    }
+    wxLocale::AddCatalogLookupPathPrefix(KZV_INSTALL_LOCALE_DIR);
+    wxLocale::AddCatalogLookupPathPrefix(KZV_BUILD_LOCALE_DIR);
+    locale->AddCatalog("kzv");
+    return locale;
+}
+
+bool MyApp::OnInit()
+{
+    // No wxApp::OnInit: the only argument is a file name, not options.
+    Locale = InitLocale();
+    StartMainWindow(argc > 1 ? wxString(argv[1]) : wxString());
+    return true;
+}
+
+MyApp::~MyApp() = default;

@@ -1,0 +1,169 @@
+#include "app/FileDialogs.h"
+#include "app/Globals.h"
+#include "app/MainFrame.h"
+#include "model/ThesaurusFile.h"
+#include "model/TreeClasses.h"
+#include "model/TreeSync.h"
+#include "search/ResultsFrame.h"
+
+#include <wx/clipbrd.h>
+#include <wx/msgdlg.h>
+
+bool MainFrameClass::AskSave(const wxString& caption, const wxString& message)
+{
+    for (;;)
+    {
+        wxMessageDialog question(this, message, caption, wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        switch (question.ShowModal())
+        {
+            case wxID_CANCEL:
+                return false;
+            case wxID_NO:
+                return true;
+            default:
+                break;
+        }
+        wxCommandEvent save;
+        OnSave(save);
+        if (!CzTree->Modified)
+            return true;
+        // Nothing was saved (the Save As dialog was cancelled or the write
+        // failed): ask again.
+    }
+}
+
+void MainFrameClass::OnNew(wxCommandEvent& /*event*/)
+{
+    if (CzTree->Modified && !AskSave(_("New"), _("Save modified tree?")))
+        return;
+    ClearTrees();
+    FileName.clear();
+    FileFormat = FileTextFormat();
+    UpdateTitle(false);
+}
+
+void MainFrameClass::OnLoad(wxCommandEvent& /*event*/)
+{
+    if (CzTree->Modified && !AskSave(_("Load"), _("Save modified tree?")))
+        return;
+    wxString path = CmdLineFileName;
+    if (path.empty())
+    {
+        path = ChooseFile(this, _("Load"), wxFD_OPEN);
+        if (path.empty())
+            return;
+    }
+    wxBusyCursor busy;
+    LoadThesaurus(path);
+}
+
+void MainFrameClass::OnSave(wxCommandEvent& event)
+{
+    if (FileName.empty())
+    {
+        OnSaveAs(event);
+        return;
+    }
+    wxBusyCursor busy;
+    wxLogStatus(this, _("Saving %s"), FileName);
+    if (WriteThesaurus(FileName))
+        SetModified(false);
+}
+
+void MainFrameClass::OnSaveAs(wxCommandEvent& /*event*/)
+{
+    const wxString path = ChooseFile(this, _("Save As"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (path.empty())
+        return;
+    wxBusyCursor busy;
+    wxLogStatus(this, _("Saving %s"), path);
+    // The document takes the new name only once it is saved under it.
+    if (!WriteThesaurus(path))
+        return;
+    FileName = path;
+    SetModified(false);
+    UpdateTitle(false);
+}
+
+void MainFrameClass::OnExit(wxCommandEvent& /*event*/)
+{
+    Close(false);
+}
+
+void MainFrameClass::OnCloseWindow(wxCloseEvent& event)
+{
+    if (!event.CanVeto())
+    {
+        event.Skip();
+        return;
+    }
+    if (CzTree->Modified && !AskSave(_("Quit"), _("Save before exitting?")))
+    {
+        event.Veto();
+        return;
+    }
+    {
+        wxBusyCursor busy;
+        Show(false);
+        if (ResultsFrame)
+            ResultsFrame->Show(false);
+        CzTree->SetEvtHandlerEnabled(false);
+        EnTree->SetEvtHandlerEnabled(false);
+        CzTree->DeleteAllItems();
+        EnTree->DeleteAllItems();
+    }
+    event.Skip();
+}
+
+void MainFrameClass::OnUndo(wxCommandEvent& /*event*/)
+{
+    const wxTreeItemId selected = CzTree->GetSelection();
+    ItemData* record = CzTree->Record(selected);
+    if (!record)
+        return;
+    const ItemData& undo = CzTree->UndoData;
+    // The copy belongs to the heading synchronised last; after a move or a
+    // deletion that may no longer be the selected one, and its ids would
+    // point at items that are gone.
+    if (undo.CzId != selected)
+        return;
+    record->CzSee = undo.CzSee;
+    record->CzAlso = undo.CzAlso;
+    record->EnSee = undo.EnSee;
+    record->EnAlso = undo.EnAlso;
+    record->CzLabel = undo.CzLabel;
+    record->EnLabel = undo.EnLabel;
+    record->CzId = undo.CzId;
+    record->EnId = undo.EnId;
+    SynchronizeTrees(selected);
+}
+
+void MainFrameClass::OnCopyLabel(wxCommandEvent& /*event*/)
+{
+    wxWindow* focus = FindFocus();
+    wxString text;
+    if (focus == CzTree && CzTree->GetSelection().IsOk())
+        text = CzTree->GetItemText(CzTree->GetSelection());
+    else if (focus == EnTree && EnTree->GetSelection().IsOk())
+        text = EnTree->GetItemText(EnTree->GetSelection());
+    else
+        return;
+    wxClipboardLocker locker;
+    if (!locker)
+        return;
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+}
+
+void MainFrameClass::OnFindByName(wxCommandEvent& /*event*/)
+{
+    ResultsFrame->Show(true);
+    if (ResultsFrame->IsIconized())
+        ResultsFrame->Iconize(false);
+    ResultsFrame->Raise();
+    ResultsFrame->SetFocus();
+}
+
+void MainFrameClass::OnFastDelete(wxCommandEvent& event)
+{
+    CzTree->FastDelete = event.IsChecked();
+}

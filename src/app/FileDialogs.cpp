@@ -1,0 +1,27 @@
+#include "app/FileDialogs.h"
+
+#include <wx/filedlg.h>
+
+namespace
+{
+FileDialogAnswer& Answer()
+{
+    static FileDialogAnswer answer;
+    return answer;
+}
+} // namespace
+
+void SetFileDialogAnswer(FileDialogAnswer answer)
+{
+    Answer() = std::move(answer);
+}
+
+wxString ChooseFile(wxWindow* parent, const wxString& message, long style)
+{
+    if (Answer())
+        return Answer()(message, style);
+    wxFileDialog dialog(parent, message, "", "", "*.*", style);
+    if (dialog.ShowModal() != wxID_OK)
+        return wxString();
+    return dialog.GetPath();
+}

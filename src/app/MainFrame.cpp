@@ -1,0 +1,160 @@
+#include "app/MainFrame.h"
+
+#include "app/Globals.h"
+#include "app/Ids.h"
+#include "model/TreeClasses.h"
+#include "panels/SeeAlsoTextCtrl.h"
+#include "search/ResultsFrame.h"
+
+#include <wx/layout.h>
+#include <wx/menu.h>
+#include <wx/splitter.h>
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MainFrameClass, wxFrame)
+    EVT_CLOSE(MainFrameClass::OnCloseWindow)
+    EVT_MENU(ID_Exit, MainFrameClass::OnExit)
+    EVT_MENU(ID_New, MainFrameClass::OnNew)
+    EVT_MENU(ID_Load, MainFrameClass::OnLoad)
+    EVT_MENU(ID_FindHistory, MainFrameClass::OnFindByName)
+    EVT_MENU(ID_Undo, MainFrameClass::OnUndo)
+    EVT_MENU(ID_CopyLabel, MainFrameClass::OnCopyLabel)
+    EVT_MENU(ID_Save, MainFrameClass::OnSave)
+    EVT_MENU(ID_SaveAs, MainFrameClass::OnSaveAs)
+    EVT_MENU(ID_FastDelete, MainFrameClass::OnFastDelete)
+    EVT_TREE_SEL_CHANGED(ID_CzTree, MainFrameClass::OnCzSelChanged)
+    EVT_TREE_SEL_CHANGED(ID_EnTree, MainFrameClass::OnEnSelChanged)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+MainFrameClass::MainFrameClass(const wxString& title, const wxPoint& pos, const wxSize& size)
+    : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame")
+{
+    // The parts built below already report to the main window.
+    MainFrame = this;
+    wxBusyCursor busy;
+    BuildMenus();
+    CreateStatusBar(1, wxSTB_DEFAULT_STYLE);
+    BuildWindows();
+}
+
+MainFrameClass::~MainFrameClass()
+{
+    if (MainFrame == this)
+    {
+        MainFrame = nullptr;
+        CzTree = nullptr;
+        EnTree = nullptr;
+    }
+}
+
+void MainFrameClass::BuildMenus()
+{
+    auto* fileMenu = new wxMenu;
+    fileMenu->Append(ID_New, _("&New\tCtrl-N"), "");
+    fileMenu->Append(ID_Load, _("&Load\tCtrl-L"), "");
+    fileMenu->Append(ID_Save, _("&Save\tCtrl-S"), "");
+    fileMenu->Append(ID_SaveAs, _("Save &As"), "");
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_Exit, _("E&xit\tAlt-X"), "");
+
+    auto* commandMenu = new wxMenu;
+    commandMenu->Append(ID_Undo, _("&Undo\tCtrl-Z"), "");
+    commandMenu->Append(ID_CopyLabel, _("&Copy label\tAlt-C"), "");
+    commandMenu->AppendSeparator();
+    commandMenu->Append(ID_FindHistory, _("&Find/History\tCtrl-F"), "");
+    commandMenu->AppendSeparator();
+    commandMenu->AppendCheckItem(ID_FastDelete, _("Fast &Delete"), "");
+
+    auto* menuBar = new wxMenuBar;
+    menuBar->Append(fileMenu, _("&File"));
+    menuBar->Append(commandMenu, _("&Command"));
+    SetMenuBar(menuBar);
+}
+
+void MainFrameClass::BuildWindows()
+{
+    const long splitterStyle = wxSP_3D;
+    auto* outer = new wxSplitterWindow(this, ID_OuterSplitter, wxDefaultPosition, wxSize(300, 300),
+                                       splitterStyle, "splitter");
+    auto* constraints = new wxLayoutConstraints;
+    constraints->top.SameAs(this, wxTop);
+    constraints->left.SameAs(this, wxLeft);
+    constraints->right.SameAs(this, wxRight);
+    // The client area ends where the status bar begins.
+    constraints->bottom.SameAs(this, wxBottom);
+    outer->SetConstraints(constraints);
+
+    auto* czHalf = new wxSplitterWindow(outer, ID_CzSplitter, wxDefaultPosition, wxDefaultSize,
+                                        splitterStyle, "splitter");
+    auto* enHalf = new wxSplitterWindow(outer, ID_EnSplitter, wxDefaultPosition, wxDefaultSize,
+                                        splitterStyle, "splitter");
+    auto* czPanels = new wxSplitterWindow(czHalf, ID_CzPanelSplitter, wxDefaultPosition, wxDefaultSize,
+                                          splitterStyle, "splitter");
+    auto* enPanels = new wxSplitterWindow(enHalf, ID_EnPanelSplitter, wxDefaultPosition, wxDefaultSize,
+                                          splitterStyle, "splitter");
+    for (wxSplitterWindow* splitter : {outer, czHalf, enHalf, czPanels, enPanels})
+        splitter->SetMinimumPaneSize(10);
+
+    const long treeStyle = wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxSUNKEN_BORDER;
+    CzTree = new CzTreeClass(czHalf, ID_CzTree, wxDefaultPosition, wxDefaultSize, treeStyle);
+    EnTree = new EnTreeClass(enHalf, ID_EnTree, wxDefaultPosition, wxDefaultSize, treeStyle);
+    CzTree->RecordHistory = true;
+    CzTree->FastDelete = false;
+
+    ResultsFrame = new ResultsFrameClass(this, ID_ResultsFrame, _("Search/History"), wxDefaultPosition,
+                                         wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
+    ResultsFrame->Show(false);
+
+    ClearTrees();
+    FileName.clear();
+
+    const long panelStyle = wxTE_MULTILINE | wxHSCROLL;
+    CzSeePanel = new SeeAlsoTextCtrlClass(czPanels, ID_CzSeePanel, "", wxDefaultPosition, wxDefaultSize, panelStyle);
+    CzAlsoPanel = new SeeAlsoTextCtrlClass(czPanels, ID_CzAlsoPanel, "", wxDefaultPosition, wxDefaultSize, panelStyle);
+    EnSeePanel = new SeeAlsoTextCtrlClass(enPanels, ID_EnSeePanel, "", wxDefaultPosition, wxDefaultSize, panelStyle);
+    EnAlsoPanel = new SeeAlsoTextCtrlClass(enPanels, ID_EnAlsoPanel, "", wxDefaultPosition, wxDefaultSize, panelStyle);
+    CzAlsoPanel->SetCursor(wxCursor(wxCURSOR_HAND));
+    EnAlsoPanel->SetCursor(wxCursor(wxCURSOR_HAND));
+
+    const wxSize size = GetSize();
+    const int w = size.GetWidth();
+    const int h = size.GetHeight();
+    const int treeSash = static_cast<int>(h * 2.0 / 3.0);
+    outer->SplitVertically(czHalf, enHalf, w / 2);
+    czHalf->SplitHorizontally(CzTree, czPanels, treeSash);
+    enHalf->SplitHorizontally(EnTree, enPanels, treeSash);
+    czPanels->SplitVertically(CzAlsoPanel, CzSeePanel, w / 4);
+    enPanels->SplitVertically(EnAlsoPanel, EnSeePanel, w / 4);
+}
+
+void MainFrameClass::UpdateTitle(bool modified)
+{
+    wxString title = wxString(ProgramTitle) + " - " + (FileName.empty() ? _("NoName") : FileName);
+    if (modified)
+        title += _(" (modified)");
+    SetTitle(title);
+}
+
+void MainFrameClass::SetModified(bool flag)
+{
+    if (!CzTree || CzTree->Modified == flag)
+        return;
+    UpdateTitle(flag);
+    CzTree->Modified = flag;
+}
+
+MainFrameClass* StartMainWindow(const wxString& cmdLineFileName)
+{
+    new MainFrameClass(ProgramTitle, wxPoint(50, 50), wxSize(800, 600));
+    MainFrame->SetAutoLayout(true);
+    MainFrame->Show(true);
+    if (!cmdLineFileName.empty())
+    {
+        MainFrame->CmdLineFileName = cmdLineFileName;
+        wxCommandEvent load(wxEVT_MENU, ID_Load);
+        MainFrame->OnLoad(load);
+    }
+    MainFrame->CmdLineFileName.clear();
+    return MainFrame;
+}

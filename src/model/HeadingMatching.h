@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/TypedLists.h"
+
+#include <cstdint>
+#include <vector>
+
+class ItemData;
+
+// Which texts of a heading take part in a search, check or export.
+struct FieldSelection
+{
+    bool CzLabel = false;
+    bool CzSee = false;
+    bool CzAlso = false;
+    bool EnLabel = false;
+    bool EnSee = false;
+    bool EnAlso = false;
+    bool SubtreeOnly = false;
+    int32_t Depth = 0; // 0: no limit
+};
+
+// The texts of one record that match the wildcard pattern: the labels whole,
+// the reference lists line by line, in the order Czech label, English label,
+// CzSee, CzAlso, EnSee, EnAlso.
+std::vector<wxString> MatchingTexts(const ItemData& record, const wxString& pattern,
+                                    const FieldSelection& selection);
+
+// The same for the heading of a Czech tree item.
+MyStringListClass FindInItem(const wxTreeItemId& item, const wxString& pattern,
+                             const FieldSelection& selection);
+
+// Appends one element per matching text of every heading below start,
+// depth-first, each heading before its descendants; start itself is never
+// matched. Children of start are at the given level.
+void FindRecursive(const wxString& pattern, const wxTreeItemId& start, ItemIdTextListClass& results,
+                   const FieldSelection& selection, int level);
+
+// Visits the headings below start in the order of FindRecursive, within the
+// depth limit; visit gives false to stop the walk.
+template <typename Visit>
+void WalkBelow(const wxTreeCtrl& tree, const wxTreeItemId& start, int32_t depthLimit, int level,
+               Visit visit);
+
+#include "model/HeadingMatching.inl"

@@ -1,0 +1,74 @@
+#include "model/ReferenceList.h"
+
+#include <algorithm>
+
+std::vector<wxString> SplitReferenceLines(const wxString& list)
+{
+    std::vector<wxString> lines;
+    const wxChar* p = list.wc_str();
+    const size_t n = list.length();
+    size_t start = 0;
+    for (size_t i = 0; i <= n; ++i)
+    {
+        if (i == n || p[i] == '\n' || p[i] == '\r')
+        {
+            if (i > start)
+                lines.emplace_back(p + start, i - start);
+            start = i + 1;
+        }
+    }
+    return lines;
+}
+
+void AppendLine(wxString& list, const wxString& text)
+{
+    if (!list.empty())
+        list += '\n';
+    list += text;
+}
+
+wxString JoinLines(const std::vector<wxString>& lines)
+{
+    wxString text;
+    for (const wxString& line : lines)
+        AppendLine(text, line);
+    return text;
+}
+
+int CompareLinesFoldingAscii(const wxString& a, const wxString& b)
+{
+    auto fold = [](wxUniChar c) -> unsigned long {
+        unsigned long v = c.GetValue();
+        return (v >= 'A' && v <= 'Z') ? v + ('a' - 'A') : v;
+    };
+    const size_t n = std::min(a.length(), b.length());
+    for (size_t i = 0; i < n; ++i)
+    {
+        unsigned long ca = fold(a[i]);
+        unsigned long cb = fold(b[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.length() == b.length())
+        return 0;
+    return a.length() < b.length() ? -1 : 1;
+}
+
+void SortLines(wxString& text)
+{
+    if (text.empty())
+        return;
+    std::vector<wxString> lines = SplitReferenceLines(text);
+    std::sort(lines.begin(), lines.end(), [](const wxString& a, const wxString& b) {
+        return CompareLinesFoldingAscii(a, b) < 0;
+    });
+    text = JoinLines(lines);
+}
+
+bool ListContains(const wxString& list, const wxString& pattern)
+{
+    for (const wxString& line : SplitReferenceLines(list))
+        if (line.Matches(pattern))
+            return true;
+    return false;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <wx/string.h>
+#include <vector>
+
+// A reference list is a text of lines separated by "\n"; readers split it at
+// every CR and LF and skip empty lines.
+
+std::vector<wxString> SplitReferenceLines(const wxString& list);
+
+// Appends text as a further line: a single "\n" first unless the list is empty.
+void AppendLine(wxString& list, const wxString& text);
+
+wxString JoinLines(const std::vector<wxString>& lines);
+
+// Order of SortLines: bytewise, with only A-Z folded to lower case.
+int CompareLinesFoldingAscii(const wxString& a, const wxString& b);
+
+// Sorts the lines of a reference list in place, dropping empty lines.
+void SortLines(wxString& text);
+
+// True when some line of the list matches the wildcard pattern.
+bool ListContains(const wxString& list, const wxString& pattern);

@@ -1,0 +1,99 @@
+#include "model/SafeFileWriter.h"
+
+#include <wx/filename.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+wxString ErrnoText(int code)
+{
+    return wxString::FromUTF8(std::strerror(code));
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    size_t written = 0;
+    while (written < bytes.size())
+    {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString& reason)
+{
+    const wxScopedCharBuffer targetPath = target.fn_str();
+    struct stat targetStat{};
+    const bool targetExists = ::stat(targetPath, &targetStat) == 0;
+    if (targetExists && S_ISDIR(targetStat.st_mode))
+    {
+        reason = _("it is a folder");
+        return false;
+    }
+
+    // mkstemp needs a writable template next to the target.
+    wxFileName name(target);
+    name.MakeAbsolute();
+    const wxString pattern = name.GetPath(wxPATH_GET_SEPARATOR) + "." + name.GetFullName() + ".XXXXXX";
+    std::string tempPath(static_cast<const char*>(pattern.fn_str()));
+    const int fd = ::mkstemp(tempPath.data());
+    if (fd < 0)
+    {
+        reason = ErrnoText(errno);
+        return false;
+    }
+
+    auto fail = [&](int code) {
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        reason = ErrnoText(code);
+        return false;
+    };
+    if (!WriteAll(fd, bytes))
+        return fail(errno);
+    // Keep the old file's permissions; a new file gets the usual ones.
+    mode_t mode = 0666;
+    if (targetExists)
+        mode = targetStat.st_mode & 07777;
+    else
+    {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    if (::fchmod(fd, mode) != 0)
+        return fail(errno);
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0)
+    {
+        const int code = errno;
+        ::unlink(tempPath.c_str());
+        reason = ErrnoText(code);
+        return false;
+    }
+    if (::rename(tempPath.c_str(), targetPath) != 0)
+    {
+        const int code = errno;
+        ::unlink(tempPath.c_str());
+        reason = ErrnoText(code);
+        return false;
+    }
+    return true;
+}

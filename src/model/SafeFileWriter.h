@@ -1,0 +1,11 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+// Writes bytes into a temporary file in the target's folder, flushes it to
+// disk and only then renames it over the target, which replaces the old file
+// in one step: until then the old file stays as it was, and on any failure it
+// is not touched at all. Gives false with the reason when something fails.
+bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString& reason);

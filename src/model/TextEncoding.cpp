@@ -1,0 +1,189 @@
+#include "model/TextEncoding.h"
+
+#include <array>
+
+namespace
+{
+
+// Bytes 0x80-0xFF. The five bytes the code page leaves undefined map to the
+// C1 control characters of the same value, as Windows itself decodes them.
+static const char16_t kWindows1250High[128] = {
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,  // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,  // 98
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,  // A0
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,  // A8
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,  // B8
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,  // C0
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,  // C8
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,  // D0
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,  // D8
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,  // E0
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,  // E8
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,  // F0
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
+};
+
+// Decodes strictly: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool DecodeUtf8(std::string_view bytes, std::wstring& out)
+{
+    out.clear();
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end)
+    {
+        unsigned char b = *p;
+        if (b < 0x80)
+        {
+            // Runs of ASCII are the common case.
+            const auto* run = p;
+            while (p < end && *p < 0x80)
+                ++p;
+            out.append(run, p);
+            continue;
+        }
+        int extra;
+        char32_t cp;
+        char32_t min;
+        if ((b & 0xE0) == 0xC0) { extra = 1; cp = b & 0x1F; min = 0x80; }
+        else if ((b & 0xF0) == 0xE0) { extra = 2; cp = b & 0x0F; min = 0x800; }
+        else if ((b & 0xF8) == 0xF0) { extra = 3; cp = b & 0x07; min = 0x10000; }
+        else return false;
+        if (end - p <= extra)
+            return false;
+        for (int i = 1; i <= extra; ++i)
+        {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        out.push_back(static_cast<wchar_t>(cp));
+        p += extra + 1;
+    }
+    return true;
+}
+
+void DecodeWindows1250(std::string_view bytes, std::wstring& out)
+{
+    out.resize(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i)
+        out[i] = Windows1250ToChar(static_cast<unsigned char>(bytes[i]));
+}
+
+class Windows1250Encoder
+{
+public:
+    Windows1250Encoder()
+    {
+        for (unsigned i = 0; i < 128; ++i)
+            table[kWindows1250High[i]] = static_cast<unsigned char>(0x80 + i);
+    }
+    // 0 means "not in the code page"; NUL itself is handled before the lookup.
+    unsigned char Lookup(wchar_t c) const
+    {
+        if (c < 0x80)
+            return static_cast<unsigned char>(c);
+        if (static_cast<unsigned long>(c) >= table.size())
+            return 0;
+        return table[c];
+    }
+
+private:
+    std::array<unsigned char, 0x2200> table{};
+};
+
+} // namespace
+
+wchar_t Windows1250ToChar(unsigned char byte)
+{
+    return byte < 0x80 ? wchar_t(byte) : wchar_t(kWindows1250High[byte - 0x80]);
+}
+
+DecodedText DecodeFileBytes(std::string_view bytes)
+{
+    DecodedText result;
+    if (DecodeUtf8(bytes, result.Text))
+    {
+        result.Format.Encoding = FileEncoding::Utf8;
+        if (!result.Text.empty() && result.Text.front() == L'\xFEFF')
+        {
+            result.Text.erase(0, 1);
+            result.Format.ByteOrderMark = true;
+        }
+        return result;
+    }
+    result.Format.Encoding = FileEncoding::Windows1250;
+    DecodeWindows1250(bytes, result.Text);
+    return result;
+}
+
+bool EncodeText(std::wstring_view text, FileEncoding encoding, std::string& out, size_t* badIndex)
+{
+    const size_t oldSize = out.size();
+    if (encoding == FileEncoding::Windows1250)
+    {
+        static const Windows1250Encoder encoder;
+        out.resize(oldSize + text.size());
+        char* dest = out.data() + oldSize;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            wchar_t c = text[i];
+            unsigned char b = encoder.Lookup(c);
+            if (b == 0 && c != 0)
+            {
+                out.resize(oldSize);
+                if (badIndex)
+                    *badIndex = i;
+                return false;
+            }
+            dest[i] = static_cast<char>(b);
+        }
+        return true;
+    }
+
+    out.reserve(oldSize + text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        auto cp = static_cast<char32_t>(text[i]);
+        if (cp < 0x80)
+            out.push_back(static_cast<char>(cp));
+        else if (cp < 0x800)
+        {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+        else if (cp < 0x10000)
+        {
+            if (cp >= 0xD800 && cp <= 0xDFFF)
+            {
+                out.resize(oldSize);
+                if (badIndex)
+                    *badIndex = i;
+                return false;
+            }
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+        else if (cp <= 0x10FFFF)
+        {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+        else
+        {
+            out.resize(oldSize);
+            if (badIndex)
+                *badIndex = i;
+            return false;
+        }
+    }
+    return true;
+}

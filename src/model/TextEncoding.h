@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// How a thesaurus file's bytes were decoded, so that saving writes the same
+// bytes back.
+enum class FileEncoding
+{
+    Utf8,
+    Windows1250,
+};
+
+struct FileTextFormat
+{
+    FileEncoding Encoding = FileEncoding::Utf8;
+    bool ByteOrderMark = false; // a UTF-8 signature that the file began with
+};
+
+struct DecodedText
+{
+    std::wstring Text;
+    FileTextFormat Format;
+};
+
+// UTF-8 when the whole input is valid UTF-8, otherwise Windows-1250, where
+// every byte value maps to a character of its own so that any input loads
+// and encodes back to the same bytes.
+DecodedText DecodeFileBytes(std::string_view bytes);
+
+// Appends the encoding of text to out. Gives false, with the offending
+// character's index in badIndex, when the encoding cannot hold a character;
+// out is then left as it was.
+bool EncodeText(std::wstring_view text, FileEncoding encoding, std::string& out,
+                size_t* badIndex = nullptr);
+
+wchar_t Windows1250ToChar(unsigned char byte);

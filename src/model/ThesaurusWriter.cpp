@@ -1,0 +1,84 @@
+#include "app/Globals.h"
+#include "app/MainFrame.h"
+#include "model/SafeFileWriter.h"
+#include "model/TextEncoding.h"
+#include "model/ThesaurusFile.h"
+#include "model/ThesaurusFormat.h"
+#include "model/TreeClasses.h"
+
+namespace
+{
+
+wxString DescribeUnencodable(const ItemData& record, const wxString& line, size_t index)
+{
+    const wxUniChar c = line[index];
+    return wxString::Format(_("the heading \"%s\" holds the character %s (U+%04X), which Windows-1250 cannot hold"),
+                            record.CzLabel, wxString(c), static_cast<unsigned>(c.GetValue()));
+}
+
+} // namespace
+
+bool WriteLevel(const wxTreeItemId& parent, int level, std::string& out, wxString& problem)
+{
+    // Depth-first without recursion, so that deep trees cannot exhaust the stack.
+    struct Frame
+    {
+        wxTreeItemId Item;
+        wxTreeItemIdValue Cookie;
+        wxTreeItemId Next;
+    };
+    std::vector<Frame> frames;
+    frames.push_back({parent, nullptr, {}});
+    frames.back().Next = CzTree->GetFirstChild(parent, frames.back().Cookie);
+
+    const FileEncoding encoding = MainFrame->FileFormat.Encoding;
+    wxString line;
+    while (!frames.empty())
+    {
+        Frame& top = frames.back();
+        if (!top.Next.IsOk())
+        {
+            frames.pop_back();
+            continue;
+        }
+        const wxTreeItemId child = top.Next;
+        top.Next = CzTree->GetNextChild(top.Item, top.Cookie);
+
+        const ItemData* record = CzTree->Record(child);
+        const int depth = level + static_cast<int>(frames.size()) - 1;
+        line.clear();
+        for (int i = 0; i < depth; ++i)
+            line += "^.";
+        line += SerializeRecord(*record);
+        size_t bad = 0;
+        if (!EncodeText(std::wstring_view(line.wc_str(), line.length()), encoding, out, &bad))
+        {
+            problem = DescribeUnencodable(*record, line, bad);
+            return false;
+        }
+        out += "\r\n";
+
+        if (CzTree->ItemHasChildren(child))
+        {
+            frames.push_back({child, nullptr, {}});
+            frames.back().Next = CzTree->GetFirstChild(child, frames.back().Cookie);
+        }
+    }
+    return true;
+}
+
+bool WriteThesaurus(const wxString& fileName)
+{
+    std::string out;
+    if (MainFrame->FileFormat.ByteOrderMark)
+        out = "\xEF\xBB\xBF";
+    wxString reason;
+    if (!WriteLevel(CzTree->GetRootItem(), 0, out, reason) || !WriteFileSafely(fileName, out, reason))
+    {
+        wxLogError(_("Cannot save %s: %s. The file was left as it was."), fileName, reason);
+        return false;
+    }
+    // Said only once the file really holds the thesaurus.
+    wxLogStatus(MainFrame, "File %s overwritten", fileName);
+    return true;
+}

@@ -1,0 +1,106 @@
+#include "model/TreeClasses.h"
+
+#include "app/Globals.h"
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+
+#include <wx/listbox.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(CzTreeClass, wxTreeCtrl);
+wxIMPLEMENT_DYNAMIC_CLASS(EnTreeClass, wxTreeCtrl);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CzTreeClass, wxTreeCtrl)
+    EVT_RIGHT_DOWN(CzTreeClass::OnRightDown)
+    EVT_MENU_RANGE(ID_NewChild, ID_NewSibling, CzTreeClass::OnNewItem)
+    EVT_MENU(ID_DeleteItem, CzTreeClass::OnDeleteThisItem)
+    EVT_MENU(ID_Sort, CzTreeClass::OnSort)
+    EVT_MENU(ID_ExpandAll, CzTreeClass::OnExpandAll)
+    EVT_MENU(ID_CompleteAlso, CzTreeClass::OnCompleteAlso)
+    EVT_MENU(ID_DeleteAlsoAll, CzTreeClass::OnDeleteAlsoAll)
+    EVT_MENU_RANGE(ID_DeleteAlsoLinkFirst, ID_DeleteAlsoLinkLast, CzTreeClass::OnDeleteAlsoLink)
+    EVT_TREE_END_LABEL_EDIT(ID_CzTree, CzTreeClass::OnEndLabelEdit)
+    EVT_TREE_BEGIN_LABEL_EDIT(ID_CzTree, CzTreeClass::OnBeginLabelEdit)
+    EVT_TREE_DELETE_ITEM(ID_CzTree, CzTreeClass::OnItemDeleted)
+    EVT_TREE_BEGIN_DRAG(ID_CzTree, CzTreeClass::OnBeginDrag)
+    EVT_TREE_END_DRAG(ID_CzTree, CzTreeClass::OnEndDrag)
+wxEND_EVENT_TABLE()
+
+wxBEGIN_EVENT_TABLE(EnTreeClass, wxTreeCtrl)
+    EVT_TREE_END_LABEL_EDIT(ID_EnTree, EnTreeClass::OnEndLabelEdit)
+    EVT_TREE_BEGIN_LABEL_EDIT(ID_EnTree, EnTreeClass::OnBeginLabelEdit)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+CzTreeClass::CzTreeClass(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxTreeCtrl(parent, id, pos, size, style, wxDefaultValidator, "treeCtrl")
+{
+}
+
+ItemData* CzTreeClass::Record(const wxTreeItemId& item) const
+{
+    return item.IsOk() ? static_cast<ItemData*>(GetItemData(item)) : nullptr;
+}
+
+EnTreeClass::EnTreeClass(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxTreeCtrl(parent, id, pos, size, style, wxDefaultValidator, "treeCtrl")
+{
+}
+
+ItemData* EnTreeClass::Record(const wxTreeItemId& item) const
+{
+    if (!item.IsOk())
+        return nullptr;
+    auto* link = static_cast<PItemData*>(GetItemData(item));
+    return link ? link->Data : nullptr;
+}
+
+void ClearTrees()
+{
+    wxBusyCursor busy;
+    wxLogStatus(MainFrame, _("Deleting trees"));
+
+    if (CzTree->GetRootItem().IsOk())
+    {
+        CzTree->SetEvtHandlerEnabled(false);
+        EnTree->SetEvtHandlerEnabled(false);
+        CzTree->CollapseAndReset(CzTree->GetRootItem());
+        EnTree->CollapseAndReset(EnTree->GetRootItem());
+        EnTree->DeleteAllItems();
+        CzTree->DeleteAllItems();
+        CzTree->SetEvtHandlerEnabled(true);
+        EnTree->SetEvtHandlerEnabled(true);
+    }
+
+    if (FoundListBox)
+        FoundListBox->Clear();
+    if (HistoryListBox)
+        HistoryListBox->Clear();
+
+    auto* root = new ItemData;
+    root->CzLabel = "/";
+    root->EnLabel = "/";
+    auto* link = new PItemData(root);
+    root->CzId = CzTree->AddRoot("/", -1, -1, root);
+    root->EnId = EnTree->AddRoot("/", -1, -1, link);
+    CzTree->SetItemBold(root->CzId);
+    EnTree->SetItemBold(root->EnId);
+
+    MainFrame->SetModified(false);
+    wxLogStatus(MainFrame, " ");
+}
+
+size_t CountDescendants(const wxTreeCtrl& tree, const wxTreeItemId& item)
+{
+    return tree.GetChildrenCount(item, true);
+}
+
+std::vector<wxTreeItemId> ChildrenOf(const wxTreeCtrl& tree, const wxTreeItemId& item)
+{
+    std::vector<wxTreeItemId> children;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
+         child = tree.GetNextChild(item, cookie))
+        children.push_back(child);
+    return children;
+}

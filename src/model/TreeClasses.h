@@ -1,0 +1,79 @@
+#pragma once
+
+#include "model/ItemData.h"
+
+#include <wx/treectrl.h>
+
+class wxMenu;
+
+// The Czech tree: master of the structure, owner of every heading record.
+class CzTreeClass : public wxTreeCtrl
+{
+public:
+    CzTreeClass(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+
+    // The record of a Czech item; null for a null item.
+    ItemData* Record(const wxTreeItemId& item) const;
+
+    bool FastDelete = false;
+    bool Modified = false;
+    bool RecordHistory = true;
+    wxTreeItemId ContextItem;
+    wxTreeItemId DraggedItem;
+    ItemData UndoData;
+
+    // Context menu of a heading; built anew for every right click.
+    wxMenu* BuildContextMenu(const wxTreeItemId& item);
+
+    void DeleteChildsRecursive(const wxTreeItemId& item);
+    void SortRecursive(const wxTreeItemId& item);
+    void ExpandChildsRecursive(const wxTreeItemId& item);
+    void MoveItemAfter(const wxTreeItemId& source, const wxTreeItemId& target);
+    void CopyChildsRecursive(const wxTreeItemId& oldParent, const wxTreeItemId& newParent);
+
+    void OnRightDown(wxMouseEvent& event);
+    void OnNewItem(wxCommandEvent& event);
+    void OnDeleteThisItem(wxCommandEvent& event);
+    void OnSort(wxCommandEvent& event);
+    void OnExpandAll(wxCommandEvent& event);
+    void OnCompleteAlso(wxCommandEvent& event);
+    void OnDeleteAlsoAll(wxCommandEvent& event);
+    void OnDeleteAlsoLink(wxCommandEvent& event);
+    void OnEndLabelEdit(wxTreeEvent& event);
+    void OnBeginLabelEdit(wxTreeEvent& event);
+    void OnItemDeleted(wxTreeEvent& event);
+    void OnBeginDrag(wxTreeEvent& event);
+    void OnEndDrag(wxTreeEvent& event);
+
+private:
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(CzTreeClass);
+    wxDECLARE_EVENT_TABLE();
+    CzTreeClass() = default;
+};
+
+// The English tree: mirrors the Czech structure; its items carry PItemData.
+class EnTreeClass : public wxTreeCtrl
+{
+public:
+    EnTreeClass(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+
+    // The record an English item points at; null for a null item.
+    ItemData* Record(const wxTreeItemId& item) const;
+
+    void OnEndLabelEdit(wxTreeEvent& event);
+    void OnBeginLabelEdit(wxTreeEvent& event);
+
+private:
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(EnTreeClass);
+    wxDECLARE_EVENT_TABLE();
+    EnTreeClass() = default;
+};
+
+// Empties both trees and creates the two roots "/".
+void ClearTrees();
+
+// Number of all descendants of an item.
+size_t CountDescendants(const wxTreeCtrl& tree, const wxTreeItemId& item);
+
+// Children of an item in tree order.
+std::vector<wxTreeItemId> ChildrenOf(const wxTreeCtrl& tree, const wxTreeItemId& item);

@@ -1,0 +1,108 @@
+#include "model/TreeSync.h"
+
+#include "app/Globals.h"
+#include "app/MainFrame.h"
+#include "model/TreeClasses.h"
+#include "panels/SeeAlsoTextCtrl.h"
+#include "search/ResultsFrame.h"
+
+#include <wx/listbox.h>
+
+namespace
+{
+
+// The Czech item the history entry is appended for.
+void AppendHistoryEntry(const ItemData& record, const wxTreeItemId& czItem)
+{
+    if (HistoryListBox)
+        HistoryListBox->Append(record.CzLabel, new TreeItemClientData(czItem));
+}
+
+class SyncingGuard
+{
+public:
+    SyncingGuard() { MainFrame->Syncing = true; }
+    ~SyncingGuard() { MainFrame->Syncing = false; }
+};
+
+} // namespace
+
+void SynchronizeTrees(const wxTreeItemId& czItem)
+{
+    if (!czItem.IsOk())
+    {
+        wxLogStatus(MainFrame, _("Duplicate or no such item"));
+        return;
+    }
+    SyncingGuard syncing;
+
+    wxLogStatus(MainFrame, _("%d/%d childs"), static_cast<int>(CzTree->GetChildrenCount(czItem, false)),
+                static_cast<int>(CzTree->GetChildrenCount(czItem, true)));
+
+    ItemData* record = CzTree->Record(czItem);
+    if (!record)
+        return;
+    if (CzTree->GetItemText(czItem) != record->CzLabel)
+        CzTree->SetItemText(czItem, record->CzLabel);
+    if (record->EnId.IsOk() && EnTree->GetItemText(record->EnId) != record->EnLabel)
+        EnTree->SetItemText(record->EnId, record->EnLabel);
+
+    CzTree->SelectItem(czItem);
+    CzTree->EnsureVisible(czItem);
+    if (record->EnId.IsOk())
+    {
+        EnTree->SelectItem(record->EnId);
+        EnTree->EnsureVisible(record->EnId);
+    }
+    else
+    {
+        wxBell();
+        wxLogStatus(MainFrame, _("No such item"));
+    }
+
+    if (CzTree->RecordHistory)
+        AppendHistoryEntry(*record, czItem);
+    else
+        CzTree->RecordHistory = true;
+
+    const bool editable = czItem != CzTree->GetRootItem();
+    const std::pair<SeeAlsoTextCtrlClass*, const wxString*> panels[] = {
+        {MainFrame->CzSeePanel, &record->CzSee},
+        {MainFrame->CzAlsoPanel, &record->CzAlso},
+        {MainFrame->EnSeePanel, &record->EnSee},
+        {MainFrame->EnAlsoPanel, &record->EnAlso},
+    };
+    for (const auto& [panel, text] : panels)
+    {
+        if (!panel)
+            continue;
+        panel->SetValue(*text);
+        panel->SetEditable(editable);
+    }
+
+    ItemData& undo = CzTree->UndoData;
+    undo.CzSee = record->CzSee;
+    undo.CzAlso = record->CzAlso;
+    undo.EnSee = record->EnSee;
+    undo.EnAlso = record->EnAlso;
+    undo.CzLabel = record->CzLabel;
+    undo.EnLabel = record->EnLabel;
+    undo.CzId = record->CzId;
+    undo.EnId = record->EnId;
+}
+
+void MainFrameClass::OnCzSelChanged(wxTreeEvent& event)
+{
+    if (Syncing || !CzTree->GetEvtHandlerEnabled())
+        return;
+    SynchronizeTrees(event.GetItem());
+}
+
+void MainFrameClass::OnEnSelChanged(wxTreeEvent& event)
+{
+    if (Syncing || !EnTree->GetEvtHandlerEnabled())
+        return;
+    ItemData* record = EnTree->Record(event.GetItem());
+    if (record)
+        SynchronizeTrees(record->CzId);
+}

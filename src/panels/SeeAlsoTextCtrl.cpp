@@ -1,0 +1,106 @@
+#include "panels/SeeAlsoTextCtrl.h"
+
+#include "app/Globals.h"
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+#include "model/TreeClasses.h"
+#include "model/TreeSync.h"
+#include "trees/LabelLookup.h"
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(SeeAlsoTextCtrlClass, wxTextCtrl)
+    EVT_LEFT_DCLICK(SeeAlsoTextCtrlClass::OnMouseEvent)
+    EVT_LEFT_UP(SeeAlsoTextCtrlClass::OnLeftUp)
+    EVT_TEXT(ID_CzAlsoPanel, SeeAlsoTextCtrlClass::OnText)
+    EVT_TEXT(ID_CzSeePanel, SeeAlsoTextCtrlClass::OnText)
+    EVT_TEXT(ID_EnSeePanel, SeeAlsoTextCtrlClass::OnText)
+    EVT_TEXT(ID_EnAlsoPanel, SeeAlsoTextCtrlClass::OnText)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+SeeAlsoTextCtrlClass::SeeAlsoTextCtrlClass(wxWindow* parent, wxWindowID id, const wxString& value,
+                                           const wxPoint& pos, const wxSize& size, long style)
+    : wxTextCtrl(parent, id, value, pos, size, style)
+{
+}
+
+wxString* SeeAlsoTextCtrlClass::PanelMember(ItemData& record, int panelId)
+{
+    switch (panelId)
+    {
+        case ID_CzSeePanel: return &record.CzSee;
+        case ID_CzAlsoPanel: return &record.CzAlso;
+        case ID_EnSeePanel: return &record.EnSee;
+        case ID_EnAlsoPanel: return &record.EnAlso;
+        default: return nullptr;
+    }
+}
+
+void SeeAlsoTextCtrlClass::OnText(wxCommandEvent& event)
+{
+    event.Skip();
+    // Refilling the panels when a heading becomes current is not an edit.
+    if (!MainFrame || MainFrame->Syncing)
+        return;
+    wxWindow* focus = FindFocus();
+    if (!focus || focus->GetId() < ID_CzSeePanel || focus->GetId() > ID_EnAlsoPanel)
+        return;
+
+    ItemData* record = CzTree->Record(CzTree->GetSelection());
+    if (!record)
+        return; // no current heading: the edit has nowhere to go
+
+    wxString text = GetValue();
+    if (text.find('^') != wxString::npos)
+    {
+        // The file format has no way to hold a caret.
+        long caret = GetInsertionPoint();
+        const size_t carets = text.Replace("^", "");
+        ChangeValue(text);
+        SetInsertionPoint(std::max(0L, caret - static_cast<long>(carets)));
+        wxLogStatus(MainFrame, _("The character ^ cannot be stored in a thesaurus and was left out"));
+    }
+
+    wxString* member = PanelMember(*record, GetId());
+    if (!member || *member == text)
+        return;
+    MainFrame->SetModified(true);
+    *member = text;
+}
+
+void SeeAlsoTextCtrlClass::SelectCaretLine(bool anchorAtEnd)
+{
+    long column = 0;
+    long line = 0;
+    if (!PositionToXY(GetInsertionPoint(), &column, &line))
+        return;
+    const long start = XYToPosition(0, line);
+    const long end = XYToPosition(GetLineLength(line), line);
+    if (start < 0 || end < 0)
+        return;
+    if (anchorAtEnd)
+        SetSelection(end, start);
+    else
+        SetSelection(start, end);
+}
+
+void SeeAlsoTextCtrlClass::OnLeftUp(wxMouseEvent& event)
+{
+    SelectCaretLine(true);
+    event.Skip();
+}
+
+void SeeAlsoTextCtrlClass::OnMouseEvent(wxMouseEvent& /*event*/)
+{
+    // Not skipped: the control's own word selection never runs.
+    const int id = GetId();
+    if (id != ID_CzAlsoPanel && id != ID_EnAlsoPanel)
+        return;
+    SelectCaretLine(false);
+    long column = 0;
+    long line = 0;
+    if (!PositionToXY(GetInsertionPoint(), &column, &line))
+        return;
+    const wxString text = GetLineText(line);
+    SynchronizeTrees(LinkToCzId(CzTree, text, id == ID_CzAlsoPanel));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <wx/textctrl.h>
+
+class ItemData;
+
+// One of the four reference panels under the trees. Every change is stored
+// at once in the current heading's record.
+class SeeAlsoTextCtrlClass : public wxTextCtrl
+{
+public:
+    SeeAlsoTextCtrlClass(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos,
+                         const wxSize& size, long style);
+
+    void OnMouseEvent(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnText(wxCommandEvent& event);
+
+    // The record member that the panel with this id shows.
+    static wxString* PanelMember(ItemData& record, int panelId);
+
+private:
+    void SelectCaretLine(bool anchorAtEnd);
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,307 @@
+#include "search/ResultsFrame.h"
+
+#include "app/Globals.h"
+#include "app/Ids.h"
+#include "model/TreeClasses.h"
+#include "model/TreeSync.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/layout.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(ResultsFrameClass, wxFrame)
+    EVT_BUTTON(ID_FindButton, ResultsFrameClass::OnFind)
+    EVT_BUTTON(ID_CloseButton, ResultsFrameClass::OnCloseButton)
+    EVT_CLOSE(ResultsFrameClass::OnCloseWindow)
+    EVT_BUTTON(ID_ClearListButton, ResultsFrameClass::OnClearButton)
+    EVT_CHOICE(ID_ListModeChoice, ResultsFrameClass::OnListModeChoice)
+    EVT_CHECKBOX(ID_SearchLabelsCheck, ResultsFrameClass::OnCheckBox)
+    EVT_CHECKBOX(ID_SearchSeeCheck, ResultsFrameClass::OnCheckBox)
+    EVT_CHECKBOX(ID_SearchAlsoCheck, ResultsFrameClass::OnCheckBox)
+    EVT_LISTBOX(ID_FoundListBox, ResultsFrameClass::OnFoundListBox)
+    EVT_LISTBOX(ID_HistoryListBox, ResultsFrameClass::OnHistoryListBox)
+    EVT_TEXT_ENTER(ID_SearchText, ResultsFrameClass::OnSearchTextEnter)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+wxTreeItemId EntryItem(const wxListBox* list, unsigned int index)
+{
+    auto* data = static_cast<TreeItemClientData*>(list->GetClientObject(index));
+    return data ? data->Item : wxTreeItemId();
+}
+
+void ReplaceInLists(const wxTreeItemId& oldItem, const wxTreeItemId& newItem)
+{
+    for (wxListBox* list : {FoundListBox, HistoryListBox})
+    {
+        if (!list)
+            continue;
+        for (unsigned int i = 0; i < list->GetCount();)
+        {
+            auto* data = static_cast<TreeItemClientData*>(list->GetClientObject(i));
+            if (!data || data->Item != oldItem)
+            {
+                ++i;
+                continue;
+            }
+            if (newItem.IsOk())
+            {
+                data->Item = newItem;
+                ++i;
+            }
+            else
+                list->Delete(i); // the entry that moves up is examined next
+        }
+    }
+}
+
+ResultsFrameClass::ResultsFrameClass(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                                     const wxSize& /*size*/, long style, const wxString& name)
+    : wxFrame(parent, id, title, pos, wxSize(300, 400), style, name)
+{
+    SetAutoLayout(true);
+    Notebook = new wxNotebook(this, ID_Notebook);
+    auto* c = new wxLayoutConstraints;
+    c->left.Absolute(0);
+    c->top.Absolute(0);
+    c->right.SameAs(this, wxRight, 0);
+    c->bottom.SameAs(this, wxBottom, 0);
+    Notebook->SetConstraints(c);
+    Notebook->SetAutoLayout(true);
+
+    auto* searchPage = new wxPanel(Notebook, ID_SearchPage);
+    auto* historyPage = new wxPanel(Notebook, ID_HistoryPage);
+    searchPage->SetAutoLayout(true);
+    historyPage->SetAutoLayout(true);
+    BuildSearchPage(searchPage);
+    BuildHistoryPage(historyPage);
+    Notebook->AddPage(searchPage, _("Search"), true);
+    Notebook->AddPage(historyPage, _("History"), false);
+
+    Layout();
+    Show(true);
+}
+
+ResultsFrameClass::~ResultsFrameClass()
+{
+    LabelMap.clear();
+    if (ResultsFrame == this)
+    {
+        ResultsFrame = nullptr;
+        FoundListBox = nullptr;
+        HistoryListBox = nullptr;
+    }
+}
+
+void ResultsFrameClass::BuildSearchPage(wxWindow* page)
+{
+    SearchText = new wxComboBox(page, ID_SearchText, "", wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
+    const wxString languages[] = {_("Czech"), _("English")};
+    LanguageChoice = new wxChoice(page, ID_LanguageChoice, wxDefaultPosition, wxDefaultSize, 2, languages);
+    LanguageChoice->SetSelection(0);
+    const wxString modes[] = {_("Replace"), _("Add"), _("Narrow"), _("Duplicates"), _("Inconsistencies"),
+                              _("Compare with file")};
+    ListModeChoice = new wxChoice(page, ID_ListModeChoice, wxDefaultPosition, wxDefaultSize, 6, modes);
+    ListModeChoice->SetSelection(ListMode_Replace);
+    LabelsCheckBox = new wxCheckBox(page, ID_SearchLabelsCheck, _("Search labels"));
+    LabelsCheckBox->SetValue(true);
+    SeeCheckBox = new wxCheckBox(page, ID_SearchSeeCheck, _("Search See"));
+    AlsoCheckBox = new wxCheckBox(page, ID_SearchAlsoCheck, _("Search Also"));
+    SubtreeCheckBox = new wxCheckBox(page, ID_SubtreeOnlyCheck, _("Subtree only"));
+    auto* findButton = new wxButton(page, ID_FindButton, _("Find"));
+    auto* closeButton = new wxButton(page, ID_CloseButton, _("Close"));
+    auto* exportButton = new wxButton(page, ID_ExportListButton, _("Export list"));
+    FoundListBox = new wxListBox(page, ID_FoundListBox, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
+
+    auto* c = new wxLayoutConstraints;
+    c->left.Absolute(10);
+    c->top.Absolute(10);
+    c->centreX.SameAs(page, wxCentreX, 0);
+    c->height.AsIs();
+    SearchText->SetConstraints(c);
+
+    c = new wxLayoutConstraints;
+    c->left.SameAs(SearchText, wxLeft, 0);
+    c->top.Below(SearchText, 5);
+    c->width.PercentOf(page, wxWidth, 40);
+    c->height.AsIs();
+    LanguageChoice->SetConstraints(c);
+
+    c = new wxLayoutConstraints;
+    c->left.SameAs(LanguageChoice, wxLeft, 0);
+    c->top.Below(LanguageChoice, 5);
+    c->width.SameAs(LanguageChoice, wxWidth, 0);
+    c->height.AsIs();
+    ListModeChoice->SetConstraints(c);
+
+    c = new wxLayoutConstraints;
+    c->top.SameAs(LanguageChoice, wxTop, 0);
+    c->right.SameAs(page, wxRight, 10);
+    c->width.PercentOf(page, wxWidth, 50);
+    c->height.AsIs();
+    LabelsCheckBox->SetConstraints(c);
+
+    wxWindow* above = LabelsCheckBox;
+    for (wxCheckBox* box : {SeeCheckBox, AlsoCheckBox, SubtreeCheckBox})
+    {
+        c = new wxLayoutConstraints;
+        c->left.SameAs(LabelsCheckBox, wxLeft, 0);
+        c->top.Below(above, 5);
+        c->width.SameAs(LabelsCheckBox, wxWidth, 0);
+        c->height.AsIs();
+        box->SetConstraints(c);
+        above = box;
+    }
+
+    c = new wxLayoutConstraints;
+    c->left.SameAs(LanguageChoice, wxLeft, 0);
+    c->top.Below(ListModeChoice, 5);
+    c->width.AsIs();
+    c->height.AsIs();
+    findButton->SetConstraints(c);
+
+    c = new wxLayoutConstraints;
+    c->right.SameAs(page, wxRight, 10);
+    c->width.AsIs();
+    c->bottom.SameAs(page, wxBottom, 10);
+    c->height.AsIs();
+    closeButton->SetConstraints(c);
+
+    c = new wxLayoutConstraints;
+    c->left.SameAs(LanguageChoice, wxLeft, 0);
+    c->width.AsIs();
+    c->bottom.SameAs(page, wxBottom, 10);
+    c->height.AsIs();
+    exportButton->SetConstraints(c);
+
+    c = new wxLayoutConstraints;
+    c->left.SameAs(page, wxLeft, 10);
+    c->top.Below(SubtreeCheckBox, 10);
+    c->right.SameAs(page, wxRight, 10);
+    c->bottom.Above(exportButton, -10);
+    FoundListBox->SetConstraints(c);
+}
+
+void ResultsFrameClass::BuildHistoryPage(wxWindow* page)
+{
+    auto* clearButton = new wxButton(page, ID_ClearListButton, _("Clear list"));
+    HistoryListBox = new wxListBox(page, ID_HistoryListBox, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
+
+    auto* c = new wxLayoutConstraints;
+    c->left.SameAs(page, wxLeft, 10);
+    c->width.AsIs();
+    c->bottom.SameAs(page, wxBottom, 10);
+    c->height.AsIs();
+    clearButton->SetConstraints(c);
+
+    c = new wxLayoutConstraints;
+    c->left.SameAs(page, wxLeft, 10);
+    c->top.SameAs(page, wxTop, 10);
+    c->right.SameAs(page, wxRight, 10);
+    c->bottom.Above(clearButton, -10);
+    HistoryListBox->SetConstraints(c);
+}
+
+void ResultsFrameClass::OnCloseButton(wxCommandEvent& /*event*/)
+{
+    Show(false);
+}
+
+void ResultsFrameClass::OnCloseWindow(wxCloseEvent& /*event*/)
+{
+    // Only hidden: lists and settings live as long as the main window.
+    Show(false);
+}
+
+void ResultsFrameClass::OnClearButton(wxCommandEvent& /*event*/)
+{
+    HistoryListBox->Clear();
+}
+
+void ResultsFrameClass::ApplyListMode(int mode)
+{
+    for (wxWindow* control : std::initializer_list<wxWindow*>{SearchText, LabelsCheckBox, SeeCheckBox, AlsoCheckBox,
+                                                              LanguageChoice, SubtreeCheckBox})
+        control->Enable(true);
+    switch (mode)
+    {
+        case ListMode_Narrow:
+            SubtreeCheckBox->Enable(false);
+            break;
+        case ListMode_Duplicates:
+            SearchText->Enable(false);
+            if (LabelsCheckBox->GetValue())
+            {
+                SeeCheckBox->SetValue(false);
+                AlsoCheckBox->SetValue(false);
+            }
+            else if (SeeCheckBox->GetValue())
+                AlsoCheckBox->SetValue(false);
+            break;
+        case ListMode_Inconsistencies:
+            for (wxWindow* control : std::initializer_list<wxWindow*>{SearchText, LabelsCheckBox, SeeCheckBox,
+                                                                      AlsoCheckBox, LanguageChoice, SubtreeCheckBox})
+                control->Enable(false);
+            break;
+        case ListMode_CompareWithFile:
+            // The search text stays: it holds the other file's name.
+            for (wxWindow* control : std::initializer_list<wxWindow*>{LabelsCheckBox, SeeCheckBox, AlsoCheckBox,
+                                                                      LanguageChoice, SubtreeCheckBox})
+                control->Enable(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void ResultsFrameClass::OnListModeChoice(wxCommandEvent& event)
+{
+    ApplyListMode(event.GetSelection());
+}
+
+void ResultsFrameClass::OnCheckBox(wxCommandEvent& event)
+{
+    if (ListModeChoice->GetSelection() != ListMode_Duplicates)
+        return;
+    // Labels and See lines may be searched together, See Also lines only alone.
+    if (event.GetId() == ID_SearchAlsoCheck)
+    {
+        LabelsCheckBox->SetValue(false);
+        SeeCheckBox->SetValue(false);
+    }
+    else
+        AlsoCheckBox->SetValue(false);
+}
+
+void ResultsFrameClass::OnFoundListBox(wxCommandEvent& event)
+{
+    const int index = event.GetSelection();
+    if (index < 0)
+        return;
+    const wxTreeItemId item = EntryItem(FoundListBox, static_cast<unsigned>(index));
+    if (item.IsOk())
+        SynchronizeTrees(item);
+}
+
+void ResultsFrameClass::OnHistoryListBox(wxCommandEvent& event)
+{
+    const int index = event.GetSelection();
+    if (index < 0)
+        return;
+    const wxTreeItemId item = EntryItem(HistoryListBox, static_cast<unsigned>(index));
+    if (!item.IsOk())
+        return;
+    CzTree->RecordHistory = false;
+    SynchronizeTrees(item);
+}
+
+void ResultsFrameClass::OnSearchTextEnter(wxCommandEvent& event)
+{
+    OnFind(event);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/hashmap.h>
+#include <wx/treebase.h>
+
+class wxNotebook;
+class wxComboBox;
+class wxChoice;
+class wxCheckBox;
+class wxListBox;
+struct FieldSelection;
+
+// Client data of a result or history entry: the Czech item of its heading.
+class TreeItemClientData : public wxClientData
+{
+public:
+    explicit TreeItemClientData(const wxTreeItemId& item) : Item(item) {}
+    wxTreeItemId Item;
+};
+
+// The Czech item an entry names; null when it names none.
+wxTreeItemId EntryItem(const wxListBox* list, unsigned int index);
+
+// Re-points every entry of both lists that names oldItem to newItem, or
+// removes it when newItem is null.
+void ReplaceInLists(const wxTreeItemId& oldItem, const wxTreeItemId& newItem);
+
+WX_DECLARE_STRING_HASH_MAP(wxTreeItemId, LabelMapType);
+
+// The search window: search, checks, the result list and the history list.
+class ResultsFrameClass : public wxFrame
+{
+public:
+    ResultsFrameClass(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                      const wxSize& size, long style, const wxString& name);
+    ~ResultsFrameClass() override;
+
+    virtual void OnCloseWindow(wxCloseEvent& event);
+
+    void OnFind(wxCommandEvent& event);
+    void OnCloseButton(wxCommandEvent& event);
+    void OnClearButton(wxCommandEvent& event);
+    void OnListModeChoice(wxCommandEvent& event);
+    void OnCheckBox(wxCommandEvent& event);
+    void OnFoundListBox(wxCommandEvent& event);
+    void OnHistoryListBox(wxCommandEvent& event);
+    void OnSearchTextEnter(wxCommandEvent& event);
+
+    // Enables and disables the controls for the list mode with this index.
+    void ApplyListMode(int mode);
+
+    wxNotebook* Notebook = nullptr;
+    wxComboBox* SearchText = nullptr;
+    bool CompareReport = false;
+    LabelMapType LabelMap;
+    wxChoice* LanguageChoice = nullptr;
+    wxCheckBox* LabelsCheckBox = nullptr;
+    wxCheckBox* SeeCheckBox = nullptr;
+    wxCheckBox* AlsoCheckBox = nullptr;
+    wxChoice* ListModeChoice = nullptr;
+    wxCheckBox* SubtreeCheckBox = nullptr;
+
+private:
+    void BuildSearchPage(wxWindow* page);
+    void BuildHistoryPage(wxWindow* page);
+    // The search of the modes Replace and Add, into the result list.
+    void ReplaceResults(const wxString& pattern, const FieldSelection& selection, class ItemIdTextListClass& results);
+    void NarrowResults(const wxString& pattern, const FieldSelection& selection);
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,110 @@
+#include "app/Globals.h"
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+#include "model/HeadingMatching.h"
+#include "model/TreeClasses.h"
+#include "search/ResultsFrame.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+
+void ResultsFrameClass::OnFind(wxCommandEvent& /*event*/)
+{
+    const int mode = ListModeChoice->GetSelection();
+    if (mode != ListMode_Replace && mode != ListMode_Add && mode != ListMode_Narrow)
+        return;
+
+    wxBusyCursor busy;
+    wxLogStatus(MainFrame, _("Searching"));
+
+    FieldSelection selection;
+    switch (LanguageChoice->GetSelection())
+    {
+        case 0:
+            selection.CzLabel = LabelsCheckBox->GetValue();
+            selection.CzSee = SeeCheckBox->GetValue();
+            selection.CzAlso = AlsoCheckBox->GetValue();
+            break;
+        case 1:
+            selection.EnLabel = LabelsCheckBox->GetValue();
+            selection.EnSee = SeeCheckBox->GetValue();
+            selection.EnAlso = AlsoCheckBox->GetValue();
+            break;
+        default:
+            return;
+    }
+    selection.SubtreeOnly = SubtreeCheckBox->GetValue();
+
+    ItemIdTextListClass results;
+    // A change report is never mixed with search results.
+    if (CompareReport)
+    {
+        FoundListBox->Clear();
+        CompareReport = false;
+    }
+
+    const wxString pattern = SearchText->GetValue();
+    switch (mode)
+    {
+        case ListMode_Add:
+            for (unsigned int i = 0; i < FoundListBox->GetCount(); ++i)
+                results.Append({EntryItem(FoundListBox, i), FoundListBox->GetString(i)});
+            ReplaceResults(pattern, selection, results);
+            break;
+        case ListMode_Replace:
+            ReplaceResults(pattern, selection, results);
+            break;
+        case ListMode_Narrow:
+            NarrowResults(pattern, selection);
+            break;
+        default:
+            break;
+    }
+}
+
+void ResultsFrameClass::ReplaceResults(const wxString& pattern, const FieldSelection& selection,
+                                       ItemIdTextListClass& results)
+{
+    FoundListBox->Clear();
+    SearchText->Append(pattern);
+    // Without a selected heading "Subtree only" has no subtree: search everything.
+    wxTreeItemId start = CzTree->GetRootItem();
+    if (selection.SubtreeOnly && CzTree->GetSelection().IsOk())
+        start = CzTree->GetSelection();
+    FindRecursive(pattern, start, results, selection, 0);
+    wxLogStatus(MainFrame, _("%d matches"), static_cast<int>(results.GetCount()));
+
+    results.Sort([](const ItemIdText& a, const ItemIdText& b) { return TextLessBytewise(a.Text, b.Text); });
+    wxArrayString texts;
+    texts.reserve(results.GetCount());
+    for (const ItemIdText& element : results)
+        texts.push_back(element.Text);
+    FoundListBox->Freeze();
+    if (!texts.empty())
+    {
+        FoundListBox->Append(texts);
+        for (size_t i = 0; i < results.GetCount(); ++i)
+            FoundListBox->SetClientObject(static_cast<unsigned>(i), new TreeItemClientData(results[i].Id));
+    }
+    FoundListBox->Thaw();
+}
+
+void ResultsFrameClass::NarrowResults(const wxString& pattern, const FieldSelection& selection)
+{
+    FoundListBox->Show(false);
+    const unsigned int previous = FoundListBox->GetCount();
+    for (unsigned int i = 0; i < previous; ++i)
+    {
+        const wxTreeItemId item = EntryItem(FoundListBox, i);
+        if (!item.IsOk())
+            continue;
+        for (const wxString& text : FindInItem(item, pattern, selection))
+            FoundListBox->Append(text, new TreeItemClientData(item));
+    }
+    for (unsigned int i = previous; i > 0; --i)
+        FoundListBox->Delete(i - 1);
+    wxLogStatus(MainFrame, _("%d matches"), static_cast<int>(FoundListBox->GetCount()));
+    FoundListBox->Show(true);
+}

@@ -1,0 +1,129 @@
+#include "app/Globals.h"
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+#include "model/ReferenceList.h"
+#include "model/TreeClasses.h"
+#include "model/TreeSync.h"
+
+#include <wx/menu.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+constexpr size_t MaxDeleteAlsoEntries = ID_DeleteAlsoLinkMenuLast - ID_DeleteAlsoLinkFirst + 1;
+}
+
+wxMenu* CzTreeClass::BuildContextMenu(const wxTreeItemId& item)
+{
+    const ItemData* record = Record(item);
+    const bool isRoot = item == GetRootItem();
+    const bool hasChildren = ItemHasChildren(item);
+
+    auto* menu = new wxMenu(GetItemText(item));
+    menu->Append(ID_DeleteItem, _("&Delete"));
+    auto* newMenu = new wxMenu;
+    newMenu->Append(ID_NewChild, _("&Child"));
+    newMenu->Append(ID_NewSibling, _("&Sibling"));
+    menu->Append(ID_NewMenu, _("&New"), newMenu);
+    menu->Append(ID_Sort, _("Sor&t"));
+    menu->Append(ID_ExpandAll, _("E&xpand all childs"));
+    menu->Append(ID_CompleteAlso, _("Complete \"also\""));
+
+    auto* deleteAlsoMenu = new wxMenu;
+    deleteAlsoMenu->Append(ID_DeleteAlsoAll, _("All"));
+    deleteAlsoMenu->AppendSeparator();
+    const std::vector<wxString> lines = record ? SplitReferenceLines(record->CzAlso) : std::vector<wxString>();
+    for (size_t k = 0; k < lines.size() && k < MaxDeleteAlsoEntries; ++k)
+    {
+        // Shown as it is: "&" would otherwise mark a mnemonic, a tab an accelerator.
+        wxString label = lines[k];
+        label.Replace("&", "&&");
+        label.Replace("\t", " ");
+        deleteAlsoMenu->Append(ID_DeleteAlsoLinkFirst + static_cast<int>(k), label);
+    }
+    menu->Append(ID_DeleteAlsoMenu, _("Delete \"also\""), deleteAlsoMenu);
+    menu->Enable(ID_DeleteAlsoMenu, record && !record->CzAlso.empty());
+    menu->AppendSeparator();
+    menu->Append(ID_TextExport, _("Text &export"));
+
+    menu->Enable(ID_Sort, hasChildren);
+    menu->Enable(ID_ExpandAll, hasChildren);
+    menu->Enable(ID_NewSibling, !isRoot);
+    menu->Enable(ID_DeleteItem, !isRoot);
+    menu->Enable(ID_CompleteAlso, !isRoot);
+    return menu;
+}
+
+void CzTreeClass::OnRightDown(wxMouseEvent& event)
+{
+    int flags = 0;
+    ContextItem = HitTest(event.GetPosition(), flags);
+    if (!ContextItem.IsOk())
+        return;
+    SynchronizeTrees(ContextItem);
+    std::unique_ptr<wxMenu> menu(BuildContextMenu(ContextItem));
+    PopupMenu(menu.get(), event.GetPosition());
+}
+
+void CzTreeClass::OnSort(wxCommandEvent& /*event*/)
+{
+    MainFrame->SetModified(true);
+    wxBusyCursor busy;
+    SortRecursive(ContextItem);
+}
+
+void CzTreeClass::SortRecursive(const wxTreeItemId& item)
+{
+    std::vector<wxTreeItemId> pending{item};
+    while (!pending.empty())
+    {
+        const wxTreeItemId current = pending.back();
+        pending.pop_back();
+        ItemData* record = Record(current);
+        SortChildren(current);
+        EnTree->SortChildren(record->EnId);
+        SortLines(record->CzSee);
+        SortLines(record->CzAlso);
+        SortLines(record->EnSee);
+        SortLines(record->EnAlso);
+        // Pushed in reverse so that children are handled in their new order.
+        const std::vector<wxTreeItemId> children = ChildrenOf(*this, current);
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            if (ItemHasChildren(*child))
+                pending.push_back(*child);
+    }
+}
+
+void CzTreeClass::OnExpandAll(wxCommandEvent& /*event*/)
+{
+    wxBusyCursor busy;
+    ItemData* record = Record(ContextItem);
+    if (!record)
+        return;
+    Collapse(ContextItem);
+    EnTree->Collapse(record->EnId);
+    ExpandChildsRecursive(ContextItem);
+    Expand(ContextItem);
+    EnTree->Expand(record->EnId);
+    SynchronizeTrees(ContextItem);
+}
+
+void CzTreeClass::ExpandChildsRecursive(const wxTreeItemId& item)
+{
+    std::vector<wxTreeItemId> pending = ChildrenOf(*this, item);
+    std::reverse(pending.begin(), pending.end());
+    while (!pending.empty())
+    {
+        const wxTreeItemId child = pending.back();
+        pending.pop_back();
+        Expand(child);
+        EnTree->Expand(Record(child)->EnId);
+        if (ItemHasChildren(child))
+        {
+            const std::vector<wxTreeItemId> children = ChildrenOf(*this, child);
+            pending.insert(pending.end(), children.rbegin(), children.rend());
+        }
+    }
+}

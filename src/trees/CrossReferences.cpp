@@ -1,0 +1,139 @@
+#include "trees/CrossReferences.h"
+
+#include "app/Globals.h"
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+#include "model/ReferenceList.h"
+#include "model/TreeClasses.h"
+#include "model/TreeSync.h"
+#include "trees/LabelLookup.h"
+
+namespace
+{
+
+wxString& AlsoList(ItemData& record, bool czech)
+{
+    return czech ? record.CzAlso : record.EnAlso;
+}
+
+const wxString& Label(const ItemData& record, bool czech)
+{
+    return czech ? record.CzLabel : record.EnLabel;
+}
+
+} // namespace
+
+int DeleteAlso(CzTreeClass* tree, const wxTreeItemId& item, const wxString& text, bool czech)
+{
+    ItemData* a = tree->Record(item);
+    if (!a)
+        return 0;
+    const wxString label = Label(*a, czech);
+    const std::vector<wxString> lines = SplitReferenceLines(AlsoList(*a, czech));
+    AlsoList(*a, czech).clear();
+
+    int count = 0;
+    wxTreeItemId named;
+    for (const wxString& line : lines)
+    {
+        if (line != text)
+        {
+            AppendLine(AlsoList(*a, czech), line);
+            continue;
+        }
+        ++count;
+        const wxTreeItemId b = LinkToCzId(tree, line, czech);
+        if (!b.IsOk())
+            continue;
+        named = b;
+        wxString& answers = AlsoList(*tree->Record(b), czech);
+        std::vector<wxString> kept;
+        for (wxString& answer : SplitReferenceLines(answers))
+        {
+            if (answer == label)
+                ++count;
+            else
+                kept.push_back(std::move(answer));
+        }
+        answers = JoinLines(kept);
+    }
+    if (czech && named.IsOk())
+        count += DeleteAlso(tree, item, tree->Record(named)->EnLabel, false);
+    return count;
+}
+
+void CzTreeClass::OnCompleteAlso(wxCommandEvent& /*event*/)
+{
+    ItemData* a = Record(ContextItem);
+    if (!a)
+        return;
+    wxBusyCursor busy;
+    int parallel = 0;
+    int reciprocal = 0;
+
+    for (const wxString& line : SplitReferenceLines(a->CzAlso))
+    {
+        const ItemData* b = Record(LinkToCzId(this, line, true));
+        if (b && !ListContains(a->EnAlso, b->EnLabel))
+        {
+            AppendLine(a->EnAlso, b->EnLabel);
+            ++parallel;
+        }
+    }
+    for (const bool czech : {true, false})
+    {
+        const wxString label = Label(*a, czech);
+        for (const wxString& line : SplitReferenceLines(AlsoList(*a, czech)))
+        {
+            ItemData* b = Record(LinkToCzId(this, line, czech));
+            if (b && !ListContains(AlsoList(*b, czech), label))
+            {
+                AppendLine(AlsoList(*b, czech), label);
+                ++reciprocal;
+            }
+        }
+    }
+
+    // Added links are edits like any other: without this, closing the
+    // window would drop them without asking.
+    if (parallel + reciprocal > 0)
+        MainFrame->SetModified(true);
+    SynchronizeTrees(ContextItem);
+    wxLogStatus(MainFrame, _("%d parallelized, %d reciprocated."), parallel, reciprocal);
+}
+
+void CzTreeClass::OnDeleteAlsoAll(wxCommandEvent& /*event*/)
+{
+    ItemData* a = Record(ContextItem);
+    if (!a)
+        return;
+    wxBusyCursor busy;
+    int count = 0;
+    for (const wxString& line : SplitReferenceLines(a->CzAlso))
+        count += DeleteAlso(this, ContextItem, line, true);
+    if (count != 0)
+    {
+        MainFrame->SetModified(true);
+        SynchronizeTrees(ContextItem);
+    }
+    wxLogStatus(MainFrame, "%d deleted.", count);
+}
+
+void CzTreeClass::OnDeleteAlsoLink(wxCommandEvent& event)
+{
+    ItemData* a = Record(ContextItem);
+    if (!a)
+        return;
+    wxBusyCursor busy;
+    const size_t index = static_cast<size_t>(event.GetId() - ID_DeleteAlsoLinkBase);
+    const std::vector<wxString> lines = SplitReferenceLines(a->CzAlso);
+    int count = 0;
+    if (index >= 1 && index <= lines.size())
+        count = DeleteAlso(this, ContextItem, lines[index - 1], true);
+    if (count != 0)
+    {
+        MainFrame->SetModified(true);
+        SynchronizeTrees(ContextItem);
+    }
+    wxLogStatus(MainFrame, "%d deleted.", count);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <wx/string.h>
+#include <wx/treebase.h>
+
+class CzTreeClass;
+
+// Removes every line equal to text from the See Also list of the chosen
+// language of the item's heading, with the links that answer it, and for a
+// Czech link also the English pair. Gives the number of lines removed.
+int DeleteAlso(CzTreeClass* tree, const wxTreeItemId& item, const wxString& text, bool czech);

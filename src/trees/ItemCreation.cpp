@@ -1,0 +1,116 @@
+#include "app/Globals.h"
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+#include "model/TreeClasses.h"
+#include "model/TreeSync.h"
+#include "search/ResultsFrame.h"
+
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+
+void CzTreeClass::OnNewItem(wxCommandEvent& event)
+{
+    ItemData* context = Record(ContextItem);
+    if (!context)
+        return;
+    auto* record = new ItemData;
+    auto* link = new PItemData(record);
+    if (event.GetId() == ID_NewChild)
+    {
+        record->CzId = PrependItem(ContextItem, "", -1, -1, record);
+        record->EnId = EnTree->PrependItem(context->EnId, "", -1, -1, link);
+    }
+    else
+    {
+        record->CzId = InsertItem(GetItemParent(ContextItem), ContextItem, "", -1, -1, record);
+        record->EnId = EnTree->InsertItem(EnTree->GetItemParent(context->EnId), context->EnId, "", -1, -1, link);
+    }
+    EnsureVisible(record->CzId);
+    EnTree->EnsureVisible(record->EnId);
+    EditLabel(record->CzId);
+    MainFrame->SetModified(true);
+}
+
+void CzTreeClass::OnDeleteThisItem(wxCommandEvent& /*event*/)
+{
+    const wxTreeItemId item = ContextItem;
+    if (!item.IsOk())
+        return;
+    if (FastDelete)
+    {
+        FoundListBox->Clear();
+        HistoryListBox->Clear();
+    }
+    if (ItemHasChildren(item))
+    {
+        const int answer = wxMessageBox(_("Item Has children.\n Delete them recursively?"), _("Attention"),
+                                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, nullptr);
+        if (answer == wxNO)
+            return;
+        wxBusyCursor busy;
+        DeleteChildsRecursive(item);
+    }
+    const wxTreeItemId parent = GetItemParent(item);
+    if (ItemHasChildren(item))
+        wxLogWarning(_("Cannot delete %s: has children"), GetItemText(item));
+    else
+    {
+        EnTree->Delete(Record(item)->EnId);
+        Delete(item);
+        MainFrame->SetModified(true);
+    }
+    SynchronizeTrees(parent);
+}
+
+void CzTreeClass::DeleteChildsRecursive(const wxTreeItemId& item)
+{
+    // Children before their parent, and the English item before the Czech
+    // one, whose record it points at. An explicit stack keeps deep subtrees
+    // from exhausting the call stack.
+    struct Frame
+    {
+        wxTreeItemId Item;
+        std::vector<wxTreeItemId> Children;
+        size_t Next = 0;
+    };
+    std::vector<Frame> frames;
+    frames.push_back({item, ChildrenOf(*this, item)});
+    while (!frames.empty())
+    {
+        Frame& top = frames.back();
+        if (top.Next == top.Children.size())
+        {
+            frames.pop_back();
+            if (frames.empty())
+                break;
+            // Back in the parent's frame: the child just emptied goes now.
+            Frame& parent = frames.back();
+            const wxTreeItemId child = parent.Children[parent.Next++];
+            if (ItemHasChildren(child))
+                wxLogWarning(_("Cannot delete %s"), GetItemText(child));
+            else
+            {
+                EnTree->Delete(Record(child)->EnId);
+                Delete(child);
+                MainFrame->SetModified(true);
+            }
+            continue;
+        }
+        const wxTreeItemId child = top.Children[top.Next];
+        if (ItemHasChildren(child))
+        {
+            frames.push_back({child, ChildrenOf(*this, child)});
+            continue;
+        }
+        ++top.Next;
+        EnTree->Delete(Record(child)->EnId);
+        Delete(child);
+        MainFrame->SetModified(true);
+    }
+}
+
+void CzTreeClass::OnItemDeleted(wxTreeEvent& event)
+{
+    if (!FastDelete)
+        ReplaceInLists(event.GetItem(), wxTreeItemId());
+}

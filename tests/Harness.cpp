@@ -1,0 +1,208 @@
+#include "Harness.h"
+
+#include "model/ThesaurusFile.h"
+
+#include <wx/app.h>
+#include <wx/listbox.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+
+LogCapture::LogCapture()
+{
+    previous = wxLog::SetActiveTarget(this);
+}
+
+LogCapture::~LogCapture()
+{
+    wxLog::SetActiveTarget(previous);
+}
+
+std::vector<wxString> LogCapture::Texts(wxLogLevel level) const
+{
+    std::vector<wxString> texts;
+    for (const Entry& entry : entries)
+        if (entry.Level == level)
+            texts.push_back(entry.Text);
+    return texts;
+}
+
+void LogCapture::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info)
+{
+    if (level == wxLOG_Status)
+    {
+        wxUIntPtr ptr = 0;
+        wxFrame* target = MainFrame;
+        if (info.GetNumValue(wxLOG_KEY_FRAME, &ptr) && ptr)
+            target = reinterpret_cast<wxFrame*>(ptr);
+        if (target && target->GetStatusBar())
+            target->SetStatusText(msg);
+    }
+    entries.push_back({level, msg});
+}
+
+TempDir::TempDir()
+{
+    std::random_device seed;
+    root = std::filesystem::temp_directory_path() / ("kzv-test-" + std::to_string(seed()));
+    std::filesystem::create_directories(root);
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}
+
+std::filesystem::path TempDir::Write(const std::string& name, const std::string& bytes) const
+{
+    const auto path = root / name;
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+wxString ToWx(const std::filesystem::path& path)
+{
+    return wxString::FromUTF8(path.string());
+}
+
+void Pump(int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        wxYield();
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(5);
+    }
+}
+
+bool WaitFor(const std::function<bool()>& done, int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        wxYield();
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(5);
+    }
+    return true;
+}
+
+void MainWindowTest::SetUp()
+{
+    log = new LogCapture;
+    SetFileDialogAnswer([this](const wxString& message, long) {
+        fileDialogMessages.push_back(message);
+        if (fileDialogAnswers.empty())
+            return wxString();
+        wxString answer = fileDialogAnswers.front();
+        fileDialogAnswers.erase(fileDialogAnswers.begin());
+        return answer;
+    });
+    frame = StartMainWindow(wxString());
+    Pump(20);
+}
+
+void MainWindowTest::TearDown()
+{
+    SetFileDialogAnswer({});
+    if (MainFrame)
+    {
+        // Closing goes through the program's own close handler.
+        CzTree->Modified = false;
+        MainFrame->Close(false);
+        WaitFor([] { return MainFrame == nullptr; }, 5000);
+    }
+    delete log;
+    log = nullptr;
+}
+
+void MainWindowTest::LoadLines(const std::string& text)
+{
+    const auto path = temp.Write("load.txt", text);
+    LoadThesaurus(ToWx(path));
+}
+
+void MainWindowTest::Command(int id, bool checked)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    event.SetInt(checked ? 1 : 0);
+    frame->ProcessWindowEvent(event);
+}
+
+void MainWindowTest::TreeCommand(int id, const wxTreeItemId& item)
+{
+    CzTree->ContextItem = item;
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(CzTree);
+    CzTree->ProcessWindowEvent(event);
+}
+
+wxTreeItemId MainWindowTest::Cz(const wxString& label) const
+{
+    std::vector<wxTreeItemId> pending{CzTree->GetRootItem()};
+    while (!pending.empty())
+    {
+        const wxTreeItemId item = pending.front();
+        pending.erase(pending.begin());
+        const std::vector<wxTreeItemId> children = ChildrenOf(*CzTree, item);
+        for (const wxTreeItemId& child : children)
+            if (CzTree->Record(child)->CzLabel == label)
+                return child;
+        pending.insert(pending.end(), children.begin(), children.end());
+    }
+    return wxTreeItemId();
+}
+
+ItemData* MainWindowTest::Rec(const wxString& czLabel) const
+{
+    return CzTree->Record(Cz(czLabel));
+}
+
+wxString MainWindowTest::Status() const
+{
+    return frame->GetStatusBar()->GetStatusText(0);
+}
+
+std::vector<wxString> MainWindowTest::CzChildren(const wxTreeItemId& item) const
+{
+    std::vector<wxString> labels;
+    for (const wxTreeItemId& child : ChildrenOf(*CzTree, item))
+        labels.push_back(CzTree->GetItemText(child));
+    return labels;
+}
+
+std::vector<wxString> MainWindowTest::EnChildren(const wxTreeItemId& item) const
+{
+    std::vector<wxString> labels;
+    for (const wxTreeItemId& child : ChildrenOf(*EnTree, item))
+        labels.push_back(EnTree->GetItemText(child));
+    return labels;
+}
+
+std::vector<wxString> MainWindowTest::ListTexts(const wxListBox* list) const
+{
+    std::vector<wxString> texts;
+    for (unsigned int i = 0; i < list->GetCount(); ++i)
+        texts.push_back(list->GetString(i));
+    return texts;
+}
+
+void MainWindowTest::AnswerFileDialogs(std::vector<wxString> answers)
+{
+    fileDialogAnswers = std::move(answers);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+// Test harness: the real main window under Xvfb, a captured wx log, file
+// dialogs answered by the test, and helpers to find headings and files.
+
+#include "app/FileDialogs.h"
+#include "app/Globals.h"
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+#include "model/TreeClasses.h"
+
+#include <gtest/gtest.h>
+#include <wx/log.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Collects errors, warnings and messages instead of showing message boxes;
+// status messages still go to the frame's status bar, as in the program.
+class LogCapture : public wxLog
+{
+public:
+    struct Entry
+    {
+        wxLogLevel Level;
+        wxString Text;
+    };
+
+    LogCapture();
+    ~LogCapture() override;
+
+    std::vector<wxString> Texts(wxLogLevel level) const;
+    std::vector<wxString> Errors() const { return Texts(wxLOG_Error); }
+    std::vector<wxString> Warnings() const { return Texts(wxLOG_Warning); }
+    void Clear() { entries.clear(); }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
+
+private:
+    std::vector<Entry> entries;
+    wxLog* previous = nullptr;
+};
+
+// A folder of its own for each test, removed afterwards.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    std::filesystem::path Path(const std::string& name) const { return root / name; }
+    // Writes bytes as they are, so tests control line ends and encodings.
+    std::filesystem::path Write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::filesystem::path root;
+};
+
+std::string ReadBytes(const std::filesystem::path& path);
+wxString ToWx(const std::filesystem::path& path);
+
+// Yields to the toolkit until done() holds or the time runs out.
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 3000);
+void Pump(int milliseconds = 50);
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads a thesaurus given as UTF-8 text lines joined by "\n".
+    void LoadLines(const std::string& text);
+
+    // Runs a command of the main window through its event table.
+    void Command(int id, bool checked = false);
+    // Runs a context-menu command of the Czech tree on the given heading.
+    void TreeCommand(int id, const wxTreeItemId& item);
+
+    // The Czech item of the heading with this Czech label (first in tree order).
+    wxTreeItemId Cz(const wxString& label) const;
+    ItemData* Rec(const wxString& czLabel) const;
+    wxString Status() const;
+    // Czech labels of the children of an item, in tree order.
+    std::vector<wxString> CzChildren(const wxTreeItemId& item) const;
+    std::vector<wxString> EnChildren(const wxTreeItemId& item) const;
+    std::vector<wxString> ListTexts(const wxListBox* list) const;
+
+    // Answers the next file dialogs in order; an empty text cancels.
+    void AnswerFileDialogs(std::vector<wxString> answers);
+
+    MainFrameClass* frame = nullptr;
+    LogCapture* log = nullptr;
+    TempDir temp;
+    std::vector<wxString> fileDialogAnswers;
+    std::vector<wxString> fileDialogMessages;
+};
