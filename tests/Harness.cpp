@@ -116,16 +116,28 @@ void MainWindowTest::SetUp()
     Pump(20);
 }
 
+void MainWindowTest::CloseMainWindow()
+{
+    if (!MainFrame)
+        return;
+    // Closing goes through the program's own close handler.
+    CzTree->Modified = false;
+    MainFrame->Close(false);
+    WaitFor([] { return MainFrame == nullptr; }, 5000);
+    frame = nullptr;
+}
+
+void MainWindowTest::Restart(const wxString& cmdLineFile)
+{
+    CloseMainWindow();
+    frame = StartMainWindow(cmdLineFile);
+    Pump(20);
+}
+
 void MainWindowTest::TearDown()
 {
+    CloseMainWindow();
     SetFileDialogAnswer({});
-    if (MainFrame)
-    {
-        // Closing goes through the program's own close handler.
-        CzTree->Modified = false;
-        MainFrame->Close(false);
-        WaitFor([] { return MainFrame == nullptr; }, 5000);
-    }
     delete log;
     log = nullptr;
 }

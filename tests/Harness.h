@@ -71,6 +71,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Closes the main window and starts the program anew, as with this
+    // command-line argument.
+    void Restart(const wxString& cmdLineFile);
+    void CloseMainWindow();
+
     // Loads a thesaurus given as UTF-8 text lines joined by "\n".
     void LoadLines(const std::string& text);
 

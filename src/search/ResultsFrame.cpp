@@ -83,8 +83,9 @@ ResultsFrameClass::ResultsFrameClass(wxWindow* parent, wxWindowID id, const wxSt
     Notebook->AddPage(searchPage, _("Search"), true);
     Notebook->AddPage(historyPage, _("History"), false);
 
+    // Not shown here: a frame shown and hidden again before GTK maps it comes
+    // up anyway once mapped. The main window shows it on demand.
     Layout();
-    Show(true);
 }
 
 ResultsFrameClass::~ResultsFrameClass()

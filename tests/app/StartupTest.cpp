@@ -1,0 +1,114 @@
+#include "Harness.h"
+
+#include "BuildPaths.h"
+#include "panels/SeeAlsoTextCtrl.h"
+#include "search/ResultsFrame.h"
+
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/splitter.h>
+
+using StartupTest = MainWindowTest;
+
+TEST_F(StartupTest, WithoutArgumentShowsEmptyModel)
+{
+    EXPECT_EQ(frame->GetTitle(), "KZV Manager 0.5c");
+    for (wxTreeCtrl* tree : {static_cast<wxTreeCtrl*>(CzTree), static_cast<wxTreeCtrl*>(EnTree)})
+    {
+        const wxTreeItemId root = tree->GetRootItem();
+        ASSERT_TRUE(root.IsOk());
+        EXPECT_EQ(tree->GetItemText(root), "/");
+        EXPECT_TRUE(tree->IsBold(root));
+        EXPECT_EQ(tree->GetChildrenCount(root), 0u);
+    }
+    const ItemData* root = CzTree->Record(CzTree->GetRootItem());
+    EXPECT_EQ(root->CzLabel, "/");
+    EXPECT_EQ(root->EnLabel, "/");
+    EXPECT_EQ(root->EnId, EnTree->GetRootItem());
+    EXPECT_EQ(EnTree->Record(EnTree->GetRootItem()), root);
+
+    EXPECT_FALSE(ResultsFrame->IsShown());
+    for (wxTextCtrl* panel : {frame->CzSeePanel, frame->CzAlsoPanel, frame->EnSeePanel, frame->EnAlsoPanel})
+        EXPECT_TRUE(panel->IsEmpty());
+    EXPECT_FALSE(CzTree->FastDelete);
+    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_TRUE(CzTree->RecordHistory);
+    EXPECT_FALSE(CzTree->ContextItem.IsOk());
+    EXPECT_FALSE(CzTree->DraggedItem.IsOk());
+    EXPECT_EQ(Status(), " ");
+}
+
+TEST_F(StartupTest, WindowsMenusAndSashes)
+{
+    const struct
+    {
+        int Id;
+        int Sash;
+    } splitters[] = {{ID_OuterSplitter, 400}, {ID_CzSplitter, 400}, {ID_EnSplitter, 400},
+                     {ID_CzPanelSplitter, 200}, {ID_EnPanelSplitter, 200}};
+    for (const auto& s : splitters)
+    {
+        auto* splitter = wxDynamicCast(wxWindow::FindWindowById(s.Id, frame), wxSplitterWindow);
+        ASSERT_NE(splitter, nullptr) << s.Id;
+        EXPECT_TRUE(splitter->IsSplit());
+        EXPECT_EQ(splitter->GetSashPosition(), s.Sash) << s.Id;
+        EXPECT_EQ(splitter->GetMinimumPaneSize(), 10);
+    }
+    EXPECT_EQ(CzTree->GetId(), ID_CzTree);
+    EXPECT_EQ(EnTree->GetId(), ID_EnTree);
+    EXPECT_STREQ(CzTree->GetClassInfo()->GetClassName(), L"CzTreeClass");
+    EXPECT_STREQ(EnTree->GetClassInfo()->GetClassName(), L"EnTreeClass");
+    EXPECT_EQ(ResultsFrame->GetId(), ID_ResultsFrame);
+    EXPECT_EQ(ResultsFrame->GetParent(), frame);
+
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(bar->GetMenuLabel(1), "&Command");
+    const struct
+    {
+        int Id;
+        const char* Text;
+    } items[] = {{ID_New, "&New\tCtrl-N"},     {ID_Load, "&Load\tCtrl-L"},        {ID_Save, "&Save\tCtrl-S"},
+                 {ID_SaveAs, "Save &As"},      {ID_Exit, "E&xit\tAlt-X"},         {ID_Undo, "&Undo\tCtrl-Z"},
+                 {ID_CopyLabel, "&Copy label\tAlt-C"}, {ID_FindHistory, "&Find/History\tCtrl-F"},
+                 {ID_FastDelete, "Fast &Delete"}};
+    for (const auto& item : items)
+    {
+        wxMenuItem* menuItem = bar->FindItem(item.Id);
+        ASSERT_NE(menuItem, nullptr) << item.Id;
+        EXPECT_EQ(menuItem->GetItemLabel(), item.Text);
+    }
+    EXPECT_TRUE(bar->FindItem(ID_FastDelete)->IsCheckable());
+    EXPECT_FALSE(bar->IsChecked(ID_FastDelete));
+}
+
+TEST_F(StartupTest, WithFileArgumentLoadsItWithoutDialog)
+{
+    const wxString sample = KZV_EXAMPLES_DIR "/sample.kzv";
+    Restart(sample);
+    EXPECT_TRUE(fileDialogMessages.empty());
+    EXPECT_EQ(frame->GetTitle(), "KZV Manager 0.5c - " + sample);
+    EXPECT_EQ(Status(), "30 lines");
+    EXPECT_TRUE(frame->CmdLineFileName.empty());
+    const std::vector<wxString> czTop = CzChildren(CzTree->GetRootItem());
+    EXPECT_EQ(czTop.size(), 5u);
+    EXPECT_EQ(czTop.front(), wxString::FromUTF8("Přírodní vědy"));
+    EXPECT_EQ(EnChildren(EnTree->GetRootItem()).front(), "Natural sciences");
+    EXPECT_TRUE(CzTree->IsExpanded(CzTree->GetRootItem()));
+    EXPECT_TRUE(EnTree->IsExpanded(EnTree->GetRootItem()));
+    EXPECT_FALSE(CzTree->Modified);
+
+    // Later, Load asks for a file again because the start-up name is gone.
+    Command(ID_Load);
+    EXPECT_EQ(fileDialogMessages, std::vector<wxString>{"Load"});
+}
+
+TEST_F(StartupTest, MissingFileArgumentStartsEmpty)
+{
+    const wxString missing = ToWx(temp.Path("nowhere.kzv"));
+    Restart(missing);
+    EXPECT_EQ(log->Errors(), std::vector<wxString>{"Unable to open file " + missing});
+    EXPECT_EQ(frame->GetTitle(), "KZV Manager 0.5c");
+    EXPECT_EQ(CzTree->GetChildrenCount(CzTree->GetRootItem()), 0u);
+}

@@ -1,0 +1,144 @@
+#include "Harness.h"
+
+#include "model/ThesaurusFile.h"
+#include "search/ResultsFrame.h"
+
+#include <wx/listbox.h>
+
+namespace
+{
+
+// The tree below an item as indented labels, "Czech|English" per heading.
+std::string Outline(const wxTreeItemId& czItem, int indent = 0)
+{
+    std::string text;
+    for (const wxTreeItemId& child : ChildrenOf(*CzTree, czItem))
+    {
+        const ItemData* record = CzTree->Record(child);
+        text += std::string(indent * 2, ' ') + record->CzLabel.utf8_string() + "|" +
+                EnTree->GetItemText(record->EnId).utf8_string() + "\n";
+        text += Outline(child, indent + 1);
+    }
+    return text;
+}
+
+} // namespace
+
+using ThesaurusReaderTest = MainWindowTest;
+
+TEST_F(ThesaurusReaderTest, PlacesHeadingsByDepth)
+{
+    struct Case
+    {
+        const char* File;
+        const char* Outline;
+        std::vector<wxString> Errors;
+        int Lines;
+    };
+    const Case cases[] = {
+        {"^_Alpha\n^.^_Beta\n^.^.^_Gamma\n^_Delta\n", "Alpha|\n  Beta|\n    Gamma|\nDelta|\n", {}, 4},
+        {"^_Alpha\n^.^.^_Gamma\n", "Alpha|\n", {"Invalid item _Gamma skipped."}, 2},
+        // A deeper line before any heading of its level is placed one level up.
+        {"^.^_Beta\n^_Alpha\n", "Beta|\nAlpha|\n", {}, 2},
+        {"^_A\n^.^_B\n^.^.^.^_skip\n^.^.^_C\n^_D\n", "A|\n  B|\n    C|\nD|\n", {"Invalid item _skip skipped."}, 5},
+        {"\n^_X^cY\n", "|\nX|Y\n", {}, 2},
+        {"_X\n", "|\n", {}, 1},
+        {"", "", {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        log->Clear();
+        LoadLines(c.File);
+        EXPECT_EQ(Outline(CzTree->GetRootItem()), c.Outline) << c.File;
+        EXPECT_EQ(log->Errors(), c.Errors) << c.File;
+        EXPECT_EQ(frame->LinesRead, static_cast<uint32_t>(c.Lines)) << c.File;
+        EXPECT_EQ(Status(), wxString::Format("%d lines", c.Lines)) << c.File;
+    }
+}
+
+TEST_F(ThesaurusReaderTest, EveryLineEndReadsTheSame)
+{
+    for (const char* file : {"^_A^cEa\r\n^.^_B^cEb\r\n^_C^cEc\r\n", "^_A^cEa\n^.^_B^cEb\n^_C^cEc",
+                             "^_A^cEa\r^.^_B^cEb\r^_C^cEc\r"})
+    {
+        LoadLines(file);
+        EXPECT_EQ(Outline(CzTree->GetRootItem()), "A|Ea\n  B|Eb\nC|Ec\n");
+        EXPECT_EQ(frame->LinesRead, 3u);
+    }
+}
+
+TEST_F(ThesaurusReaderTest, CzechLabelsInBothEncodings)
+{
+    const std::string utf8 = "^_\xC4\x8C\x65\x73k\xC3\xA1 republika^cCzech Republic^b\xC5\xBDi\xC5\xBEkov\r\n";
+    const std::string cp1250 = "^_\xC8\x65sk\xE1 republika^cCzech Republic^b\x8Ei\x9Ekov\r\n";
+    for (const std::string& bytes : {utf8, cp1250})
+    {
+        LoadThesaurus(ToWx(temp.Write("czech.txt", bytes)));
+        const ItemData* record = Rec(wxString::FromUTF8("Česká republika"));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->CzAlso, wxString::FromUTF8("Žižkov"));
+        EXPECT_EQ(CzTree->GetItemText(record->CzId), wxString::FromUTF8("Česká republika"));
+    }
+    EXPECT_EQ(frame->FileFormat.Encoding, FileEncoding::Windows1250);
+}
+
+TEST_F(ThesaurusReaderTest, LoadReplacesModelAndNamesDocument)
+{
+    LoadLines("^_Old\n");
+    CzTree->SelectItem(Cz("Old"));
+    ASSERT_GT(HistoryListBox->GetCount(), 0u);
+    frame->SetModified(true);
+
+    const auto path = temp.Write("new.txt", "^_New^cNeu\n");
+    LoadThesaurus(ToWx(path));
+    EXPECT_EQ(CzChildren(CzTree->GetRootItem()), std::vector<wxString>{"New"});
+    EXPECT_EQ(EnChildren(EnTree->GetRootItem()), std::vector<wxString>{"Neu"});
+    EXPECT_EQ(HistoryListBox->GetCount(), 0u);
+    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_EQ(frame->FileName, ToWx(path));
+    EXPECT_EQ(frame->GetTitle(), "KZV Manager 0.5c - " + ToWx(path));
+    EXPECT_TRUE(CzTree->IsExpanded(CzTree->GetRootItem()));
+    EXPECT_TRUE(EnTree->IsExpanded(EnTree->GetRootItem()));
+
+    // Records and items point at each other in both directions.
+    const ItemData* record = Rec("New");
+    EXPECT_EQ(EnTree->Record(record->EnId), record);
+    EXPECT_EQ(CzTree->Record(record->CzId), record);
+}
+
+TEST_F(ThesaurusReaderTest, UnreadableFileLeavesEverythingAsItWas)
+{
+    LoadLines("^_Kept\n");
+    frame->SetModified(true);
+    const wxString name = frame->FileName;
+    const wxString title = frame->GetTitle();
+
+    for (const wxString& bad : {ToWx(temp.Path("missing/none.txt")), ToWx(temp.Path(""))})
+    {
+        log->Clear();
+        LoadThesaurus(bad);
+        EXPECT_EQ(log->Errors(), std::vector<wxString>{"Unable to open file " + bad});
+        EXPECT_EQ(CzChildren(CzTree->GetRootItem()), std::vector<wxString>{"Kept"});
+        EXPECT_EQ(frame->FileName, name);
+        EXPECT_EQ(frame->GetTitle(), title);
+        EXPECT_TRUE(CzTree->Modified);
+    }
+}
+
+TEST_F(ThesaurusReaderTest, DeeplyNestedFileLoads)
+{
+    const int depth = 5000;
+    std::string file;
+    for (int level = 0; level < depth; ++level)
+    {
+        for (int i = 0; i < level; ++i)
+            file += "^.";
+        file += "^_L" + std::to_string(level) + "\n";
+    }
+    file += "^_Top\n";
+    LoadLines(file);
+    EXPECT_EQ(frame->LinesRead, static_cast<uint32_t>(depth + 1));
+    EXPECT_EQ(CzTree->GetChildrenCount(CzTree->GetRootItem(), true), static_cast<size_t>(depth + 1));
+    EXPECT_EQ(CzChildren(CzTree->GetRootItem()), (std::vector<wxString>{"L0", "Top"}));
+    EXPECT_EQ(EnTree->GetChildrenCount(EnTree->GetRootItem(), true), static_cast<size_t>(depth + 1));
+}

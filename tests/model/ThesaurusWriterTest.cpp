@@ -1,0 +1,382 @@
+// Writing thesaurus files: the line form of a record, byte-exact round trips
+// in every encoding the reader accepts, and saves that fail without harm.
+
+#include "Harness.h"
+
+#include "model/ThesaurusFile.h"
+#include "model/ThesaurusFormat.h"
+
+#include <wx/treectrl.h>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+bool Contains(const std::vector<wxString>& texts, const wxString& part)
+{
+    for (const wxString& text : texts)
+        if (text.find(part) != wxString::npos)
+            return true;
+    return false;
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// --- The record part of a line ---------------------------------------------
+
+struct SerializeCase
+{
+    const char* Name;
+    ItemData Record;
+    std::wstring Line;
+    // What the reader makes of the line again; nullptr when it gives back
+    // the record's own text.
+    const wchar_t* CzSeeReadBack = nullptr;
+};
+
+ItemData MakeRecord(const wchar_t* czLabel, const wchar_t* czSee, const wchar_t* czAlso, const wchar_t* enLabel,
+                    const wchar_t* enSee = L"", const wchar_t* enAlso = L"")
+{
+    ItemData record;
+    record.CzLabel = czLabel;
+    record.CzSee = czSee;
+    record.CzAlso = czAlso;
+    record.EnLabel = enLabel;
+    record.EnSee = enSee;
+    record.EnAlso = enAlso;
+    return record;
+}
+
+class SerializeRecordTest : public ::testing::TestWithParam<SerializeCase>
+{
+};
+
+TEST_P(SerializeRecordTest, WritesFieldsAndReadsThemBack)
+{
+    const SerializeCase& c = GetParam();
+    const wxString line = SerializeRecord(c.Record);
+    EXPECT_EQ(line, wxString(c.Line));
+
+    // The reader sees the line after its depth prefix and the first caret.
+    const std::wstring text = line.ToStdWstring();
+    const std::unique_ptr<ItemData> back = ParseRecord(SplitDepth(text).Rest);
+    EXPECT_EQ(back->CzLabel, c.Record.CzLabel);
+    EXPECT_EQ(back->EnLabel, c.Record.EnLabel);
+    EXPECT_EQ(back->CzSee, c.CzSeeReadBack ? wxString(c.CzSeeReadBack) : c.Record.CzSee);
+    EXPECT_EQ(back->CzAlso, c.Record.CzAlso);
+    EXPECT_EQ(back->EnSee, c.Record.EnSee);
+    EXPECT_EQ(back->EnAlso, c.Record.EnAlso);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SerializeRecordTest,
+    ::testing::Values(
+        SerializeCase{"AlsoListBecomesRepeatedFields", MakeRecord(L"X", L"", L"P\nQ", L"Y"), L"^_X^bP^bQ^cY"},
+        SerializeCase{"AllSixFieldsInOrder", MakeRecord(L"l", L"s", L"b", L"c", L"d", L"e"), L"^_l^as^bb^cc^dd^ee"},
+        SerializeCase{"BlanksAroundBreakTrimmed", MakeRecord(L"X", L"P \n Q", L"", L""), L"^_X^aP^aQ", L"P\nQ"},
+        SerializeCase{"RunsOfBlanksTrimmed", MakeRecord(L"X", L"P   \n   Q \n R", L"", L""), L"^_X^aP^aQ^aR",
+                      L"P\nQ\nR"},
+        SerializeCase{"TabsAreNotBlanks", MakeRecord(L"X", L"P\t\n\tQ", L"", L""), L"^_X^aP\t^a\tQ"},
+        SerializeCase{"BlanksAtListEndsAndInsideLinesKept", MakeRecord(L"X", L" P  p\nQ ", L"", L""),
+                      L"^_X^a P  p^aQ "},
+        SerializeCase{"SingleLineListKeepsItsBlanks", MakeRecord(L"X", L" P ", L"", L""), L"^_X^a P "},
+        SerializeCase{"LabelsWrittenUnchanged", MakeRecord(L"  X  ", L"", L"", L" Y "), L"^_  X  ^c Y "},
+        SerializeCase{"EmptyRecordIsEmptyLine", MakeRecord(L"", L"", L"", L""), L""},
+        SerializeCase{"OnlyEnglishLabel", MakeRecord(L"", L"", L"", L"Y"), L"^cY"},
+        SerializeCase{"EmptyLineInsideList", MakeRecord(L"X", L"P\n\nQ", L"", L""), L"^_X^aP^a^aQ"},
+        SerializeCase{"BlankOnlyLineInsideList", MakeRecord(L"X", L"P \n \n Q", L"", L""), L"^_X^aP^a^aQ",
+                      L"P\n\nQ"},
+        SerializeCase{"EmptyFirstLineLostOnReading", MakeRecord(L"X", L"\nQ", L"", L""), L"^_X^a^aQ", L"Q"}),
+    [](const ::testing::TestParamInfo<SerializeCase>& info) { return std::string(info.param.Name); });
+
+// --- Whole files --------------------------------------------------------------
+
+class ThesaurusWriterTest : public MainWindowTest
+{
+protected:
+    // Loads a file the way the Load command does, so that the document is
+    // named after it.
+    fs::path LoadFile(const std::string& name, const std::string& bytes)
+    {
+        const fs::path path = temp.Write(name, bytes);
+        AnswerFileDialogs({ToWx(path)});
+        Command(ID_Load);
+        EXPECT_TRUE(log->Errors().empty());
+        return path;
+    }
+
+    void SaveAs(const fs::path& path)
+    {
+        AnswerFileDialogs({ToWx(path)});
+        Command(ID_SaveAs);
+    }
+};
+
+struct RoundTripCase
+{
+    const char* Name;
+    std::string Input;
+    std::string Output; // empty: the same bytes as the input
+};
+
+class WriterRoundTrip : public ThesaurusWriterTest, public ::testing::WithParamInterface<RoundTripCase>
+{
+};
+
+TEST_P(WriterRoundTrip, ReadAndWrittenAgainGivesExpectedBytes)
+{
+    const RoundTripCase& c = GetParam();
+    const std::string expected = c.Output.empty() ? c.Input : c.Output;
+    const fs::path in = LoadFile("in.txt", c.Input);
+
+    const fs::path out = temp.Path("out.txt");
+    SaveAs(out);
+    EXPECT_TRUE(log->Errors().empty());
+    EXPECT_EQ(ReadBytes(out), expected);
+    EXPECT_EQ(MainFrame->FileName, ToWx(out));
+
+    // And once more from what was written.
+    AnswerFileDialogs({ToWx(out)});
+    Command(ID_Load);
+    Command(ID_Save);
+    EXPECT_TRUE(log->Errors().empty());
+    EXPECT_EQ(ReadBytes(out), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WriterRoundTrip,
+    ::testing::Values(
+        RoundTripCase{"NestedAsciiWithListsAndEmptyRecords",
+                      "^_Alpha^aSee  one^aSee two^bBeta^cAlpha EN^dS^eBeta EN\r\n"
+                      "^.^_Beta^cBeta EN^bAlpha^b^bGamma\r\n"
+                      "^.^.^_Gamma\r\n"
+                      "^.^.^.\r\n"
+                      "^.^_ Spaced  label ^c Spaced \r\n"
+                      "\r\n"
+                      "^_Delta^cDelta\r\n"
+                      "^.\r\n"},
+        // Not valid UTF-8, so read as Windows-1250: č, ý, ř, š, í, the euro
+        // sign and bytes the code page leaves undefined come back as they were.
+        RoundTripCase{"Windows1250Czech",
+                      "^_\xE8" "esk\xFD^a\xF8" "e\x9A" "en\xED^c\x8A" "koda\r\n"
+                      "^.^_\x80\x81\x98\xA0\xFF^e\xE8" "aj\r\n"},
+        RoundTripCase{"Utf8Czech",
+                      "^_\xC4\x8D" "esk\xC3\xBD^a\xC5\x99" "e\xC5\xA1" "en\xC3\xAD^c\xE4\xB8\xAD\xE6\x96\x87\r\n"
+                      "^.^_\xE2\x82\xAC\r\n"},
+        RoundTripCase{"Utf8WithSignature", "\xEF\xBB\xBF^_\xC4\x8D" "aj\r\n^.^_B\r\n"},
+        RoundTripCase{"LineFeedsBecomeCrLf", "^_A\n^.^_B\n^_C\n", "^_A\r\n^.^_B\r\n^_C\r\n"},
+        RoundTripCase{"CarriageReturnsBecomeCrLf", "^_A\r^.^_B\r", "^_A\r\n^.^_B\r\n"},
+        RoundTripCase{"LastLineGetsItsEnd", "^_A\r\n^_B", "^_A\r\n^_B\r\n"},
+        RoundTripCase{"BlanksAroundBreaksDropped", "^_A^aP ^a Q\r\n", "^_A^aP^aQ\r\n"}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(ThesaurusWriterTest, Windows1250FileIsDecodedAsCzech)
+{
+    LoadFile("cz.txt", "^_\xE8" "esk\xFD^a\xF8" "e\x9A" "en\xED\r\n");
+    ItemData* record = Rec(L"\u010Desk\u00FD");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->CzSee, wxString(L"\u0159e\u0161en\u00ED"));
+}
+
+TEST_F(ThesaurusWriterTest, OnlyRootsWritesEmptyFile)
+{
+    LoadFile("signed.txt", "\xEF\xBB\xBF^_A\r\n");
+    Command(ID_New);
+    const fs::path out = temp.Path("empty.txt");
+    SaveAs(out);
+    ASSERT_TRUE(fs::exists(out));
+    EXPECT_EQ(ReadBytes(out), "");
+    EXPECT_TRUE(log->Errors().empty());
+}
+
+TEST_F(ThesaurusWriterTest, FollowsCzechTreeOrderAndRecordLabels)
+{
+    LoadFile("order.txt", "^_B^cZ\r\n^_A^cY\r\n^.^_A1^cX\r\n");
+    // The English tree may be sorted on its own, and an item's text may lag
+    // behind its record; neither shows in the file.
+    EnTree->SortChildren(EnTree->GetRootItem());
+    ASSERT_EQ(EnChildren(EnTree->GetRootItem()), (std::vector<wxString>{"Y", "Z"}));
+    CzTree->SetItemText(Cz("A1"), "stale");
+    Rec("A")->EnLabel = "Y2";
+
+    const fs::path out = temp.Path("out.txt");
+    SaveAs(out);
+    EXPECT_EQ(ReadBytes(out), "^_B^cZ\r\n^_A^cY2\r\n^.^_A1^cX\r\n");
+}
+
+TEST_F(ThesaurusWriterTest, SuccessfulSaveReportsOverwrittenAndKeepsPermissions)
+{
+    const fs::path doc = LoadFile("doc.txt", "^_A\r\n");
+    ::chmod(doc.c_str(), 0640);
+    Rec("A")->CzSee = "new";
+    frame->SetModified(true);
+    log->Clear();
+
+    Command(ID_Save);
+    EXPECT_EQ(ReadBytes(doc), "^_A^anew\r\n");
+    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_TRUE(Contains(log->Texts(wxLOG_Status), "File " + ToWx(doc) + " overwritten"));
+    struct stat info{};
+    ASSERT_EQ(::stat(doc.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    // The temporary file is gone once it has replaced the document.
+    EXPECT_EQ(FolderEntries(doc.parent_path()), (std::vector<std::string>{"doc.txt"}));
+}
+
+// --- Saves that fail -----------------------------------------------------------
+
+struct BadTarget
+{
+    const char* Name;
+    // Prepares the target in the test's folder and gives its path.
+    std::function<fs::path(const TempDir&)> Make;
+};
+
+class FailedSaveAs : public ThesaurusWriterTest, public ::testing::WithParamInterface<BadTarget>
+{
+};
+
+TEST_P(FailedSaveAs, KeepsOldFileNameAndModifiedState)
+{
+    const std::string original = "^_A\r\n";
+    const fs::path doc = LoadFile("doc.txt", original);
+    Rec("A")->CzSee = "changed";
+    frame->SetModified(true);
+    const wxString title = frame->GetTitle();
+    const fs::path target = GetParam().Make(temp);
+    const auto entriesBefore = FolderEntries(doc.parent_path());
+    log->Clear();
+
+    SaveAs(target);
+
+    const auto errors = log->Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(ToWx(target)), wxString::npos) << errors[0];
+    EXPECT_FALSE(Contains(log->Texts(wxLOG_Status), "overwritten"));
+    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_EQ(MainFrame->FileName, ToWx(doc));
+    EXPECT_EQ(frame->GetTitle(), title);
+    EXPECT_EQ(ReadBytes(doc), original);
+    EXPECT_EQ(FolderEntries(doc.parent_path()), entriesBefore);
+
+    // The document can still be saved where it came from.
+    Command(ID_Save);
+    EXPECT_EQ(ReadBytes(doc), "^_A^achanged\r\n");
+    EXPECT_FALSE(CzTree->Modified);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, FailedSaveAs,
+    ::testing::Values(BadTarget{"FolderDoesNotExist",
+                                [](const TempDir& dir) { return dir.Path("missing") / "out.txt"; }},
+                      BadTarget{"TargetIsFolder",
+                                [](const TempDir& dir) {
+                                    fs::create_directory(dir.Path("folder.txt"));
+                                    dir.Write("folder.txt/inside.txt", "keep");
+                                    return dir.Path("folder.txt");
+                                }}),
+    [](const ::testing::TestParamInfo<BadTarget>& info) { return std::string(info.param.Name); });
+
+TEST_F(ThesaurusWriterTest, SaveOverFolderLeavesItAndStaysModified)
+{
+    const fs::path doc = LoadFile("doc.txt", "^_A\r\n");
+    // The document's file was replaced by a folder behind the program's back.
+    fs::remove(doc);
+    fs::create_directory(doc);
+    temp.Write("doc.txt/inside.txt", "keep");
+    Rec("A")->CzSee = "changed";
+    frame->SetModified(true);
+    log->Clear();
+
+    Command(ID_Save);
+
+    const auto errors = log->Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(ToWx(doc)), wxString::npos) << errors[0];
+    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_NE(frame->GetTitle().find(" (modified)"), wxString::npos);
+    EXPECT_TRUE(fs::is_directory(doc));
+    EXPECT_EQ(ReadBytes(doc / "inside.txt"), "keep");
+    EXPECT_EQ(FolderEntries(temp.Path("")), (std::vector<std::string>{"doc.txt"}));
+}
+
+struct EncodingCase
+{
+    const char* Name;
+    std::string File;       // the document as loaded
+    const wchar_t* Added;   // put into a reference list of the child heading
+    std::string Saved;      // the file afterwards; empty when the save must fail
+};
+
+class EncodingOnSave : public ThesaurusWriterTest, public ::testing::WithParamInterface<EncodingCase>
+{
+};
+
+TEST_P(EncodingOnSave, WritesOrRefusesCharacter)
+{
+    const EncodingCase& c = GetParam();
+    const fs::path doc = LoadFile("doc.txt", c.File);
+    // The child, not its parent, holds the character.
+    ItemData* child = CzTree->Record(ChildrenOf(*CzTree, ChildrenOf(*CzTree, CzTree->GetRootItem())[0])[0]);
+    ASSERT_NE(child, nullptr);
+    child->EnSee = wxString(L"x") + c.Added;
+    frame->SetModified(true);
+    log->Clear();
+
+    Command(ID_Save);
+
+    if (c.Saved.empty())
+    {
+        const auto errors = log->Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(ToWx(doc)), wxString::npos) << errors[0];
+        EXPECT_NE(errors[0].find("\"" + child->CzLabel + "\""), wxString::npos) << errors[0];
+        EXPECT_EQ(ReadBytes(doc), c.File);
+        EXPECT_TRUE(CzTree->Modified);
+        EXPECT_EQ(FolderEntries(doc.parent_path()), (std::vector<std::string>{"doc.txt"}));
+    }
+    else
+    {
+        EXPECT_TRUE(log->Errors().empty());
+        EXPECT_EQ(ReadBytes(doc), c.Saved);
+        EXPECT_FALSE(CzTree->Modified);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, EncodingOnSave,
+    ::testing::Values(
+        EncodingCase{"ChineseRefusedInWindows1250", "^_\xE8" "aj\r\n^.^_\xE8" "ern\xFD\r\n", L"\u4E2D", ""},
+        EncodingCase{"EuroFitsWindows1250", "^_\xE8" "aj\r\n^.^_\xE8" "ern\xFD\r\n", L"\u20AC",
+                     "^_\xE8" "aj\r\n^.^_\xE8" "ern\xFD^dx\x80\r\n"},
+        EncodingCase{"ChineseFitsUtf8", "^_\xC4\x8D" "aj\r\n^.^_B\r\n", L"\u4E2D",
+                     "^_\xC4\x8D" "aj\r\n^.^_B^dx\xE4\xB8\xAD\r\n"}),
+    [](const ::testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(ThesaurusWriterTest, UnencodableCharacterInSaveAsKeepsOldName)
+{
+    const fs::path doc = LoadFile("doc.txt", "^_\xE8" "aj\r\n");
+    Rec(L"\u010Daj")->EnLabel = L"\u4E2D";
+    frame->SetModified(true);
+    log->Clear();
+
+    const fs::path target = temp.Path("other.txt");
+    SaveAs(target);
+    ASSERT_EQ(log->Errors().size(), 1u);
+    EXPECT_NE(log->Errors()[0].find(L"\"\u010Daj\""), wxString::npos) << log->Errors()[0];
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(MainFrame->FileName, ToWx(doc));
+    EXPECT_TRUE(CzTree->Modified);
+}

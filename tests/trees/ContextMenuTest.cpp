@@ -1,0 +1,237 @@
+// The Czech tree's context menu, Sort and Expand all childs.
+
+#include "Harness.h"
+
+#include "model/TreeSync.h"
+
+#include <wx/menu.h>
+
+#include <memory>
+
+namespace
+{
+
+// Entries of a menu, without the title line that some toolkits add.
+std::vector<wxMenuItem*> Entries(const wxMenu& menu)
+{
+    std::vector<wxMenuItem*> entries;
+    for (wxMenuItem* item : menu.GetMenuItems())
+        entries.push_back(item);
+    if (!menu.GetTitle().empty() && !entries.empty() && entries.front()->GetItemLabelText() == menu.GetTitle())
+    {
+        entries.erase(entries.begin());
+        if (!entries.empty() && entries.front()->IsSeparator())
+            entries.erase(entries.begin());
+    }
+    return entries;
+}
+
+// Ids of the entries, wxID_SEPARATOR for separators.
+std::vector<int> Ids(const wxMenu& menu)
+{
+    std::vector<int> ids;
+    for (wxMenuItem* item : Entries(menu))
+        ids.push_back(item->IsSeparator() ? wxID_SEPARATOR : item->GetId());
+    return ids;
+}
+
+} // namespace
+
+class ContextMenu : public MainWindowTest
+{
+protected:
+    std::unique_ptr<wxMenu> MenuOf(const wxTreeItemId& item) { return std::unique_ptr<wxMenu>(CzTree->BuildContextMenu(item)); }
+
+    static bool Enabled(const wxMenu& menu, int id)
+    {
+        const wxMenuItem* item = menu.FindItem(id);
+        EXPECT_NE(item, nullptr) << id;
+        return item && item->IsEnabled();
+    }
+};
+
+TEST_F(ContextMenu, RootMenu)
+{
+    LoadLines("^_A\n^_B\n");
+    const auto menu = MenuOf(CzTree->GetRootItem());
+    EXPECT_EQ(menu->GetTitle(), "/");
+    EXPECT_EQ(Ids(*menu), (std::vector<int>{ID_DeleteItem, ID_NewMenu, ID_Sort, ID_ExpandAll, ID_CompleteAlso,
+                                            ID_DeleteAlsoMenu, wxID_SEPARATOR, ID_TextExport}));
+    EXPECT_FALSE(Enabled(*menu, ID_DeleteItem));
+    EXPECT_FALSE(Enabled(*menu, ID_NewSibling));
+    EXPECT_FALSE(Enabled(*menu, ID_CompleteAlso));
+    EXPECT_TRUE(Enabled(*menu, ID_NewChild));
+    EXPECT_TRUE(Enabled(*menu, ID_NewMenu));
+    EXPECT_TRUE(Enabled(*menu, ID_Sort));
+    EXPECT_TRUE(Enabled(*menu, ID_ExpandAll));
+    EXPECT_TRUE(Enabled(*menu, ID_TextExport));
+    EXPECT_FALSE(Enabled(*menu, ID_DeleteAlsoMenu));
+
+    const wxMenu* newMenu = menu->FindItem(ID_NewMenu)->GetSubMenu();
+    ASSERT_NE(newMenu, nullptr);
+    EXPECT_EQ(Ids(*newMenu), (std::vector<int>{ID_NewChild, ID_NewSibling}));
+    EXPECT_EQ(newMenu->FindItem(ID_NewChild)->GetItemLabel(), "&Child");
+    EXPECT_EQ(newMenu->FindItem(ID_NewSibling)->GetItemLabel(), "&Sibling");
+    EXPECT_EQ(menu->FindItem(ID_Sort)->GetItemLabel(), "Sor&t");
+    EXPECT_EQ(menu->FindItem(ID_ExpandAll)->GetItemLabel(), "E&xpand all childs");
+    EXPECT_EQ(menu->FindItem(ID_CompleteAlso)->GetItemLabel(), "Complete \"also\"");
+    EXPECT_EQ(menu->FindItem(ID_DeleteAlsoMenu)->GetItemLabel(), "Delete \"also\"");
+    EXPECT_EQ(menu->FindItem(ID_TextExport)->GetItemLabel(), "Text &export");
+}
+
+TEST_F(ContextMenu, ChildlessHeadingWithoutAlso)
+{
+    LoadLines("^_A^aseeOnly\n^_Leaf^cEnLeaf\n");
+    const auto menu = MenuOf(Cz("Leaf"));
+    EXPECT_EQ(menu->GetTitle(), "Leaf");
+    EXPECT_FALSE(Enabled(*menu, ID_Sort));
+    EXPECT_FALSE(Enabled(*menu, ID_ExpandAll));
+    EXPECT_FALSE(Enabled(*menu, ID_DeleteAlsoMenu));
+    EXPECT_TRUE(Enabled(*menu, ID_DeleteItem));
+    EXPECT_TRUE(Enabled(*menu, ID_NewSibling));
+    EXPECT_TRUE(Enabled(*menu, ID_NewChild));
+    EXPECT_TRUE(Enabled(*menu, ID_CompleteAlso));
+    EXPECT_TRUE(Enabled(*menu, ID_TextExport));
+    // Only the fixed entries: nothing per line.
+    const wxMenu* deleteAlso = menu->FindItem(ID_DeleteAlsoMenu)->GetSubMenu();
+    ASSERT_NE(deleteAlso, nullptr);
+    EXPECT_EQ(Ids(*deleteAlso), (std::vector<int>{ID_DeleteAlsoAll, wxID_SEPARATOR}));
+}
+
+TEST_F(ContextMenu, DeleteAlsoOffersEveryLine)
+{
+    LoadLines("^_A^bFirst^b^bSecond & more\n^.^_Child\n");
+    // Line breaks of any kind separate the lines; empty pieces get no entry.
+    Rec("A")->CzAlso = "First\r\n\nSecond & more\rThird";
+    const auto menu = MenuOf(Cz("A"));
+    EXPECT_TRUE(Enabled(*menu, ID_DeleteAlsoMenu));
+    EXPECT_TRUE(Enabled(*menu, ID_Sort));
+    EXPECT_TRUE(Enabled(*menu, ID_ExpandAll));
+    const wxMenu* deleteAlso = menu->FindItem(ID_DeleteAlsoMenu)->GetSubMenu();
+    ASSERT_NE(deleteAlso, nullptr);
+    EXPECT_EQ(Ids(*deleteAlso), (std::vector<int>{ID_DeleteAlsoAll, wxID_SEPARATOR, 6063, 6064, 6065}));
+    EXPECT_EQ(deleteAlso->FindItem(ID_DeleteAlsoAll)->GetItemLabel(), "All");
+    EXPECT_EQ(deleteAlso->FindItem(6063)->GetItemLabelText(), "First");
+    EXPECT_EQ(deleteAlso->FindItem(6064)->GetItemLabelText(), "Second & more");
+    EXPECT_EQ(deleteAlso->FindItem(6065)->GetItemLabelText(), "Third");
+    for (const int id : {ID_DeleteAlsoAll, 6063, 6064, 6065})
+        EXPECT_TRUE(deleteAlso->FindItem(id)->IsEnabled()) << id;
+}
+
+TEST_F(ContextMenu, AtMostSixtyFourLineEntries)
+{
+    LoadLines("^_A\n");
+    wxString lines;
+    for (int i = 1; i <= 70; ++i)
+        lines += wxString::Format("L%d\n", i);
+    Rec("A")->CzAlso = lines;
+    const auto menu = MenuOf(Cz("A"));
+    const wxMenu* deleteAlso = menu->FindItem(ID_DeleteAlsoMenu)->GetSubMenu();
+    const std::vector<int> ids = Ids(*deleteAlso);
+    ASSERT_EQ(ids.size(), 2u + 64u);
+    for (int k = 0; k < 64; ++k)
+    {
+        EXPECT_EQ(ids[2 + k], 6063 + k);
+        EXPECT_EQ(deleteAlso->FindItem(6063 + k)->GetItemLabelText(), wxString::Format("L%d", k + 1));
+    }
+    EXPECT_EQ(deleteAlso->FindItem(6127), nullptr);
+
+    // The lines without an entry still go with All.
+    TreeCommand(ID_DeleteAlsoAll, Cz("A"));
+    EXPECT_EQ(Rec("A")->CzAlso, "");
+    EXPECT_EQ(Status(), "70 deleted.");
+}
+
+TEST_F(ContextMenu, RightClickOnEmptyAreaOpensNothing)
+{
+    LoadLines("^_A\n^_B\n");
+    CzTree->ContextItem = Cz("A");
+    wxRect last;
+    ASSERT_TRUE(CzTree->GetBoundingRect(Cz("B"), last));
+    const wxPoint below(5, last.GetBottom() + 40);
+    ASSERT_LT(below.y, CzTree->GetClientSize().GetHeight());
+
+    wxMouseEvent event(wxEVT_RIGHT_DOWN);
+    event.SetEventObject(CzTree);
+    event.SetPosition(below);
+    CzTree->ProcessWindowEvent(event);
+    EXPECT_FALSE(CzTree->ContextItem.IsOk());
+}
+
+TEST_F(ContextMenu, SortOrdersBothTreesAndTheListsOfBranches)
+{
+    // Czech b, B, a; their English labels make a different English order.
+    LoadLines("^_P^bdelta^bAlpha^b^bCharlie^bbravo^eyy^eXX^ab2^aB1\n"
+              "^.^_b^cx\n"
+              "^.^.^_z2^bq^bP\n"
+              "^.^.^_z1\n"
+              "^.^_B^cz\n"
+              "^.^_a^cy^bzeta^bAlpha\n"
+              "^_Other\n");
+    ASSERT_FALSE(CzTree->Modified);
+    TreeCommand(ID_Sort, Cz("P"));
+
+    EXPECT_EQ(CzChildren(Cz("P")), (std::vector<wxString>{"B", "a", "b"}));
+    EXPECT_EQ(EnChildren(Rec("P")->EnId), (std::vector<wxString>{"x", "y", "z"}));
+    // A heading with children below the context heading is sorted too.
+    EXPECT_EQ(CzChildren(Cz("b")), (std::vector<wxString>{"z1", "z2"}));
+    EXPECT_EQ(EnChildren(Rec("b")->EnId), (std::vector<wxString>{"", ""}));
+    EXPECT_EQ(EnTree->Record(ChildrenOf(*EnTree, Rec("b")->EnId)[0])->CzLabel, "z1");
+
+    // Lists ignore the case of A-Z and lose empty lines.
+    EXPECT_EQ(Rec("P")->CzAlso, "Alpha\nbravo\nCharlie\ndelta");
+    EXPECT_EQ(Rec("P")->EnAlso, "XX\nyy");
+    EXPECT_EQ(Rec("P")->CzSee, "B1\nb2");
+    EXPECT_EQ(Rec("b")->CzAlso, "");
+    // Childless headings keep their lists as they were.
+    EXPECT_EQ(Rec("a")->CzAlso, "zeta\nAlpha");
+    EXPECT_EQ(Rec("z2")->CzAlso, "q\nP");
+    // Outside the subtree nothing moves.
+    EXPECT_EQ(CzChildren(CzTree->GetRootItem()), (std::vector<wxString>{"P", "Other"}));
+    EXPECT_TRUE(CzTree->Modified);
+}
+
+TEST_F(ContextMenu, SortMarksModifiedEvenWhenNothingMoves)
+{
+    LoadLines("^_P\n^.^_a\n^.^_b\n");
+    TreeCommand(ID_Sort, Cz("P"));
+    EXPECT_EQ(CzChildren(Cz("P")), (std::vector<wxString>{"a", "b"}));
+    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(frame->GetTitle().EndsWith(" (modified)"));
+}
+
+TEST_F(ContextMenu, ExpandAllOpensEveryDescendantInBothTrees)
+{
+    LoadLines("^_P^cEP\n"
+              "^.^_Q^cEQ\n"
+              "^.^.^_R^cER\n"
+              "^.^.^.^_S^cES\n"
+              "^.^_Q2^cEQ2\n"
+              "^.^.^_R2^cER2\n"
+              "^_Other^cEO\n"
+              "^.^_Hidden^cEH\n");
+    for (const char* label : {"P", "Q", "R", "Q2"})
+    {
+        CzTree->Collapse(Cz(label));
+        EnTree->Collapse(Rec(label)->EnId);
+    }
+    for (const bool modified : {false, true})
+    {
+        frame->SetModified(modified);
+        TreeCommand(ID_ExpandAll, Cz("P"));
+        for (const char* label : {"P", "Q", "R", "Q2"})
+        {
+            EXPECT_TRUE(CzTree->IsExpanded(Cz(label))) << label;
+            EXPECT_TRUE(EnTree->IsExpanded(Rec(label)->EnId)) << label;
+        }
+        for (const char* label : {"S", "R2"})
+        {
+            EXPECT_TRUE(CzTree->IsVisible(Cz(label))) << label;
+            EXPECT_TRUE(EnTree->IsVisible(Rec(label)->EnId)) << label;
+        }
+        EXPECT_FALSE(CzTree->IsExpanded(Cz("Other")));
+        EXPECT_EQ(CzTree->Modified, modified);
+        EXPECT_EQ(CzTree->GetSelection(), Cz("P"));
+        EXPECT_EQ(EnTree->GetSelection(), Rec("P")->EnId);
+    }
+}

@@ -1,0 +1,261 @@
+// In-place label editing in both trees and the label lookup that keeps a
+// label from naming two headings.
+
+#include "Harness.h"
+
+#include "model/TreeClasses.h"
+#include "trees/LabelLookup.h"
+
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+class LabelEditingTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        LoadLines("^_Alpha^cOne\n"
+                  "^.^_Beta^cTwo\n"
+                  "^_Gamma^cThree\n"
+                  "^_Dup^cSame\n"
+                  "^_Dup^cSame\n"
+                  "^_lower^cMixed\n");
+    }
+
+    // Ends an edit of the Czech (czech true) or English item of a heading the
+    // way the tree control reports it; gives true when the edit is accepted.
+    bool EndEdit(bool czech, const wxTreeItemId& czItem, const wxString& label, bool cancelled = false)
+    {
+        wxTreeCtrl* tree = czech ? static_cast<wxTreeCtrl*>(CzTree) : static_cast<wxTreeCtrl*>(EnTree);
+        const wxTreeItemId item = czech ? czItem : CzTree->Record(czItem)->EnId;
+        wxTreeEvent event(wxEVT_TREE_END_LABEL_EDIT, tree, item);
+        event.SetLabel(label);
+        event.SetEditCanceled(cancelled);
+        tree->ProcessWindowEvent(event);
+        return event.IsAllowed();
+    }
+
+    bool BeginEdit(wxTreeCtrl* tree, const wxTreeItemId& item)
+    {
+        wxTreeEvent event(wxEVT_TREE_BEGIN_LABEL_EDIT, tree, item);
+        tree->ProcessWindowEvent(event);
+        return event.IsAllowed();
+    }
+
+    bool TitleShowsModified() const { return frame->GetTitle().EndsWith(_(" (modified)")); }
+};
+
+TEST_F(LabelEditingTest, LinkToCzIdResolvesOnlyOneHeading)
+{
+    struct Case
+    {
+        const char* Text;
+        bool Czech;
+        const char* Expected; // Czech label of the heading found, or null
+    };
+    const Case cases[] = {
+        {"", true, nullptr},
+        {"", false, nullptr},
+        {"Beta", true, "Beta"},
+        {"Two", false, "Beta"},
+        {"Two", true, nullptr},   // an English label is no Czech label
+        {"Beta", false, nullptr},
+        {"beta", true, nullptr},  // case counts
+        {"Bet", true, nullptr},   // whole labels only
+        {"Dup", true, nullptr},   // ambiguous counts as absent
+        {"Same", false, nullptr},
+        {"G*", true, "Gamma"},
+        {"?lpha", true, "Alpha"},
+        {"*a", true, nullptr},    // Alpha, Beta, Gamma
+        {"/", true, nullptr},     // the root is never a heading
+        {"/", false, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const wxTreeItemId found = LinkToCzId(CzTree, c.Text, c.Czech);
+        if (c.Expected)
+            EXPECT_EQ(found, Cz(c.Expected)) << c.Text << (c.Czech ? " (Czech)" : " (English)");
+        else
+            EXPECT_FALSE(found.IsOk()) << c.Text << (c.Czech ? " (Czech)" : " (English)");
+    }
+}
+
+TEST_F(LabelEditingTest, LinkToCzIdNeverCountsTheRoot)
+{
+    LoadLines("^_Only^cSole\n");
+    // "*" matches the root's "/" too; were the root counted, the text would be ambiguous.
+    EXPECT_EQ(LinkToCzId(CzTree, "*", true), Cz("Only"));
+    EXPECT_EQ(LinkToCzId(CzTree, "*", false), Cz("Only"));
+    LoadLines("");
+    EXPECT_FALSE(LinkToCzId(CzTree, "*", true).IsOk());
+}
+
+TEST_F(LabelEditingTest, CzechRenamesAcceptedAndRefused)
+{
+    struct Case
+    {
+        const char* Label;
+        bool Accepted;
+    };
+    const Case cases[] = {
+        {"Gamma", false},  // another heading's label
+        {"Beta", false},   // its own unchanged label
+        {"G*", false},     // a pattern that names exactly one heading
+        {"Dup", true},     // a label already on two headings resolves to nothing
+        {"*a", true},      // a pattern that names several
+        {"Z*", true},      // a pattern that names none
+        {"Three", true},   // an English label of another heading
+        {"gamma", true},   // differs only in case
+        {"Delta", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Label);
+        LoadLines("^_Alpha^cOne\n^.^_Beta^cTwo\n^_Gamma^cThree\n^_Dup\n^_Dup\n");
+        const wxTreeItemId beta = Cz("Beta");
+        log->Clear();
+        const wxString statusBefore = Status();
+
+        EXPECT_EQ(EndEdit(true, beta, c.Label), c.Accepted);
+        const ItemData* record = CzTree->Record(beta);
+        if (c.Accepted)
+        {
+            EXPECT_EQ(record->CzLabel, c.Label);
+            EXPECT_TRUE(CzTree->Modified);
+            EXPECT_TRUE(TitleShowsModified()) << frame->GetTitle();
+            EXPECT_EQ(Status(), statusBefore);
+        }
+        else
+        {
+            EXPECT_EQ(record->CzLabel, "Beta");
+            EXPECT_EQ(CzTree->GetItemText(beta), "Beta");
+            EXPECT_FALSE(CzTree->Modified);
+            EXPECT_FALSE(TitleShowsModified()) << frame->GetTitle();
+            EXPECT_EQ(Status(), wxString::Format(_("Item %s exists"), c.Label));
+        }
+        EXPECT_EQ(record->EnLabel, "Two");
+    }
+}
+
+TEST_F(LabelEditingTest, EnglishRenamesAreCheckedAgainstEnglishLabels)
+{
+    const wxTreeItemId beta = Cz("Beta");
+    const ItemData* record = CzTree->Record(beta);
+
+    EXPECT_FALSE(EndEdit(false, beta, "Three"));
+    EXPECT_EQ(Status(), wxString::Format(_("Item %s exists"), "Three"));
+    EXPECT_EQ(record->EnLabel, "Two");
+    EXPECT_EQ(EnTree->GetItemText(record->EnId), "Two");
+    EXPECT_FALSE(CzTree->Modified);
+
+    EXPECT_FALSE(EndEdit(false, beta, "Two")); // unchanged
+    EXPECT_EQ(record->EnLabel, "Two");
+
+    // The same text as a Czech label of another heading is free in English.
+    EXPECT_TRUE(EndEdit(false, beta, "Gamma"));
+    EXPECT_EQ(record->EnLabel, "Gamma");
+    EXPECT_EQ(record->CzLabel, "Beta");
+    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(TitleShowsModified()) << frame->GetTitle();
+
+    EXPECT_TRUE(EndEdit(false, Cz("Alpha"), "Same")); // on two headings already
+    EXPECT_EQ(Rec("Alpha")->EnLabel, "Same");
+}
+
+TEST_F(LabelEditingTest, EmptyCancelledAndCaretLabelsChangeNothing)
+{
+    const wxTreeItemId beta = Cz("Beta");
+    const ItemData* record = CzTree->Record(beta);
+    for (bool czech : {true, false})
+    {
+        SCOPED_TRACE(czech ? "Czech" : "English");
+        log->Clear();
+        EXPECT_FALSE(EndEdit(czech, beta, ""));
+        EXPECT_TRUE(log->Texts(wxLOG_Status).empty());
+
+        EndEdit(czech, beta, "Cancelled", true);
+
+        EXPECT_FALSE(EndEdit(czech, beta, "A^b"));
+        ASSERT_EQ(log->Texts(wxLOG_Status).size(), 1u);
+        EXPECT_NE(log->Texts(wxLOG_Status)[0].find("^"), wxString::npos) << log->Texts(wxLOG_Status)[0];
+
+        EXPECT_EQ(record->CzLabel, "Beta");
+        EXPECT_EQ(record->EnLabel, "Two");
+        EXPECT_FALSE(CzTree->Modified);
+        EXPECT_TRUE(log->Errors().empty());
+    }
+}
+
+TEST_F(LabelEditingTest, RootCannotBeEditedInEitherTree)
+{
+    EXPECT_FALSE(BeginEdit(CzTree, CzTree->GetRootItem()));
+    EXPECT_FALSE(BeginEdit(EnTree, EnTree->GetRootItem()));
+    EXPECT_TRUE(BeginEdit(CzTree, Cz("Beta")));
+    EXPECT_TRUE(BeginEdit(EnTree, Rec("Beta")->EnId));
+
+    // The tree's own editing gesture gets no edit control for the root.
+    EXPECT_EQ(CzTree->EditLabel(CzTree->GetRootItem()), nullptr);
+    EXPECT_EQ(EnTree->EditLabel(EnTree->GetRootItem()), nullptr);
+    EXPECT_EQ(CzTree->GetItemText(CzTree->GetRootItem()), "/");
+    EXPECT_EQ(EnTree->GetItemText(EnTree->GetRootItem()), "/");
+}
+
+class LabelTypingTest : public LabelEditingTest
+{
+protected:
+    // Starts an in-place edit of the item, replaces its text by typing and
+    // ends it with the given key.
+    void TypeLabel(wxTreeCtrl* tree, const wxTreeItemId& item, const char* text, int endKey)
+    {
+        frame->Raise();
+        tree->SetFocus();
+        wxTextCtrl* edit = tree->EditLabel(item);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(WaitFor([edit] { return edit->IsShownOnScreen(); }));
+        edit->SetFocus();
+        Pump(100);
+        edit->SelectAll();
+
+        wxUIActionSimulator simulator;
+        // Without a window manager keys go to the window under the pointer.
+        simulator.MouseMove(edit->GetScreenRect().GetLeft() + 5, edit->GetScreenRect().GetTop() + 5);
+        Pump(50);
+        simulator.Text(text);
+        Pump(50);
+        simulator.Char(endKey);
+    }
+};
+
+TEST_F(LabelTypingTest, TypedLabelEndedWithEnterRenamesTheHeading)
+{
+    const wxTreeItemId gamma = Cz("Gamma");
+    ItemData* record = CzTree->Record(gamma);
+    TypeLabel(CzTree, gamma, "Omega", WXK_RETURN);
+
+    ASSERT_TRUE(WaitFor([record] { return record->CzLabel == "Omega"; })) << record->CzLabel;
+    EXPECT_TRUE(WaitFor([&] { return CzTree->GetItemText(gamma) == "Omega"; })) << CzTree->GetItemText(gamma);
+    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(TitleShowsModified());
+    EXPECT_EQ(LinkToCzId(CzTree, "Omega", true), gamma);
+}
+
+TEST_F(LabelTypingTest, TypedTakenLabelIsRefusedAndEscapeChangesNothing)
+{
+    const wxTreeItemId gamma = Cz("Gamma");
+    ItemData* record = CzTree->Record(gamma);
+
+    TypeLabel(EnTree, record->EnId, "One", WXK_RETURN);
+    ASSERT_TRUE(WaitFor([this] { return Status() == wxString::Format(_("Item %s exists"), "One"); })) << Status();
+    Pump(100);
+    EXPECT_EQ(record->EnLabel, "Three");
+    EXPECT_EQ(EnTree->GetItemText(record->EnId), "Three");
+    EXPECT_FALSE(CzTree->Modified);
+
+    TypeLabel(CzTree, gamma, "Free", WXK_ESCAPE);
+    ASSERT_TRUE(WaitFor([this] { return CzTree->GetEditControl() == nullptr; }));
+    Pump(100);
+    EXPECT_EQ(record->CzLabel, "Gamma");
+    EXPECT_EQ(CzTree->GetItemText(gamma), "Gamma");
+    EXPECT_FALSE(CzTree->Modified);
+}
