@@ -23,6 +23,13 @@ int main(int argc, char** argv)
         return 1;
     }
     wxTheApp->CallOnInit();
+    // An assert (an unmet dialog expectation, say) fails the test instead of
+    // opening a dialog that nobody would answer.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                          const wxString& msg) {
+        ADD_FAILURE_AT(file.utf8_str(), line) << "wx assert in " << func.utf8_string() << ": "
+                                              << cond.utf8_string() << " " << msg.utf8_string();
+    });
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -17,7 +17,20 @@ public:
           ListPos(other.ListPos), EnId(other.EnId), CzId(other.CzId)
     {
     }
-    ItemData& operator=(const ItemData&) = default;
+    // Copies the record's own members only; the item it hangs on stays.
+    ItemData& operator=(const ItemData& other)
+    {
+        CzSee = other.CzSee;
+        CzAlso = other.CzAlso;
+        EnSee = other.EnSee;
+        EnAlso = other.EnAlso;
+        CzLabel = other.CzLabel;
+        EnLabel = other.EnLabel;
+        ListPos = other.ListPos;
+        EnId = other.EnId;
+        CzId = other.CzId;
+        return *this;
+    }
 
     wxString CzSee;
     wxString CzAlso;

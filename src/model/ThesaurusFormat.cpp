@@ -17,6 +17,13 @@ DepthSplit SplitDepth(std::wstring_view line)
 std::unique_ptr<ItemData> ParseRecord(std::wstring_view rest)
 {
     auto record = std::make_unique<ItemData>();
+    // Values are copied straight from the line, without temporaries: this
+    // runs once per heading of the file.
+    auto appendReference = [](wxString& list, const wchar_t* value, size_t length) {
+        if (!list.empty())
+            list += '\n';
+        list.append(value, length);
+    };
     size_t start = 0;
     while (start <= rest.size())
     {
@@ -25,16 +32,16 @@ std::unique_ptr<ItemData> ParseRecord(std::wstring_view rest)
             end = rest.size();
         if (end > start)
         {
-            const wchar_t tag = rest[start];
-            const wxString value(rest.data() + start + 1, end - start - 1);
-            switch (tag)
+            const wchar_t* value = rest.data() + start + 1;
+            const size_t length = end - start - 1;
+            switch (rest[start])
             {
-                case '_': record->CzLabel = value; break;
-                case 'c': record->EnLabel = value; break;
-                case 'a': AppendLine(record->CzSee, value); break;
-                case 'b': AppendLine(record->CzAlso, value); break;
-                case 'd': AppendLine(record->EnSee, value); break;
-                case 'e': AppendLine(record->EnAlso, value); break;
+                case '_': record->CzLabel.assign(value, length); break;
+                case 'c': record->EnLabel.assign(value, length); break;
+                case 'a': appendReference(record->CzSee, value, length); break;
+                case 'b': appendReference(record->CzAlso, value, length); break;
+                case 'd': appendReference(record->EnSee, value, length); break;
+                case 'e': appendReference(record->EnAlso, value, length); break;
                 default: break;
             }
         }
@@ -96,16 +103,22 @@ void AppendField(wxString& line, wxChar tag, const wxString& value, bool isList)
         line += value;
         return;
     }
+    // Each further reference becomes a field of its own.
     const wxString trimmed = TrimBlanksAroundBreaks(value);
-    for (wxChar c : trimmed)
+    const wxChar* p = trimmed.wc_str();
+    const size_t n = trimmed.length();
+    size_t start = 0;
+    for (size_t i = 0; i <= n; ++i)
     {
-        if (c == '\n')
+        if (i < n && p[i] != '\n')
+            continue;
+        if (start > 0)
         {
             line += '^';
             line += tag;
         }
-        else
-            line += c;
+        line.append(p + start, i - start);
+        start = i + 1;
     }
 }
 

@@ -72,6 +72,8 @@ void ClearTrees()
         EnTree->SetEvtHandlerEnabled(true);
     }
 
+    // Item ids are addresses: a new item may reuse a deleted one's.
+    CzTree->UndoData = ItemData();
     if (FoundListBox)
         FoundListBox->Clear();
     if (HistoryListBox)

@@ -78,10 +78,12 @@ void SeeAlsoTextCtrlClass::SelectCaretLine(bool anchorAtEnd)
     const long end = XYToPosition(GetLineLength(line), line);
     if (start < 0 || end < 0)
         return;
+    // wx leaves the caret at the first position given and the anchor at the
+    // other one.
     if (anchorAtEnd)
-        SetSelection(end, start);
-    else
         SetSelection(start, end);
+    else
+        SetSelection(end, start);
 }
 
 void SeeAlsoTextCtrlClass::OnLeftUp(wxMouseEvent& event)

@@ -111,6 +111,10 @@ void CzTreeClass::DeleteChildsRecursive(const wxTreeItemId& item)
 
 void CzTreeClass::OnItemDeleted(wxTreeEvent& event)
 {
+    // Item ids are addresses: a new item may reuse a deleted one's, and Undo
+    // must not take it for the heading its copy came from.
+    if (event.GetItem() == UndoData.CzId)
+        UndoData = ItemData();
     if (!FastDelete)
         ReplaceInLists(event.GetItem(), wxTreeItemId());
 }

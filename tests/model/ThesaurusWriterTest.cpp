@@ -46,6 +46,11 @@ struct SerializeCase
     const wchar_t* CzSeeReadBack = nullptr;
 };
 
+void PrintTo(const SerializeCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 ItemData MakeRecord(const wchar_t* czLabel, const wchar_t* czSee, const wchar_t* czAlso, const wchar_t* enLabel,
                     const wchar_t* enSee = L"", const wchar_t* enAlso = L"")
 {
@@ -128,8 +133,13 @@ struct RoundTripCase
 {
     const char* Name;
     std::string Input;
-    std::string Output; // empty: the same bytes as the input
+    std::string Output = {}; // empty: the same bytes as the input
 };
+
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class WriterRoundTrip : public ThesaurusWriterTest, public ::testing::WithParamInterface<RoundTripCase>
 {
@@ -160,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RoundTripCase{"NestedAsciiWithListsAndEmptyRecords",
                       "^_Alpha^aSee  one^aSee two^bBeta^cAlpha EN^dS^eBeta EN\r\n"
-                      "^.^_Beta^cBeta EN^bAlpha^b^bGamma\r\n"
+                      "^.^_Beta^bAlpha^b^bGamma^cBeta EN\r\n"
                       "^.^.^_Gamma\r\n"
                       "^.^.^.\r\n"
                       "^.^_ Spaced  label ^c Spaced \r\n"
@@ -244,6 +254,11 @@ struct BadTarget
     std::function<fs::path(const TempDir&)> Make;
 };
 
+void PrintTo(const BadTarget& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 class FailedSaveAs : public ThesaurusWriterTest, public ::testing::WithParamInterface<BadTarget>
 {
 };
@@ -319,6 +334,11 @@ struct EncodingCase
     const wchar_t* Added;   // put into a reference list of the child heading
     std::string Saved;      // the file afterwards; empty when the save must fail
 };
+
+void PrintTo(const EncodingCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class EncodingOnSave : public ThesaurusWriterTest, public ::testing::WithParamInterface<EncodingCase>
 {

@@ -134,25 +134,16 @@ TEST_F(SeeAlsoPanel, EachPanelEditsItsOwnMember)
     {
         SynchronizeTrees(Cz("A"));
         ItemData* a = Rec("A");
-        RecordTexts expected = TextsOf(*a);
+        ItemData expected(*a);
         SeeAlsoTextCtrlClass* panel = Panel(c.Id);
         ASSERT_TRUE(Focus(panel)) << c.Id;
         panel->SetInsertionPointEnd();
         panel->WriteText("\nnew");
 
         const wxString edited = panel->GetValue();
-        EXPECT_EQ(a->*c.Member, edited) << c.Id;
         EXPECT_TRUE(edited.EndsWith("\nnew")) << c.Id;
-        const std::pair<wxString ItemData::*, wxString*> members[] = {
-            {&ItemData::CzSee, &expected.CzSee},
-            {&ItemData::CzAlso, &expected.CzAlso},
-            {&ItemData::EnSee, &expected.EnSee},
-            {&ItemData::EnAlso, &expected.EnAlso},
-        };
-        for (const auto& [member, slot] : members)
-            if (member == c.Member)
-                *slot = edited;
-        EXPECT_EQ(TextsOf(*a), expected) << c.Id;
+        expected.*c.Member = edited;
+        EXPECT_EQ(TextsOf(*a), TextsOf(expected)) << c.Id;
         EXPECT_EQ(TextsOf(*Rec("B")), (RecordTexts{"", "", "", "", "B", "EB"})) << c.Id;
     }
     EXPECT_TRUE(CzTree->Modified);
@@ -262,6 +253,7 @@ TEST_F(SeeAlsoPanel, ClickSelectsTheWholeLine)
             EXPECT_EQ(from, lineStart) << id << " line " << line;
             EXPECT_EQ(to, lineEnd) << id << " line " << line;
             EXPECT_EQ(p->GetStringSelection(), p->GetLineText(line)) << id;
+            EXPECT_EQ(p->GetInsertionPoint(), lineStart) << id << " line " << line;
         }
     }
 }
@@ -322,6 +314,7 @@ TEST_F(SeeAlsoPanel, DoubleClickLooksUpTheLineInThePanelsLanguage)
             panel->GetSelection(&from, &to);
             EXPECT_EQ(from, start);
             EXPECT_EQ(to, start + panel->GetLineLength(c.Line));
+            EXPECT_EQ(panel->GetInsertionPoint(), to); // the caret goes to the end this time
         }
     }
 }

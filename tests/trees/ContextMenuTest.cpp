@@ -114,7 +114,7 @@ TEST_F(ContextMenu, DeleteAlsoOffersEveryLine)
     EXPECT_EQ(deleteAlso->FindItem(6063)->GetItemLabelText(), "First");
     EXPECT_EQ(deleteAlso->FindItem(6064)->GetItemLabelText(), "Second & more");
     EXPECT_EQ(deleteAlso->FindItem(6065)->GetItemLabelText(), "Third");
-    for (const int id : {ID_DeleteAlsoAll, 6063, 6064, 6065})
+    for (const int id : {int(ID_DeleteAlsoAll), 6063, 6064, 6065})
         EXPECT_TRUE(deleteAlso->FindItem(id)->IsEnabled()) << id;
 }
 
@@ -163,8 +163,8 @@ TEST_F(ContextMenu, SortOrdersBothTreesAndTheListsOfBranches)
     // Czech b, B, a; their English labels make a different English order.
     LoadLines("^_P^bdelta^bAlpha^b^bCharlie^bbravo^eyy^eXX^ab2^aB1\n"
               "^.^_b^cx\n"
-              "^.^.^_z2^bq^bP\n"
-              "^.^.^_z1\n"
+              "^.^.^_z2^ce1^bq^bP\n"
+              "^.^.^_z1^ce2\n"
               "^.^_B^cz\n"
               "^.^_a^cy^bzeta^bAlpha\n"
               "^_Other\n");
@@ -175,8 +175,7 @@ TEST_F(ContextMenu, SortOrdersBothTreesAndTheListsOfBranches)
     EXPECT_EQ(EnChildren(Rec("P")->EnId), (std::vector<wxString>{"x", "y", "z"}));
     // A heading with children below the context heading is sorted too.
     EXPECT_EQ(CzChildren(Cz("b")), (std::vector<wxString>{"z1", "z2"}));
-    EXPECT_EQ(EnChildren(Rec("b")->EnId), (std::vector<wxString>{"", ""}));
-    EXPECT_EQ(EnTree->Record(ChildrenOf(*EnTree, Rec("b")->EnId)[0])->CzLabel, "z1");
+    EXPECT_EQ(EnChildren(Rec("b")->EnId), (std::vector<wxString>{"e1", "e2"}));
 
     // Lists ignore the case of A-Z and lose empty lines.
     EXPECT_EQ(Rec("P")->CzAlso, "Alpha\nbravo\nCharlie\ndelta");

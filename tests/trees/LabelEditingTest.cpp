@@ -8,6 +8,7 @@
 
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 class LabelEditingTest : public MainWindowTest
 {
@@ -208,21 +209,20 @@ protected:
     // ends it with the given key.
     void TypeLabel(wxTreeCtrl* tree, const wxTreeItemId& item, const char* text, int endKey)
     {
-        frame->Raise();
-        tree->SetFocus();
-        wxTextCtrl* edit = tree->EditLabel(item);
-        ASSERT_NE(edit, nullptr);
-        ASSERT_TRUE(WaitFor([edit] { return edit->IsShownOnScreen(); }));
-        edit->SetFocus();
-        Pump(100);
-        edit->SelectAll();
-
         wxUIActionSimulator simulator;
         // Without a window manager keys go to the window under the pointer.
-        simulator.MouseMove(edit->GetScreenRect().GetLeft() + 5, edit->GetScreenRect().GetTop() + 5);
-        Pump(50);
+        const wxRect rect = tree->GetScreenRect();
+        simulator.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
+        frame->Raise();
+        tree->SetFocus();
+        Pump(200);
+
+        wxWeakRef<wxTextCtrl> edit = tree->EditLabel(item);
+        ASSERT_TRUE(edit);
+        ASSERT_TRUE(WaitFor([&edit] { return !edit || edit->HasFocus(); }));
+        ASSERT_TRUE(edit) << "the edit ended before any key was pressed";
+        edit->SelectAll();
         simulator.Text(text);
-        Pump(50);
         simulator.Char(endKey);
     }
 };
@@ -251,6 +251,11 @@ TEST_F(LabelTypingTest, TypedTakenLabelIsRefusedAndEscapeChangesNothing)
     EXPECT_EQ(record->EnLabel, "Three");
     EXPECT_EQ(EnTree->GetItemText(record->EnId), "Three");
     EXPECT_FALSE(CzTree->Modified);
+    // A refused edit stays open for another try; give it up.
+    if (EnTree->GetEditControl())
+        EnTree->EndEditLabel(record->EnId, true);
+    Pump(100);
+    EXPECT_EQ(record->EnLabel, "Three");
 
     TypeLabel(CzTree, gamma, "Free", WXK_ESCAPE);
     ASSERT_TRUE(WaitFor([this] { return CzTree->GetEditControl() == nullptr; }));
