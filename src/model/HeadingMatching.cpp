@@ -9,9 +9,9 @@ std::vector<wxString> MatchingTexts(const ItemData& record, const wxString& patt
                                     const FieldSelection& selection)
 {
     std::vector<wxString> found;
-    if (selection.CzLabel && record.CzLabel.Matches(pattern))
+    if (selection.CzLabel && MatchesPattern(record.CzLabel, pattern))
         found.push_back(record.CzLabel);
-    if (selection.EnLabel && record.EnLabel.Matches(pattern))
+    if (selection.EnLabel && MatchesPattern(record.EnLabel, pattern))
         found.push_back(record.EnLabel);
     const std::pair<bool, const wxString*> lists[] = {
         {selection.CzSee, &record.CzSee},
@@ -24,7 +24,7 @@ std::vector<wxString> MatchingTexts(const ItemData& record, const wxString& patt
         if (!chosen || list->empty())
             continue;
         for (wxString& line : SplitReferenceLines(*list))
-            if (line.Matches(pattern))
+            if (MatchesPattern(line, pattern))
                 found.push_back(std::move(line));
     }
     return found;

@@ -1,6 +1,7 @@
 #include "model/ReferenceList.h"
 
 #include <algorithm>
+#include <cwchar>
 
 std::vector<wxString> SplitReferenceLines(const wxString& list)
 {
@@ -65,10 +66,21 @@ void SortLines(wxString& text)
     text = JoinLines(lines);
 }
 
+bool MatchesPattern(const wxString& text, const wxString& pattern)
+{
+    // Runs once per heading in every walk: no allocation here.
+    const wxChar* p = pattern.wc_str();
+    const size_t n = pattern.length();
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] == '*' || p[i] == '?')
+            return text.Matches(pattern);
+    return text.length() == n && std::wmemcmp(text.wc_str(), p, n) == 0;
+}
+
 bool ListContains(const wxString& list, const wxString& pattern)
 {
     for (const wxString& line : SplitReferenceLines(list))
-        if (line.Matches(pattern))
+        if (MatchesPattern(line, pattern))
             return true;
     return false;
 }

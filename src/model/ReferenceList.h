@@ -19,5 +19,10 @@ int CompareLinesFoldingAscii(const wxString& a, const wxString& b);
 // Sorts the lines of a reference list in place, dropping empty lines.
 void SortLines(wxString& text);
 
+// The wildcard match of the toolkit ("*" any run, "?" one character, the
+// whole text, case counts), with a plain comparison for a pattern without
+// wildcards, which gives the same answer much faster.
+bool MatchesPattern(const wxString& text, const wxString& pattern);
+
 // True when some line of the list matches the wildcard pattern.
 bool ListContains(const wxString& list, const wxString& pattern);

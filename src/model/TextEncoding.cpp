@@ -39,10 +39,8 @@ bool DecodeUtf8(std::string_view bytes, std::wstring& out)
         if (b < 0x80)
         {
             // Runs of ASCII are the common case.
-            const auto* run = p;
             while (p < end && *p < 0x80)
-                ++p;
-            out.append(run, p);
+                out.push_back(static_cast<wchar_t>(*p++));
             continue;
         }
         int extra;
@@ -146,36 +144,31 @@ bool EncodeText(std::wstring_view text, FileEncoding encoding, std::string& out,
         return true;
     }
 
-    out.reserve(oldSize + text.size());
+    // Room for the longest encoding, cut back to what was written.
+    out.resize(oldSize + 4 * text.size());
+    char* dest = out.data() + oldSize;
     for (size_t i = 0; i < text.size(); ++i)
     {
         auto cp = static_cast<char32_t>(text[i]);
         if (cp < 0x80)
-            out.push_back(static_cast<char>(cp));
+            *dest++ = static_cast<char>(cp);
         else if (cp < 0x800)
         {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            *dest++ = static_cast<char>(0xC0 | (cp >> 6));
+            *dest++ = static_cast<char>(0x80 | (cp & 0x3F));
         }
-        else if (cp < 0x10000)
+        else if (cp < 0x10000 && !(cp >= 0xD800 && cp <= 0xDFFF))
         {
-            if (cp >= 0xD800 && cp <= 0xDFFF)
-            {
-                out.resize(oldSize);
-                if (badIndex)
-                    *badIndex = i;
-                return false;
-            }
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            *dest++ = static_cast<char>(0xE0 | (cp >> 12));
+            *dest++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *dest++ = static_cast<char>(0x80 | (cp & 0x3F));
         }
-        else if (cp <= 0x10FFFF)
+        else if (cp >= 0x10000 && cp <= 0x10FFFF)
         {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+            *dest++ = static_cast<char>(0xF0 | (cp >> 18));
+            *dest++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *dest++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *dest++ = static_cast<char>(0x80 | (cp & 0x3F));
         }
         else
         {
@@ -185,5 +178,6 @@ bool EncodeText(std::wstring_view text, FileEncoding encoding, std::string& out,
             return false;
         }
     }
+    out.resize(static_cast<size_t>(dest - out.data()));
     return true;
 }

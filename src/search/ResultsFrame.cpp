@@ -13,6 +13,9 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 
+#include <unordered_map>
+#include <unordered_set>
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(ResultsFrameClass, wxFrame)
     EVT_BUTTON(ID_FindButton, ResultsFrameClass::OnFind)
@@ -29,35 +32,118 @@ wxBEGIN_EVENT_TABLE(ResultsFrameClass, wxFrame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-wxTreeItemId EntryItem(const wxListBox* list, unsigned int index)
+namespace
 {
-    auto* data = static_cast<TreeItemClientData*>(list->GetClientObject(index));
-    return data ? data->Item : wxTreeItemId();
+
+std::unordered_map<void*, unsigned>& ListedCounts()
+{
+    static std::unordered_map<void*, unsigned> counts;
+    return counts;
 }
 
-void ReplaceInLists(const wxTreeItemId& oldItem, const wxTreeItemId& newItem)
+int BatchDepth = 0;
+std::unordered_set<void*> PendingRemovals;
+
+void Count(const wxTreeItemId& item, int change)
+{
+    if (!item.IsOk())
+        return;
+    auto& counts = ListedCounts();
+    if (change > 0)
+        ++counts[item.GetID()];
+    else if (auto found = counts.find(item.GetID()); found != counts.end() && --found->second == 0)
+        counts.erase(found);
+}
+
+// Removes the entries that name one of the items, keeping the others' order.
+void RemoveEntries(const std::unordered_set<void*>& items)
 {
     for (wxListBox* list : {FoundListBox, HistoryListBox})
     {
         if (!list)
             continue;
-        for (unsigned int i = 0; i < list->GetCount();)
+        std::vector<unsigned int> doomed;
+        for (unsigned int i = 0; i < list->GetCount(); ++i)
+            if (items.count(EntryItem(list, i).GetID()))
+                doomed.push_back(i);
+        if (doomed.empty())
+            continue;
+        list->Freeze();
+        for (auto i = doomed.rbegin(); i != doomed.rend(); ++i)
+            list->Delete(*i);
+        list->Thaw();
+    }
+}
+
+} // namespace
+
+TreeItemClientData::TreeItemClientData(const wxTreeItemId& item) : item(item)
+{
+    Count(item, +1);
+}
+
+TreeItemClientData::~TreeItemClientData()
+{
+    Count(item, -1);
+}
+
+void TreeItemClientData::Repoint(const wxTreeItemId& newItem)
+{
+    Count(item, -1);
+    item = newItem;
+    Count(item, +1);
+}
+
+bool IsListed(const wxTreeItemId& item)
+{
+    return item.IsOk() && ListedCounts().count(item.GetID()) > 0;
+}
+
+wxTreeItemId EntryItem(const wxListBox* list, unsigned int index)
+{
+    auto* data = static_cast<TreeItemClientData*>(list->GetClientObject(index));
+    return data ? data->Item() : wxTreeItemId();
+}
+
+void ReplaceInLists(const wxTreeItemId& oldItem, const wxTreeItemId& newItem)
+{
+    if (!IsListed(oldItem))
+        return;
+    if (!newItem.IsOk() && BatchDepth > 0)
+    {
+        PendingRemovals.insert(oldItem.GetID());
+        return;
+    }
+    if (!newItem.IsOk())
+    {
+        RemoveEntries({oldItem.GetID()});
+        return;
+    }
+    for (wxListBox* list : {FoundListBox, HistoryListBox})
+    {
+        if (!list)
+            continue;
+        for (unsigned int i = 0; i < list->GetCount(); ++i)
         {
             auto* data = static_cast<TreeItemClientData*>(list->GetClientObject(i));
-            if (!data || data->Item != oldItem)
-            {
-                ++i;
-                continue;
-            }
-            if (newItem.IsOk())
-            {
-                data->Item = newItem;
-                ++i;
-            }
-            else
-                list->Delete(i); // the entry that moves up is examined next
+            if (data && data->Item() == oldItem)
+                data->Repoint(newItem);
         }
     }
+}
+
+ListRemovalBatch::ListRemovalBatch()
+{
+    ++BatchDepth;
+}
+
+ListRemovalBatch::~ListRemovalBatch()
+{
+    if (--BatchDepth > 0 || PendingRemovals.empty())
+        return;
+    std::unordered_set<void*> items;
+    items.swap(PendingRemovals);
+    RemoveEntries(items);
 }
 
 ResultsFrameClass::ResultsFrameClass(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,

@@ -12,12 +12,25 @@ class wxListBox;
 struct FieldSelection;
 
 // Client data of a result or history entry: the Czech item of its heading.
+// Every instance is counted per item, so that the list upkeep can tell at
+// once whether an item is listed at all.
 class TreeItemClientData : public wxClientData
 {
 public:
-    explicit TreeItemClientData(const wxTreeItemId& item) : Item(item) {}
-    wxTreeItemId Item;
+    explicit TreeItemClientData(const wxTreeItemId& item);
+    ~TreeItemClientData() override;
+    TreeItemClientData(const TreeItemClientData&) = delete;
+    TreeItemClientData& operator=(const TreeItemClientData&) = delete;
+
+    const wxTreeItemId& Item() const { return item; }
+    void Repoint(const wxTreeItemId& newItem);
+
+private:
+    wxTreeItemId item;
 };
+
+// True when some entry of the two lists names the item.
+bool IsListed(const wxTreeItemId& item);
 
 // The Czech item an entry names; null when it names none.
 wxTreeItemId EntryItem(const wxListBox* list, unsigned int index);
@@ -25,6 +38,18 @@ wxTreeItemId EntryItem(const wxListBox* list, unsigned int index);
 // Re-points every entry of both lists that names oldItem to newItem, or
 // removes it when newItem is null.
 void ReplaceInLists(const wxTreeItemId& oldItem, const wxTreeItemId& newItem);
+
+// While one exists, removals asked of ReplaceInLists are collected and done
+// in one pass over each list when the last one ends: deleting a subtree then
+// costs one pass, not one per heading.
+class ListRemovalBatch
+{
+public:
+    ListRemovalBatch();
+    ~ListRemovalBatch();
+    ListRemovalBatch(const ListRemovalBatch&) = delete;
+    ListRemovalBatch& operator=(const ListRemovalBatch&) = delete;
+};
 
 WX_DECLARE_STRING_HASH_MAP(wxTreeItemId, LabelMapType);
 

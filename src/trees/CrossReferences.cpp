@@ -25,6 +25,14 @@ const wxString& Label(const ItemData& record, bool czech)
 
 int DeleteAlso(CzTreeClass* tree, const wxTreeItemId& item, const wxString& text, bool czech)
 {
+    LabelIndex czIndex(tree, true);
+    LabelIndex enIndex(tree, false);
+    return DeleteAlso(tree, item, text, czech, czIndex, enIndex);
+}
+
+int DeleteAlso(CzTreeClass* tree, const wxTreeItemId& item, const wxString& text, bool czech,
+               LabelIndex& czIndex, LabelIndex& enIndex)
+{
     ItemData* a = tree->Record(item);
     if (!a)
         return 0;
@@ -42,7 +50,7 @@ int DeleteAlso(CzTreeClass* tree, const wxTreeItemId& item, const wxString& text
             continue;
         }
         ++count;
-        const wxTreeItemId b = LinkToCzId(tree, line, czech);
+        const wxTreeItemId b = (czech ? czIndex : enIndex).Find(line);
         if (!b.IsOk())
             continue;
         named = b;
@@ -58,7 +66,7 @@ int DeleteAlso(CzTreeClass* tree, const wxTreeItemId& item, const wxString& text
         answers = JoinLines(kept);
     }
     if (czech && named.IsOk())
-        count += DeleteAlso(tree, item, tree->Record(named)->EnLabel, false);
+        count += DeleteAlso(tree, item, tree->Record(named)->EnLabel, false, czIndex, enIndex);
     return count;
 }
 
@@ -70,10 +78,13 @@ void CzTreeClass::OnCompleteAlso(wxCommandEvent& /*event*/)
     wxBusyCursor busy;
     int parallel = 0;
     int reciprocal = 0;
+    // Only reference lists change below, never a label.
+    LabelIndex indexes[] = {LabelIndex(this, false), LabelIndex(this, true)};
+    auto lookup = [&](const wxString& line, bool czech) { return indexes[czech].Find(line); };
 
     for (const wxString& line : SplitReferenceLines(a->CzAlso))
     {
-        const ItemData* b = Record(LinkToCzId(this, line, true));
+        const ItemData* b = Record(lookup(line, true));
         if (b && !ListContains(a->EnAlso, b->EnLabel))
         {
             AppendLine(a->EnAlso, b->EnLabel);
@@ -85,7 +96,7 @@ void CzTreeClass::OnCompleteAlso(wxCommandEvent& /*event*/)
         const wxString label = Label(*a, czech);
         for (const wxString& line : SplitReferenceLines(AlsoList(*a, czech)))
         {
-            ItemData* b = Record(LinkToCzId(this, line, czech));
+            ItemData* b = Record(lookup(line, czech));
             if (b && !ListContains(AlsoList(*b, czech), label))
             {
                 AppendLine(AlsoList(*b, czech), label);
@@ -109,8 +120,10 @@ void CzTreeClass::OnDeleteAlsoAll(wxCommandEvent& /*event*/)
         return;
     wxBusyCursor busy;
     int count = 0;
+    LabelIndex czIndex(this, true);
+    LabelIndex enIndex(this, false);
     for (const wxString& line : SplitReferenceLines(a->CzAlso))
-        count += DeleteAlso(this, ContextItem, line, true);
+        count += DeleteAlso(this, ContextItem, line, true, czIndex, enIndex);
     if (count != 0)
     {
         MainFrame->SetModified(true);

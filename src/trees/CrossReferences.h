@@ -9,3 +9,9 @@ class CzTreeClass;
 // language of the item's heading, with the links that answer it, and for a
 // Czech link also the English pair. Gives the number of lines removed.
 int DeleteAlso(CzTreeClass* tree, const wxTreeItemId& item, const wxString& text, bool czech);
+
+class LabelIndex;
+// The same, with label indexes of the two languages that the caller keeps
+// over several calls.
+int DeleteAlso(CzTreeClass* tree, const wxTreeItemId& item, const wxString& text, bool czech,
+               LabelIndex& czIndex, LabelIndex& enIndex);

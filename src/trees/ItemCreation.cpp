@@ -41,6 +41,7 @@ void CzTreeClass::OnDeleteThisItem(wxCommandEvent& /*event*/)
         FoundListBox->Clear();
         HistoryListBox->Clear();
     }
+    const ListRemovalBatch listUpkeep;
     if (ItemHasChildren(item))
     {
         const int answer = wxMessageBox(_("Item Has children.\n Delete them recursively?"), _("Attention"),

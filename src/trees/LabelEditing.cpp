@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 #include "app/MainFrame.h"
 #include "model/HeadingMatching.h"
+#include "model/ReferenceList.h"
 #include "model/TreeClasses.h"
 #include "trees/LabelLookup.h"
 
@@ -12,7 +13,7 @@ wxTreeItemId LinkToCzId(CzTreeClass* tree, const wxString& text, bool czech)
     int matches = 0;
     WalkBelow(*tree, tree->GetRootItem(), 0, 0, [&](const wxTreeItemId& item) {
         const ItemData* record = tree->Record(item);
-        if (record && (czech ? record->CzLabel : record->EnLabel).Matches(text))
+        if (record && MatchesPattern(czech ? record->CzLabel : record->EnLabel, text))
         {
             found = item;
             ++matches;
@@ -20,6 +21,30 @@ wxTreeItemId LinkToCzId(CzTreeClass* tree, const wxString& text, bool czech)
         return matches < 2; // a second match already makes the label ambiguous
     });
     return matches == 1 ? found : wxTreeItemId();
+}
+
+wxTreeItemId LabelIndex::Find(const wxString& text)
+{
+    // Only a text without wildcards matches exactly the labels equal to it.
+    if (text.empty() || text.find_first_of("*?") != wxString::npos)
+        return LinkToCzId(tree, text, czech);
+    if (!built)
+    {
+        labels.reserve(tree->GetCount());
+        WalkBelow(*tree, tree->GetRootItem(), 0, 0, [&](const wxTreeItemId& item) {
+            if (const ItemData* record = tree->Record(item))
+            {
+                const wxString& label = czech ? record->CzLabel : record->EnLabel;
+                Carriers& carriers = labels[std::wstring_view(label.wc_str(), label.length())];
+                if (carriers.Count++ == 0)
+                    carriers.First = item;
+            }
+            return true;
+        });
+        built = true;
+    }
+    const auto found = labels.find(std::wstring_view(text.wc_str(), text.length()));
+    return found != labels.end() && found->second.Count == 1 ? found->second.First : wxTreeItemId();
 }
 
 wxString LabelProblem(const wxString& label)

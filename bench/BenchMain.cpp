@@ -1,0 +1,440 @@
+// Times the real editor on generated thesauri of several sizes and prints a
+// table. Usage: kzv_bench [HEADINGS...]  (default 10000 100000 500000); needs
+// a display (xvfb-run -a).
+#include "ThesaurusGenerator.h"
+
+#include "app/Globals.h"
+#include "app/Ids.h"
+#include "app/MainFrame.h"
+#include "model/ThesaurusFile.h"
+#include "model/ThesaurusFormat.h"
+#include "model/TreeClasses.h"
+#include "model/TreeSync.h"
+#include "panels/SeeAlsoTextCtrl.h"
+#include "search/ResultsFrame.h"
+#include "trees/LabelLookup.h"
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/init.h>
+#include <wx/listbox.h>
+#include <wx/testing.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
+#include <map>
+#include <unistd.h>
+
+namespace
+{
+
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+// Keeps message boxes away; status texts still reach the status bar.
+class QuietLog : public wxLog
+{
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        if (level == wxLOG_Status && MainFrame)
+            MainFrame->SetStatusText(msg);
+        else if (level <= wxLOG_Warning)
+            std::fprintf(stderr, "log: %s\n", static_cast<const char*>(msg.utf8_str()));
+    }
+};
+
+double Seconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The best of several runs: the least disturbed by the rest of the machine.
+double Best(int runs, const std::function<void()>& setup, const std::function<void()>& work)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i)
+    {
+        setup();
+        best = std::min(best, Seconds(work));
+    }
+    return best;
+}
+
+size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        wxYield();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Row
+{
+    std::string Name;
+    std::map<size_t, std::string> Values;
+};
+
+std::vector<Row> Rows;
+
+void Report(const std::string& name, size_t size, const std::string& value)
+{
+    for (Row& row : Rows)
+        if (row.Name == name)
+        {
+            row.Values[size] = value;
+            return;
+        }
+    Rows.push_back({name, {{size, value}}});
+}
+
+std::string Ms(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f ms", seconds * 1000);
+    return text;
+}
+
+std::string Fixed(double value, const char* unit)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%s", value, unit);
+    return text;
+}
+
+// Subtree sizes of all headings, to pick one of about the wanted size.
+wxTreeItemId SubtreeOfAbout(size_t wanted, size_t& actual)
+{
+    wxTreeItemId best;
+    size_t bestSize = 0;
+    std::vector<wxTreeItemId> pending = ChildrenOf(*CzTree, CzTree->GetRootItem());
+    while (!pending.empty())
+    {
+        const wxTreeItemId item = pending.back();
+        pending.pop_back();
+        const size_t size = CzTree->GetChildrenCount(item, true) + 1;
+        const auto distance = [wanted](size_t s) { return s > wanted ? s - wanted : wanted - s; };
+        if (!best.IsOk() || distance(size) < distance(bestSize))
+        {
+            best = item;
+            bestSize = size;
+        }
+        if (size > wanted)
+        {
+            const auto children = ChildrenOf(*CzTree, item);
+            pending.insert(pending.end(), children.begin(), children.end());
+        }
+    }
+    actual = bestSize;
+    return best;
+}
+
+std::vector<wxTreeItemId> AllHeadings()
+{
+    std::vector<wxTreeItemId> all;
+    std::vector<wxTreeItemId> pending{CzTree->GetRootItem()};
+    while (!pending.empty())
+    {
+        const wxTreeItemId item = pending.back();
+        pending.pop_back();
+        for (const wxTreeItemId& child : ChildrenOf(*CzTree, item))
+        {
+            all.push_back(child);
+            pending.push_back(child);
+        }
+    }
+    return all;
+}
+
+void FillHistory(size_t entries)
+{
+    const std::vector<wxTreeItemId> all = AllHeadings();
+    HistoryListBox->Clear();
+    wxArrayString texts;
+    for (size_t i = 0; i < entries; ++i)
+        texts.push_back(CzTree->Record(all[i * all.size() / entries])->CzLabel);
+    HistoryListBox->Append(texts);
+    for (size_t i = 0; i < entries; ++i)
+        HistoryListBox->SetClientObject(static_cast<unsigned>(i), new TreeItemClientData(all[i * all.size() / entries]));
+}
+
+void RunTreeCommand(int id, const wxTreeItemId& item)
+{
+    CzTree->ContextItem = item;
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(CzTree);
+    CzTree->ProcessWindowEvent(event);
+}
+
+void Measure(size_t headings, const std::filesystem::path& folder)
+{
+    const auto utf8Path = folder / ("thesaurus-" + std::to_string(headings) + ".txt");
+    const auto cpPath = folder / ("thesaurus-" + std::to_string(headings) + "-cp1250.txt");
+    {
+        std::ofstream(utf8Path, std::ios::binary) << GenerateThesaurus(headings, FileEncoding::Utf8);
+        std::ofstream(cpPath, std::ios::binary) << GenerateThesaurus(headings, FileEncoding::Windows1250);
+    }
+    const wxString utf8File = wxString::FromUTF8(utf8Path.string());
+    const double megabytes = static_cast<double>(std::filesystem::file_size(utf8Path)) / 1e6;
+    Report("file size (UTF-8)", headings, Fixed(megabytes, " MB"));
+
+    // Reading and parsing alone, without trees.
+    for (const auto& [name, path] : {std::pair{"read+parse UTF-8", utf8Path}, std::pair{"read+parse cp1250", cpPath}})
+    {
+        const double size = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+        const double seconds = Best(3, [] {}, [&] {
+            std::string bytes;
+            ReadFileBytes(wxString::FromUTF8(path.string()), bytes);
+            const DecodedText text = DecodeFileBytes(bytes);
+            for (std::wstring_view line : SplitFileLines(text.Text))
+                ParseRecord(SplitDepth(line).Rest);
+        });
+        Report(name, headings, Fixed(size / seconds, " MB/s"));
+    }
+
+    // The floor: the same labels, at the same places, in two bare trees.
+    std::vector<std::pair<int, std::pair<wxString, wxString>>> placed;
+    {
+        std::string bytes;
+        ReadFileBytes(utf8File, bytes);
+        const DecodedText text = DecodeFileBytes(bytes);
+        for (std::wstring_view line : SplitFileLines(text.Text))
+        {
+            const DepthSplit split = SplitDepth(line);
+            auto record = ParseRecord(split.Rest);
+            placed.push_back({split.Depth, {record->CzLabel, record->EnLabel}});
+        }
+    }
+    double floorSeconds = 0;
+    size_t floorBytes = 0;
+    {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "floor", wxPoint(50, 50), wxSize(800, 600));
+        const long style = wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxSUNKEN_BORDER;
+        auto* cz = new wxTreeCtrl(frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 500), style);
+        auto* en = new wxTreeCtrl(frame, wxID_ANY, wxPoint(400, 0), wxSize(400, 500), style);
+        frame->Show();
+        Settle();
+        const size_t before = HeapInUse();
+        floorSeconds = Seconds([&] {
+            std::vector<wxTreeItemId> czPath{cz->AddRoot("/")};
+            std::vector<wxTreeItemId> enPath{en->AddRoot("/")};
+            cz->Freeze();
+            en->Freeze();
+            for (const auto& [depth, labels] : placed)
+            {
+                const size_t parent = std::min<size_t>(static_cast<size_t>(depth), czPath.size() - 1);
+                czPath.resize(parent + 1);
+                enPath.resize(parent + 1);
+                czPath.push_back(cz->AppendItem(czPath[parent], labels.first));
+                enPath.push_back(en->AppendItem(enPath[parent], labels.second));
+            }
+            cz->Thaw();
+            en->Thaw();
+            cz->Expand(cz->GetRootItem());
+            en->Expand(en->GetRootItem());
+            Settle();
+        });
+        floorBytes = HeapInUse() - before;
+        frame->Destroy();
+        Settle();
+    }
+    placed.clear();
+    placed.shrink_to_fit();
+    Report("floor: append to two bare trees", headings, Ms(floorSeconds));
+
+    // The program itself.
+    StartMainWindow(wxString());
+    Settle();
+    const size_t emptyHeap = HeapInUse();
+    const double loadSeconds = Seconds([&] {
+        LoadThesaurus(utf8File);
+        Settle();
+    });
+    const size_t loadedBytes = HeapInUse() - emptyHeap;
+    Report("load", headings, Ms(loadSeconds));
+    Report("load / floor", headings, Fixed(loadSeconds / floorSeconds, "x"));
+    Report("memory per heading (program)", headings, Fixed(double(loadedBytes) / double(headings), " B"));
+    Report("memory per heading (floor)", headings, Fixed(double(floorBytes) / double(headings), " B"));
+    Report("memory program / floor", headings, Fixed(double(loadedBytes) / double(floorBytes), "x"));
+
+    const auto savedPath = folder / "saved.txt";
+    const double saveSeconds = Best(3, [] {}, [&] { WriteThesaurus(wxString::FromUTF8(savedPath.string())); });
+    Report("save", headings, Fixed(static_cast<double>(std::filesystem::file_size(savedPath)) / 1e6 / saveSeconds, " MB/s"));
+    if (ReadAll(savedPath) != ReadAll(utf8Path))
+        std::fprintf(stderr, "warning: the saved file differs from the loaded one\n");
+
+    const std::vector<wxTreeItemId> all = AllHeadings();
+    auto pick = [&](size_t i) { return all[(i * 7919) % all.size()]; };
+
+    double lookup = 0;
+    for (size_t i = 0; i < 20; ++i)
+    {
+        const wxString label = CzTree->Record(pick(i))->CzLabel;
+        lookup += Seconds([&] { LinkToCzId(CzTree, label, true); });
+    }
+    Report("LinkToCzId", headings, Ms(lookup / 20));
+
+    double edit = 0;
+    for (size_t i = 0; i < 5; ++i)
+    {
+        wxTreeEvent event(wxEVT_TREE_END_LABEL_EDIT, CzTree, pick(100 + i));
+        event.SetLabel(wxString::Format("renamed heading %zu", i));
+        edit += Seconds([&] { CzTree->ProcessWindowEvent(event); });
+    }
+    Report("label edit", headings, Ms(edit / 5));
+
+    // A heading with ten See Also lines, each naming another heading.
+    const wxTreeItemId hub = pick(200);
+    ItemData* hubRecord = CzTree->Record(hub);
+    hubRecord->CzAlso.clear();
+    for (size_t i = 0; i < 10; ++i)
+    {
+        if (i)
+            hubRecord->CzAlso += '\n';
+        hubRecord->CzAlso += CzTree->Record(pick(300 + i))->CzLabel;
+    }
+    double click = 0;
+    for (int i = 0; i < 5; ++i)
+    {
+        SynchronizeTrees(hub);
+        MainFrame->CzAlsoPanel->SetInsertionPoint(0);
+        wxMouseEvent event(wxEVT_LEFT_DCLICK);
+        event.SetEventObject(MainFrame->CzAlsoPanel);
+        click += Seconds([&] { MainFrame->CzAlsoPanel->ProcessWindowEvent(event); });
+    }
+    Report("double click on a See Also line", headings, Ms(click / 5));
+    Report("Complete \"also\" (10 lines)", headings, Ms(Seconds([&] { RunTreeCommand(ID_CompleteAlso, hub); })));
+
+    ResultsFrame->SearchText->SetValue("*ov*");
+    ResultsFrame->LanguageChoice->SetSelection(0);
+    ResultsFrame->LabelsCheckBox->SetValue(true);
+    ResultsFrame->SeeCheckBox->SetValue(true);
+    ResultsFrame->AlsoCheckBox->SetValue(true);
+    ResultsFrame->ListModeChoice->SetSelection(ListMode_Replace);
+    const double search = Seconds([&] {
+        wxCommandEvent find(wxEVT_BUTTON, ID_FindButton);
+        ResultsFrame->ProcessWindowEvent(find);
+    });
+    Report("Replace search *ov* (Czech fields)", headings, Ms(search));
+    Report("  results", headings, std::to_string(FoundListBox->GetCount()));
+
+    const size_t wanted = std::min<size_t>(10000, headings / 2);
+    for (const bool fast : {false, true})
+    {
+        LoadThesaurus(utf8File);
+        size_t size = 0;
+        const wxTreeItemId subtree = SubtreeOfAbout(wanted, size);
+        FillHistory(10000);
+        CzTree->FastDelete = fast;
+        const double seconds = Seconds([&] {
+            wxTEST_DIALOG(RunTreeCommand(ID_DeleteItem, subtree), wxExpectModal<wxMessageDialog>(wxYES));
+        });
+        Report(std::string("delete subtree, Fast Delete ") + (fast ? "on" : "off"), headings,
+               Ms(seconds) + " (" + std::to_string(size) + ")");
+        CzTree->FastDelete = false;
+    }
+
+    {
+        LoadThesaurus(utf8File);
+        size_t size = 0;
+        const wxTreeItemId subtree = SubtreeOfAbout(wanted, size);
+        wxTreeItemId target;
+        for (const wxTreeItemId& top : ChildrenOf(*CzTree, CzTree->GetRootItem()))
+        {
+            bool holds = false;
+            for (wxTreeItemId up = subtree; up.IsOk(); up = CzTree->GetItemParent(up))
+                holds = holds || up == top;
+            if (!holds)
+            {
+                target = top;
+                break;
+            }
+        }
+        wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, CzTree, subtree);
+        CzTree->ProcessWindowEvent(begin);
+        wxTreeEvent end(wxEVT_TREE_END_DRAG, CzTree, target);
+        Report("move subtree", headings,
+               Ms(Seconds([&] { CzTree->ProcessWindowEvent(end); })) + " (" + std::to_string(size) + ")");
+    }
+
+    CzTree->Modified = false;
+    MainFrame->Close(false);
+    while (MainFrame)
+        Settle();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<size_t> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::strtoull(argv[i], nullptr, 10));
+    if (sizes.empty())
+        sizes = {10000, 100000, 500000};
+
+    wxApp::SetInstance(new BenchApp);
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv))
+    {
+        std::fprintf(stderr, "Cannot start wx: is there a display? Run under xvfb-run -a.\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    delete wxLog::SetActiveTarget(new QuietLog);
+
+    const auto folder = std::filesystem::temp_directory_path() / ("kzv-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    for (size_t size : sizes)
+    {
+        std::fprintf(stderr, "measuring %zu headings...\n", size);
+        Measure(size, folder);
+    }
+    std::filesystem::remove_all(folder);
+
+    std::printf("| measure |");
+    for (size_t size : sizes)
+        std::printf(" %zu |", size);
+    std::printf("\n|---|");
+    for (size_t i = 0; i < sizes.size(); ++i)
+        std::printf("---|");
+    std::printf("\n");
+    for (const Row& row : Rows)
+    {
+        std::printf("| %s |", row.Name.c_str());
+        for (size_t size : sizes)
+        {
+            auto value = row.Values.find(size);
+            std::printf(" %s |", value == row.Values.end() ? "" : value->second.c_str());
+        }
+        std::printf("\n");
+    }
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}
