@@ -46,6 +46,11 @@ public:
     void OnEndDrag(wxTreeEvent& event);
 
 private:
+    // Deletes a childless heading from both trees, the English item first.
+    void DeleteHeading(const wxTreeItemId& item);
+    // Ends a Delete "also" command that removed count lines.
+    void FinishDeleteAlso(int count);
+
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(CzTreeClass);
     wxDECLARE_EVENT_TABLE();
     CzTreeClass() = default;

@@ -124,12 +124,7 @@ void CzTreeClass::OnDeleteAlsoAll(wxCommandEvent& /*event*/)
     LabelIndex enIndex(this, false);
     for (const wxString& line : SplitReferenceLines(a->CzAlso))
         count += DeleteAlso(this, ContextItem, line, true, czIndex, enIndex);
-    if (count != 0)
-    {
-        MainFrame->SetModified(true);
-        SynchronizeTrees(ContextItem);
-    }
-    wxLogStatus(MainFrame, "%d deleted.", count);
+    FinishDeleteAlso(count);
 }
 
 void CzTreeClass::OnDeleteAlsoLink(wxCommandEvent& event)
@@ -143,6 +138,11 @@ void CzTreeClass::OnDeleteAlsoLink(wxCommandEvent& event)
     int count = 0;
     if (index >= 1 && index <= lines.size())
         count = DeleteAlso(this, ContextItem, lines[index - 1], true);
+    FinishDeleteAlso(count);
+}
+
+void CzTreeClass::FinishDeleteAlso(int count)
+{
     if (count != 0)
     {
         MainFrame->SetModified(true);

@@ -55,12 +55,15 @@ void CzTreeClass::OnDeleteThisItem(wxCommandEvent& /*event*/)
     if (ItemHasChildren(item))
         wxLogWarning(_("Cannot delete %s: has children"), GetItemText(item));
     else
-    {
-        EnTree->Delete(Record(item)->EnId);
-        Delete(item);
-        MainFrame->SetModified(true);
-    }
+        DeleteHeading(item);
     SynchronizeTrees(parent);
+}
+
+void CzTreeClass::DeleteHeading(const wxTreeItemId& item)
+{
+    EnTree->Delete(Record(item)->EnId);
+    Delete(item);
+    MainFrame->SetModified(true);
 }
 
 void CzTreeClass::DeleteChildsRecursive(const wxTreeItemId& item)
@@ -90,11 +93,7 @@ void CzTreeClass::DeleteChildsRecursive(const wxTreeItemId& item)
             if (ItemHasChildren(child))
                 wxLogWarning(_("Cannot delete %s"), GetItemText(child));
             else
-            {
-                EnTree->Delete(Record(child)->EnId);
-                Delete(child);
-                MainFrame->SetModified(true);
-            }
+                DeleteHeading(child);
             continue;
         }
         const wxTreeItemId child = top.Children[top.Next];
@@ -104,9 +103,7 @@ void CzTreeClass::DeleteChildsRecursive(const wxTreeItemId& item)
             continue;
         }
         ++top.Next;
-        EnTree->Delete(Record(child)->EnId);
-        Delete(child);
-        MainFrame->SetModified(true);
+        DeleteHeading(child);
     }
 }
 
