@@ -7,6 +7,7 @@
 #include "app/Ids.h"
 #include "app/MainFrame.h"
 #include "model/ThesaurusFile.h"
+#include "model/ReferenceList.h"
 #include "model/ThesaurusFormat.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
@@ -209,8 +210,8 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         const double seconds = Best(3, [] {}, [&] {
             std::string bytes;
             ReadFileBytes(wxString::FromUTF8(path.string()), bytes);
-            const DecodedText text = DecodeFileBytes(bytes);
-            for (std::wstring_view line : SplitFileLines(text.Text))
+            const DecodedText text = DecodeFileBytes(std::move(bytes));
+            for (std::string_view line : SplitFileLines(text.Utf8))
                 ParseRecord(SplitDepth(line).Rest);
         });
         Report(name, headings, Fixed(size / seconds, " MB/s"));
@@ -221,8 +222,8 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     {
         std::string bytes;
         ReadFileBytes(utf8File, bytes);
-        const DecodedText text = DecodeFileBytes(bytes);
-        for (std::wstring_view line : SplitFileLines(text.Text))
+        const DecodedText text = DecodeFileBytes(std::move(bytes));
+        for (std::string_view line : SplitFileLines(text.Utf8))
         {
             const DepthSplit split = SplitDepth(line);
             auto record = ParseRecord(split.Rest);
@@ -312,11 +313,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     ItemData* hubRecord = CzTree->Record(hub);
     hubRecord->CzAlso.clear();
     for (size_t i = 0; i < 10; ++i)
-    {
-        if (i)
-            hubRecord->CzAlso += '\n';
-        hubRecord->CzAlso += CzTree->Record(pick(300 + i))->CzLabel;
-    }
+        AppendLine(hubRecord->CzAlso, CzTree->Record(pick(300 + i))->CzLabel);
     double click = 0;
     for (int i = 0; i < 5; ++i)
     {

@@ -1,5 +1,7 @@
 #include "ThesaurusGenerator.h"
 
+#include <wx/string.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -98,7 +100,7 @@ std::string GenerateThesaurus(size_t headings, FileEncoding encoding, uint64_t s
         for (size_t link : links)
             if (random.Chance(80)) // the rest are one-way: no English parallel
                 line += L"^e" + enLabels[link];
-        EncodeText(line, encoding, out);
+        EncodeText(wxString(line).utf8_string(), encoding, out);
         out += "\r\n";
     }
     return out;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <wx/treebase.h>
-#include <wx/string.h>
+#include "model/RecordText.h"
 #include <cstdint>
 
 // One heading: both labels and the four reference lists. The Czech tree item
@@ -32,12 +32,12 @@ public:
         return *this;
     }
 
-    wxString CzSee;
-    wxString CzAlso;
-    wxString EnSee;
-    wxString EnAlso;
-    wxString CzLabel;
-    wxString EnLabel;
+    RecordText CzSee;
+    RecordText CzAlso;
+    RecordText EnSee;
+    RecordText EnAlso;
+    RecordText CzLabel;
+    RecordText EnLabel;
     int32_t ListPos = -1;
     wxTreeItemId EnId;
     wxTreeItemId CzId;

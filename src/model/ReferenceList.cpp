@@ -1,7 +1,6 @@
 #include "model/ReferenceList.h"
 
 #include <algorithm>
-#include <cwchar>
 
 std::vector<wxString> SplitReferenceLines(const wxString& list)
 {
@@ -36,51 +35,55 @@ wxString JoinLines(const std::vector<wxString>& lines)
     return text;
 }
 
-int CompareLinesFoldingAscii(const wxString& a, const wxString& b)
+void AppendLine(RecordText& list, std::string_view utf8Text)
 {
-    auto fold = [](wxUniChar c) -> unsigned long {
-        unsigned long v = c.GetValue();
-        return (v >= 'A' && v <= 'Z') ? v + ('a' - 'A') : v;
+    std::string& bytes = list.Utf8();
+    if (!bytes.empty())
+        bytes += '\n';
+    bytes.append(utf8Text);
+}
+
+int CompareLinesFoldingAscii(std::string_view a, std::string_view b)
+{
+    auto fold = [](char c) -> unsigned char {
+        const auto v = static_cast<unsigned char>(c);
+        return (v >= 'A' && v <= 'Z') ? static_cast<unsigned char>(v + ('a' - 'A')) : v;
     };
-    const size_t n = std::min(a.length(), b.length());
+    const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i)
     {
-        unsigned long ca = fold(a[i]);
-        unsigned long cb = fold(b[i]);
+        const unsigned char ca = fold(a[i]);
+        const unsigned char cb = fold(b[i]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
-    if (a.length() == b.length())
+    if (a.size() == b.size())
         return 0;
-    return a.length() < b.length() ? -1 : 1;
+    return a.size() < b.size() ? -1 : 1;
 }
 
-void SortLines(wxString& text)
+void SortLines(RecordText& text)
 {
     if (text.empty())
         return;
-    std::vector<wxString> lines = SplitReferenceLines(text);
-    std::sort(lines.begin(), lines.end(), [](const wxString& a, const wxString& b) {
-        return CompareLinesFoldingAscii(a, b) < 0;
-    });
-    text = JoinLines(lines);
+    std::vector<std::string_view> lines = SplitLinesUtf8(text.View());
+    std::sort(lines.begin(), lines.end(),
+              [](std::string_view a, std::string_view b) { return CompareLinesFoldingAscii(a, b) < 0; });
+    std::string sorted;
+    sorted.reserve(text.Utf8().size());
+    for (std::string_view line : lines)
+    {
+        if (!sorted.empty())
+            sorted += '\n';
+        sorted.append(line);
+    }
+    text.Utf8() = std::move(sorted);
 }
 
-bool MatchesPattern(const wxString& text, const wxString& pattern)
+bool ListContains(const RecordText& list, const RecordText& pattern)
 {
-    // Runs once per heading in every walk: no allocation here.
-    const wxChar* p = pattern.wc_str();
-    const size_t n = pattern.length();
-    for (size_t i = 0; i < n; ++i)
-        if (p[i] == '*' || p[i] == '?')
-            return text.Matches(pattern);
-    return text.length() == n && std::wmemcmp(text.wc_str(), p, n) == 0;
-}
-
-bool ListContains(const wxString& list, const wxString& pattern)
-{
-    for (const wxString& line : SplitReferenceLines(list))
-        if (MatchesPattern(line, pattern))
+    for (std::string_view line : SplitLinesUtf8(list.View()))
+        if (WildcardMatchUtf8(line, pattern.View()))
             return true;
     return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/RecordText.h"
+
 #include <wx/string.h>
 #include <vector>
 
@@ -10,19 +12,17 @@ std::vector<wxString> SplitReferenceLines(const wxString& list);
 
 // Appends text as a further line: a single "\n" first unless the list is empty.
 void AppendLine(wxString& list, const wxString& text);
+void AppendLine(RecordText& list, std::string_view utf8Text);
+inline void AppendLine(RecordText& list, const RecordText& text) { AppendLine(list, text.View()); }
 
 wxString JoinLines(const std::vector<wxString>& lines);
 
-// Order of SortLines: bytewise, with only A-Z folded to lower case.
-int CompareLinesFoldingAscii(const wxString& a, const wxString& b);
+// Order of SortLines: by character, with only A-Z folded to lower case.
+// UTF-8 bytes compare in the order of the characters they encode.
+int CompareLinesFoldingAscii(std::string_view a, std::string_view b);
 
 // Sorts the lines of a reference list in place, dropping empty lines.
-void SortLines(wxString& text);
-
-// The wildcard match of the toolkit ("*" any run, "?" one character, the
-// whole text, case counts), with a plain comparison for a pattern without
-// wildcards, which gives the same answer much faster.
-bool MatchesPattern(const wxString& text, const wxString& pattern);
+void SortLines(RecordText& text);
 
 // True when some line of the list matches the wildcard pattern.
-bool ListContains(const wxString& list, const wxString& pattern);
+bool ListContains(const RecordText& list, const RecordText& pattern);

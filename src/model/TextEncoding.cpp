@@ -1,6 +1,8 @@
 #include "model/TextEncoding.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -26,21 +28,111 @@ static const char16_t kWindows1250High[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
 };
 
-// Decodes strictly: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool DecodeUtf8(std::string_view bytes, std::wstring& out)
+// Windows-1250 bytes to UTF-8, one table entry per byte.
+class Windows1250Decoder
 {
-    out.clear();
-    out.reserve(bytes.size());
+public:
+    Windows1250Decoder()
+    {
+        for (unsigned b = 0; b < 256; ++b)
+        {
+            const char32_t c = b < 0x80 ? b : kWindows1250High[b - 0x80];
+            std::string& bytes = utf8[b];
+            if (c < 0x80)
+                bytes.push_back(static_cast<char>(c));
+            else if (c < 0x800)
+            {
+                bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
+                bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+            else
+            {
+                bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
+                bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+                bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+        }
+    }
+    void Decode(std::string_view bytes, std::string& out) const
+    {
+        out.clear();
+        out.reserve(bytes.size() + bytes.size() / 8);
+        for (char b : bytes)
+        {
+            const auto v = static_cast<unsigned char>(b);
+            if (v < 0x80)
+                out.push_back(b);
+            else
+                out.append(utf8[v]);
+        }
+    }
+
+private:
+    std::string utf8[256];
+};
+
+class Windows1250Encoder
+{
+public:
+    Windows1250Encoder()
+    {
+        for (unsigned i = 0; i < 128; ++i)
+            table[kWindows1250High[i]] = static_cast<unsigned char>(0x80 + i);
+    }
+    // 0 means "not in the code page"; ASCII is handled before the lookup.
+    unsigned char Lookup(char32_t c) const { return c < table.size() ? table[c] : 0; }
+
+private:
+    std::array<unsigned char, 0x2200> table{};
+};
+
+// The code point at text[i] of valid UTF-8, and the length of its sequence.
+char32_t DecodeAt(std::string_view text, size_t i, size_t& length)
+{
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80)
+    {
+        length = 1;
+        return b;
+    }
+    char32_t c;
+    if ((b & 0xE0) == 0xC0) { length = 2; c = b & 0x1F; }
+    else if ((b & 0xF0) == 0xE0) { length = 3; c = b & 0x0F; }
+    else { length = 4; c = b & 0x07; }
+    for (size_t k = 1; k < length && i + k < text.size(); ++k)
+        c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    return c;
+}
+
+} // namespace
+
+wchar_t Windows1250ToChar(unsigned char byte)
+{
+    return byte < 0x80 ? wchar_t(byte) : wchar_t(kWindows1250High[byte - 0x80]);
+}
+
+// Strict: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view bytes)
+{
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end)
     {
-        unsigned char b = *p;
+        // Runs of ASCII are the common case: eight bytes at a time.
+        while (end - p >= 8)
+        {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned char b = *p;
         if (b < 0x80)
         {
-            // Runs of ASCII are the common case.
-            while (p < end && *p < 0x80)
-                out.push_back(static_cast<wchar_t>(*p++));
+            ++p;
             continue;
         }
         int extra;
@@ -60,124 +152,61 @@ bool DecodeUtf8(std::string_view bytes, std::wstring& out)
         }
         if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
-        out.push_back(static_cast<wchar_t>(cp));
         p += extra + 1;
     }
     return true;
 }
 
-void DecodeWindows1250(std::string_view bytes, std::wstring& out)
-{
-    out.resize(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i)
-        out[i] = Windows1250ToChar(static_cast<unsigned char>(bytes[i]));
-}
-
-class Windows1250Encoder
-{
-public:
-    Windows1250Encoder()
-    {
-        for (unsigned i = 0; i < 128; ++i)
-            table[kWindows1250High[i]] = static_cast<unsigned char>(0x80 + i);
-    }
-    // 0 means "not in the code page"; NUL itself is handled before the lookup.
-    unsigned char Lookup(wchar_t c) const
-    {
-        if (c < 0x80)
-            return static_cast<unsigned char>(c);
-        if (static_cast<unsigned long>(c) >= table.size())
-            return 0;
-        return table[c];
-    }
-
-private:
-    std::array<unsigned char, 0x2200> table{};
-};
-
-} // namespace
-
-wchar_t Windows1250ToChar(unsigned char byte)
-{
-    return byte < 0x80 ? wchar_t(byte) : wchar_t(kWindows1250High[byte - 0x80]);
-}
-
-DecodedText DecodeFileBytes(std::string_view bytes)
+DecodedText DecodeFileBytes(std::string bytes)
 {
     DecodedText result;
-    if (DecodeUtf8(bytes, result.Text))
+    if (IsValidUtf8(bytes))
     {
         result.Format.Encoding = FileEncoding::Utf8;
-        if (!result.Text.empty() && result.Text.front() == L'\xFEFF')
+        if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
         {
-            result.Text.erase(0, 1);
+            bytes.erase(0, 3);
             result.Format.ByteOrderMark = true;
         }
+        result.Utf8 = std::move(bytes);
         return result;
     }
+    static const Windows1250Decoder decoder;
     result.Format.Encoding = FileEncoding::Windows1250;
-    DecodeWindows1250(bytes, result.Text);
+    decoder.Decode(bytes, result.Utf8);
     return result;
 }
 
-bool EncodeText(std::wstring_view text, FileEncoding encoding, std::string& out, size_t* badIndex)
+bool EncodeText(std::string_view utf8, FileEncoding encoding, std::string& out, size_t* badIndex)
 {
-    const size_t oldSize = out.size();
-    if (encoding == FileEncoding::Windows1250)
+    if (encoding == FileEncoding::Utf8)
     {
-        static const Windows1250Encoder encoder;
-        out.resize(oldSize + text.size());
-        char* dest = out.data() + oldSize;
-        for (size_t i = 0; i < text.size(); ++i)
-        {
-            wchar_t c = text[i];
-            unsigned char b = encoder.Lookup(c);
-            if (b == 0 && c != 0)
-            {
-                out.resize(oldSize);
-                if (badIndex)
-                    *badIndex = i;
-                return false;
-            }
-            dest[i] = static_cast<char>(b);
-        }
+        out.append(utf8);
         return true;
     }
-
-    // Room for the longest encoding, cut back to what was written.
-    out.resize(oldSize + 4 * text.size());
-    char* dest = out.data() + oldSize;
-    for (size_t i = 0; i < text.size(); ++i)
+    static const Windows1250Encoder encoder;
+    const size_t oldSize = out.size();
+    out.reserve(oldSize + utf8.size());
+    for (size_t i = 0; i < utf8.size();)
     {
-        auto cp = static_cast<char32_t>(text[i]);
-        if (cp < 0x80)
-            *dest++ = static_cast<char>(cp);
-        else if (cp < 0x800)
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80)
         {
-            *dest++ = static_cast<char>(0xC0 | (cp >> 6));
-            *dest++ = static_cast<char>(0x80 | (cp & 0x3F));
+            out.push_back(static_cast<char>(b));
+            ++i;
+            continue;
         }
-        else if (cp < 0x10000 && !(cp >= 0xD800 && cp <= 0xDFFF))
-        {
-            *dest++ = static_cast<char>(0xE0 | (cp >> 12));
-            *dest++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            *dest++ = static_cast<char>(0x80 | (cp & 0x3F));
-        }
-        else if (cp >= 0x10000 && cp <= 0x10FFFF)
-        {
-            *dest++ = static_cast<char>(0xF0 | (cp >> 18));
-            *dest++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            *dest++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            *dest++ = static_cast<char>(0x80 | (cp & 0x3F));
-        }
-        else
+        size_t length = 1;
+        const unsigned char mapped = encoder.Lookup(DecodeAt(utf8, i, length));
+        if (mapped == 0)
         {
             out.resize(oldSize);
             if (badIndex)
                 *badIndex = i;
             return false;
         }
+        out.push_back(static_cast<char>(mapped));
+        i += length;
     }
-    out.resize(static_cast<size_t>(dest - out.data()));
     return true;
 }

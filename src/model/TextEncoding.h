@@ -19,19 +19,20 @@ struct FileTextFormat
 
 struct DecodedText
 {
-    std::wstring Text;
+    std::string Utf8; // the file's text, without a byte order mark
     FileTextFormat Format;
 };
 
 // UTF-8 when the whole input is valid UTF-8, otherwise Windows-1250, where
 // every byte value maps to a character of its own so that any input loads
-// and encodes back to the same bytes.
-DecodedText DecodeFileBytes(std::string_view bytes);
+// and encodes back to the same bytes. Valid UTF-8 is taken over as it is.
+DecodedText DecodeFileBytes(std::string bytes);
 
-// Appends the encoding of text to out. Gives false, with the offending
-// character's index in badIndex, when the encoding cannot hold a character;
-// out is then left as it was.
-bool EncodeText(std::wstring_view text, FileEncoding encoding, std::string& out,
-                size_t* badIndex = nullptr);
+bool IsValidUtf8(std::string_view bytes);
+
+// Appends the encoding of a UTF-8 text to out. Gives false, with the byte
+// offset of the offending character in badIndex, when the encoding cannot
+// hold a character; out is then left as it was.
+bool EncodeText(std::string_view utf8, FileEncoding encoding, std::string& out, size_t* badIndex = nullptr);
 
 wchar_t Windows1250ToChar(unsigned char byte);

@@ -1,8 +1,6 @@
 #include "model/ThesaurusFormat.h"
 
-#include "model/ReferenceList.h"
-
-DepthSplit SplitDepth(std::wstring_view line)
+DepthSplit SplitDepth(std::string_view line)
 {
     DepthSplit split;
     size_t n = 0;
@@ -14,34 +12,33 @@ DepthSplit SplitDepth(std::wstring_view line)
     return split;
 }
 
-std::unique_ptr<ItemData> ParseRecord(std::wstring_view rest)
+std::unique_ptr<ItemData> ParseRecord(std::string_view rest)
 {
     auto record = std::make_unique<ItemData>();
-    // Values are copied straight from the line, without temporaries: this
-    // runs once per heading of the file.
-    auto appendReference = [](wxString& list, const wchar_t* value, size_t length) {
-        if (!list.empty())
-            list += '\n';
-        list.append(value, length);
+    // Values are copied straight from the line: this runs once per heading.
+    auto appendReference = [](RecordText& list, std::string_view value) {
+        std::string& bytes = list.Utf8();
+        if (!bytes.empty())
+            bytes += '\n';
+        bytes.append(value);
     };
     size_t start = 0;
     while (start <= rest.size())
     {
         size_t end = rest.find('^', start);
-        if (end == std::wstring_view::npos)
+        if (end == std::string_view::npos)
             end = rest.size();
         if (end > start)
         {
-            const wchar_t* value = rest.data() + start + 1;
-            const size_t length = end - start - 1;
+            const std::string_view value = rest.substr(start + 1, end - start - 1);
             switch (rest[start])
             {
-                case '_': record->CzLabel.assign(value, length); break;
-                case 'c': record->EnLabel.assign(value, length); break;
-                case 'a': appendReference(record->CzSee, value, length); break;
-                case 'b': appendReference(record->CzAlso, value, length); break;
-                case 'd': appendReference(record->EnSee, value, length); break;
-                case 'e': appendReference(record->EnAlso, value, length); break;
+                case '_': record->CzLabel.Utf8().assign(value); break;
+                case 'c': record->EnLabel.Utf8().assign(value); break;
+                case 'a': appendReference(record->CzSee, value); break;
+                case 'b': appendReference(record->CzAlso, value); break;
+                case 'd': appendReference(record->EnSee, value); break;
+                case 'e': appendReference(record->EnAlso, value); break;
                 default: break;
             }
         }
@@ -54,97 +51,92 @@ namespace
 {
 
 // Blanks next to line breaks inside a reference list are not kept.
-wxString TrimBlanksAroundBreaks(const wxString& text)
+std::string TrimBlanksAroundBreaks(std::string_view text)
 {
-    wxString out;
-    out.reserve(text.length());
-    const size_t n = text.length();
-    const wxChar* p = text.wc_str();
+    std::string out;
+    out.reserve(text.size());
+    const size_t n = text.size();
     size_t i = 0;
     while (i < n)
     {
-        if (p[i] == ' ')
+        if (text[i] == ' ')
         {
             size_t j = i;
-            while (j < n && p[j] == ' ')
+            while (j < n && text[j] == ' ')
                 ++j;
-            if (j < n && p[j] == '\n')
-            {
-                i = j; // blanks before a line feed go
-                continue;
-            }
-            out.append(p + i, j - i);
+            if (j >= n || text[j] != '\n')
+                out.append(text.substr(i, j - i)); // blanks before a line feed go
             i = j;
         }
-        else if (p[i] == '\n')
+        else if (text[i] == '\n')
         {
             out += '\n';
             ++i;
-            while (i < n && p[i] == ' ')
+            while (i < n && text[i] == ' ')
                 ++i; // blanks after a line feed go too
         }
         else
-        {
-            out += p[i];
-            ++i;
-        }
+            out += text[i++];
     }
     return out;
 }
 
-void AppendField(wxString& line, wxChar tag, const wxString& value, bool isList)
+void AppendField(std::string& line, char tag, const RecordText& value, bool isList)
 {
     if (value.empty())
         return;
     line += '^';
     line += tag;
-    if (!isList || value.find('\n') == wxString::npos)
+    if (!isList || value.View().find('\n') == std::string_view::npos)
     {
-        line += value;
+        line += value.View();
         return;
     }
     // Each further reference becomes a field of its own.
-    const wxString trimmed = TrimBlanksAroundBreaks(value);
-    const wxChar* p = trimmed.wc_str();
-    const size_t n = trimmed.length();
+    const std::string trimmed = TrimBlanksAroundBreaks(value.View());
     size_t start = 0;
-    for (size_t i = 0; i <= n; ++i)
+    for (size_t i = 0; i <= trimmed.size(); ++i)
     {
-        if (i < n && p[i] != '\n')
+        if (i < trimmed.size() && trimmed[i] != '\n')
             continue;
         if (start > 0)
         {
             line += '^';
             line += tag;
         }
-        line.append(p + start, i - start);
+        line.append(trimmed, start, i - start);
         start = i + 1;
     }
 }
 
 } // namespace
 
-wxString SerializeRecord(const ItemData& record)
+void AppendSerializedRecord(std::string& line, const ItemData& record)
 {
-    wxString line;
     AppendField(line, '_', record.CzLabel, false);
     AppendField(line, 'a', record.CzSee, true);
     AppendField(line, 'b', record.CzAlso, true);
     AppendField(line, 'c', record.EnLabel, false);
     AppendField(line, 'd', record.EnSee, true);
     AppendField(line, 'e', record.EnAlso, true);
-    return line;
 }
 
-std::vector<std::wstring_view> SplitFileLines(std::wstring_view text)
+RecordText SerializeRecord(const ItemData& record)
 {
-    std::vector<std::wstring_view> lines;
+    std::string line;
+    AppendSerializedRecord(line, record);
+    return RecordText::FromUtf8(line);
+}
+
+std::vector<std::string_view> SplitFileLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
     lines.reserve(text.size() / 64 + 1);
     size_t start = 0;
     const size_t n = text.size();
     for (size_t i = 0; i < n; ++i)
     {
-        const wchar_t c = text[i];
+        const char c = text[i];
         if (c == '\n' || c == '\r')
         {
             lines.push_back(text.substr(start, i - start));
@@ -156,13 +148,4 @@ std::vector<std::wstring_view> SplitFileLines(std::wstring_view text)
     if (start < n)
         lines.push_back(text.substr(start));
     return lines;
-}
-
-wxString DepthPrefix(int level)
-{
-    wxString prefix;
-    prefix.reserve(2 * level);
-    for (int i = 0; i < level; ++i)
-        prefix += "^.";
-    return prefix;
 }

@@ -25,7 +25,7 @@ bool ReadFileBytes(const wxString& fileName, std::string& bytes)
     return !file.Error();
 }
 
-void BuildLevel(const std::vector<std::wstring_view>& lines, const wxTreeItemId& czParent,
+void BuildLevel(const std::vector<std::string_view>& lines, const wxTreeItemId& czParent,
                 const wxTreeItemId& enParent, int level)
 {
     // One frame per open level instead of one call, so that deeply nested
@@ -48,15 +48,15 @@ void BuildLevel(const std::vector<std::wstring_view>& lines, const wxTreeItemId&
         {
             ItemData* record = ParseRecord(split.Rest).release();
             auto* link = new PItemData(record);
-            record->CzId = CzTree->AppendItem(top.CzParent, record->CzLabel, -1, -1, record);
-            record->EnId = EnTree->AppendItem(top.EnParent, record->EnLabel, -1, -1, link);
+            record->CzId = CzTree->AppendItem(top.CzParent, record->CzLabel.ToWx(), -1, -1, record);
+            record->EnId = EnTree->AppendItem(top.EnParent, record->EnLabel.ToWx(), -1, -1, link);
             top.CzLast = record->CzId;
             top.EnLast = record->EnId;
             ++cursor;
         }
         else if (split.Depth > top.Level + 1)
         {
-            wxLogError(_("Invalid item %s skipped."), wxString(split.Rest.data(), split.Rest.size()));
+            wxLogError(_("Invalid item %s skipped."), wxString::FromUTF8(split.Rest.data(), split.Rest.size()));
             ++cursor;
         }
         else if (split.Depth == top.Level + 1)
@@ -83,9 +83,8 @@ void LoadThesaurus(const wxString& fileName)
         wxLogError(_("Unable to open file %s"), fileName);
         return;
     }
-    DecodedText decoded = DecodeFileBytes(bytes);
-    bytes = std::string(); // the text is all that is needed from here on
-    const std::vector<std::wstring_view> lines = SplitFileLines(decoded.Text);
+    const DecodedText decoded = DecodeFileBytes(std::move(bytes));
+    const std::vector<std::string_view> lines = SplitFileLines(decoded.Utf8);
 
     MainFrame->FileName = fileName;
     MainFrame->FileFormat = decoded.Format;

@@ -9,11 +9,14 @@
 namespace
 {
 
-wxString DescribeUnencodable(const ItemData& record, const wxString& line, size_t index)
+wxString DescribeUnencodable(const ItemData& record, const std::string& line, size_t index)
 {
-    const wxUniChar c = line[index];
+    const auto lead = static_cast<unsigned char>(line[index]);
+    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const wxString character = wxString::FromUTF8(line.data() + index, std::min(length, line.size() - index));
+    const wxUniChar c = character.empty() ? wxUniChar('?') : character[0];
     return wxString::Format(_("the heading \"%s\" holds the character %s (U+%04X), which Windows-1250 cannot hold"),
-                            record.CzLabel, wxString(c), static_cast<unsigned>(c.GetValue()));
+                            record.CzLabel.ToWx(), wxString(c), static_cast<unsigned>(c.GetValue()));
 }
 
 } // namespace
@@ -32,7 +35,7 @@ bool WriteLevel(const wxTreeItemId& parent, int level, std::string& out, wxStrin
     frames.back().Next = CzTree->GetFirstChild(parent, frames.back().Cookie);
 
     const FileEncoding encoding = MainFrame->FileFormat.Encoding;
-    wxString line;
+    std::string line;
     while (!frames.empty())
     {
         Frame& top = frames.back();
@@ -49,9 +52,9 @@ bool WriteLevel(const wxTreeItemId& parent, int level, std::string& out, wxStrin
         line.clear();
         for (int i = 0; i < depth; ++i)
             line += "^.";
-        line += SerializeRecord(*record);
+        AppendSerializedRecord(line, *record);
         size_t bad = 0;
-        if (!EncodeText(std::wstring_view(line.wc_str(), line.length()), encoding, out, &bad))
+        if (!EncodeText(line, encoding, out, &bad))
         {
             problem = DescribeUnencodable(*record, line, bad);
             return false;

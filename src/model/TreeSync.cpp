@@ -15,7 +15,7 @@ namespace
 void AppendHistoryEntry(const ItemData& record, const wxTreeItemId& czItem)
 {
     if (HistoryListBox)
-        HistoryListBox->Append(record.CzLabel, new TreeItemClientData(czItem));
+        HistoryListBox->Append(record.CzLabel.ToWx(), new TreeItemClientData(czItem));
 }
 
 class SyncingGuard
@@ -42,9 +42,9 @@ void SynchronizeTrees(const wxTreeItemId& czItem)
     ItemData* record = CzTree->Record(czItem);
     if (!record)
         return;
-    if (CzTree->GetItemText(czItem) != record->CzLabel)
+    if (record->CzLabel != CzTree->GetItemText(czItem))
         CzTree->SetItemText(czItem, record->CzLabel);
-    if (record->EnId.IsOk() && EnTree->GetItemText(record->EnId) != record->EnLabel)
+    if (record->EnId.IsOk() && record->EnLabel != EnTree->GetItemText(record->EnId))
         EnTree->SetItemText(record->EnId, record->EnLabel);
 
     CzTree->SelectItem(czItem);
@@ -66,7 +66,7 @@ void SynchronizeTrees(const wxTreeItemId& czItem)
         CzTree->RecordHistory = true;
 
     const bool editable = czItem != CzTree->GetRootItem();
-    const std::pair<SeeAlsoTextCtrlClass*, const wxString*> panels[] = {
+    const std::pair<SeeAlsoTextCtrlClass*, const RecordText*> panels[] = {
         {MainFrame->CzSeePanel, &record->CzSee},
         {MainFrame->CzAlsoPanel, &record->CzAlso},
         {MainFrame->EnSeePanel, &record->EnSee},
@@ -76,7 +76,7 @@ void SynchronizeTrees(const wxTreeItemId& czItem)
     {
         if (!panel)
             continue;
-        panel->SetValue(*text);
+        panel->SetValue(text->ToWx());
         panel->SetEditable(editable);
     }
 

@@ -24,7 +24,7 @@ SeeAlsoTextCtrlClass::SeeAlsoTextCtrlClass(wxWindow* parent, wxWindowID id, cons
 {
 }
 
-wxString* SeeAlsoTextCtrlClass::PanelMember(ItemData& record, int panelId)
+RecordText* SeeAlsoTextCtrlClass::PanelMember(ItemData& record, int panelId)
 {
     switch (panelId)
     {
@@ -61,7 +61,7 @@ void SeeAlsoTextCtrlClass::OnText(wxCommandEvent& event)
         wxLogStatus(MainFrame, _("The character ^ cannot be stored in a thesaurus and was left out"));
     }
 
-    wxString* member = PanelMember(*record, GetId());
+    RecordText* member = PanelMember(*record, GetId());
     if (!member || *member == text)
         return;
     MainFrame->SetModified(true);

@@ -3,6 +3,7 @@
 #include <wx/textctrl.h>
 
 class ItemData;
+class RecordText;
 
 // One of the four reference panels under the trees. Every change is stored
 // at once in the current heading's record.
@@ -17,7 +18,7 @@ public:
     void OnText(wxCommandEvent& event);
 
     // The record member that the panel with this id shows.
-    static wxString* PanelMember(ItemData& record, int panelId);
+    static RecordText* PanelMember(ItemData& record, int panelId);
 
 private:
     void SelectCaretLine(bool anchorAtEnd);

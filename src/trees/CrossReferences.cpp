@@ -11,12 +11,12 @@
 namespace
 {
 
-wxString& AlsoList(ItemData& record, bool czech)
+RecordText& AlsoList(ItemData& record, bool czech)
 {
     return czech ? record.CzAlso : record.EnAlso;
 }
 
-const wxString& Label(const ItemData& record, bool czech)
+const RecordText& Label(const ItemData& record, bool czech)
 {
     return czech ? record.CzLabel : record.EnLabel;
 }
@@ -36,7 +36,7 @@ int DeleteAlso(CzTreeClass* tree, const wxTreeItemId& item, const wxString& text
     ItemData* a = tree->Record(item);
     if (!a)
         return 0;
-    const wxString label = Label(*a, czech);
+    const RecordText label = Label(*a, czech);
     const std::vector<wxString> lines = SplitReferenceLines(AlsoList(*a, czech));
     AlsoList(*a, czech).clear();
 
@@ -54,7 +54,7 @@ int DeleteAlso(CzTreeClass* tree, const wxTreeItemId& item, const wxString& text
         if (!b.IsOk())
             continue;
         named = b;
-        wxString& answers = AlsoList(*tree->Record(b), czech);
+        RecordText& answers = AlsoList(*tree->Record(b), czech);
         std::vector<wxString> kept;
         for (wxString& answer : SplitReferenceLines(answers))
         {
@@ -78,9 +78,15 @@ void CzTreeClass::OnCompleteAlso(wxCommandEvent& /*event*/)
     wxBusyCursor busy;
     int parallel = 0;
     int reciprocal = 0;
-    // Only reference lists change below, never a label.
+    // Only reference lists change below, never a label: each language's
+    // lines are looked up together.
     LabelIndex indexes[] = {LabelIndex(this, false), LabelIndex(this, true)};
     auto lookup = [&](const wxString& line, bool czech) { return indexes[czech].Find(line); };
+    auto want = [&](const RecordText& list, bool czech) {
+        for (const wxString& line : SplitReferenceLines(list))
+            indexes[czech].Want(line);
+    };
+    want(a->CzAlso, true);
 
     for (const wxString& line : SplitReferenceLines(a->CzAlso))
     {
@@ -91,9 +97,10 @@ void CzTreeClass::OnCompleteAlso(wxCommandEvent& /*event*/)
             ++parallel;
         }
     }
+    want(a->EnAlso, false);
     for (const bool czech : {true, false})
     {
-        const wxString label = Label(*a, czech);
+        const RecordText label = Label(*a, czech);
         for (const wxString& line : SplitReferenceLines(AlsoList(*a, czech)))
         {
             ItemData* b = Record(lookup(line, czech));
@@ -122,7 +129,15 @@ void CzTreeClass::OnDeleteAlsoAll(wxCommandEvent& /*event*/)
     int count = 0;
     LabelIndex czIndex(this, true);
     LabelIndex enIndex(this, false);
-    for (const wxString& line : SplitReferenceLines(a->CzAlso))
+    const std::vector<wxString> lines = SplitReferenceLines(a->CzAlso);
+    // Every heading the lines name, and the English labels the English side
+    // will look for, each found in one walk.
+    for (const wxString& line : lines)
+        czIndex.Want(line);
+    for (const wxString& line : lines)
+        if (const ItemData* b = Record(czIndex.Find(line)))
+            enIndex.Want(b->EnLabel);
+    for (const wxString& line : lines)
         count += DeleteAlso(this, ContextItem, line, true, czIndex, enIndex);
     FinishDeleteAlso(count);
 }

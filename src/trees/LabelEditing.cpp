@@ -1,19 +1,27 @@
 #include "app/Globals.h"
 #include "app/MainFrame.h"
 #include "model/HeadingMatching.h"
-#include "model/ReferenceList.h"
 #include "model/TreeClasses.h"
 #include "trees/LabelLookup.h"
+
+#include <algorithm>
+#include <bitset>
+#include <string_view>
 
 wxTreeItemId LinkToCzId(CzTreeClass* tree, const wxString& text, bool czech)
 {
     if (text.empty())
         return wxTreeItemId();
+    const std::string pattern = text.utf8_string();
+    const bool wildcards = HasWildcards(pattern);
     wxTreeItemId found;
     int matches = 0;
     WalkBelow(*tree, tree->GetRootItem(), 0, 0, [&](const wxTreeItemId& item) {
         const ItemData* record = tree->Record(item);
-        if (record && MatchesPattern(czech ? record->CzLabel : record->EnLabel, text))
+        if (!record)
+            return true;
+        const std::string_view label = (czech ? record->CzLabel : record->EnLabel).View();
+        if (wildcards ? WildcardMatchUtf8(label, pattern) : label == pattern)
         {
             found = item;
             ++matches;
@@ -23,28 +31,54 @@ wxTreeItemId LinkToCzId(CzTreeClass* tree, const wxString& text, bool czech)
     return matches == 1 ? found : wxTreeItemId();
 }
 
+void LabelIndex::Want(const wxString& text)
+{
+    std::string utf8 = text.utf8_string();
+    if (!utf8.empty() && !HasWildcards(utf8) && !resolved.count(utf8))
+        pending.push_back(std::move(utf8));
+}
+
+void LabelIndex::Resolve()
+{
+    std::unordered_map<std::string_view, Carriers*> wanted;
+    std::bitset<256> lengths; // most labels can be passed over without hashing
+    for (const std::string& text : pending)
+    {
+        wanted[text] = &resolved[text];
+        lengths.set(std::min<size_t>(text.size(), 255));
+    }
+    WalkBelow(*tree, tree->GetRootItem(), 0, 0, [&](const wxTreeItemId& item) {
+        const ItemData* record = tree->Record(item);
+        if (!record)
+            return true;
+        const std::string_view label = (czech ? record->CzLabel : record->EnLabel).View();
+        if (!lengths.test(std::min<size_t>(label.size(), 255)))
+            return true;
+        if (const auto found = wanted.find(label); found != wanted.end())
+        {
+            Carriers& carriers = *found->second;
+            if (carriers.Count++ == 0)
+                carriers.First = item;
+        }
+        return true;
+    });
+    pending.clear();
+}
+
 wxTreeItemId LabelIndex::Find(const wxString& text)
 {
+    const std::string utf8 = text.utf8_string();
     // Only a text without wildcards matches exactly the labels equal to it.
-    if (text.empty() || text.find_first_of("*?") != wxString::npos)
+    if (utf8.empty() || HasWildcards(utf8))
         return LinkToCzId(tree, text, czech);
-    if (!built)
+    auto found = resolved.find(utf8);
+    if (found == resolved.end())
     {
-        labels.reserve(tree->GetCount());
-        WalkBelow(*tree, tree->GetRootItem(), 0, 0, [&](const wxTreeItemId& item) {
-            if (const ItemData* record = tree->Record(item))
-            {
-                const wxString& label = czech ? record->CzLabel : record->EnLabel;
-                Carriers& carriers = labels[std::wstring_view(label.wc_str(), label.length())];
-                if (carriers.Count++ == 0)
-                    carriers.First = item;
-            }
-            return true;
-        });
-        built = true;
+        pending.push_back(utf8);
+        Resolve();
+        found = resolved.find(utf8);
     }
-    const auto found = labels.find(std::wstring_view(text.wc_str(), text.length()));
-    return found != labels.end() && found->second.Count == 1 ? found->second.First : wxTreeItemId();
+    return found->second.Count == 1 ? found->second.First : wxTreeItemId();
 }
 
 wxString LabelProblem(const wxString& label)

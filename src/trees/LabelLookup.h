@@ -3,8 +3,9 @@
 #include <wx/string.h>
 #include <wx/treebase.h>
 
-#include <string_view>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 class CzTreeClass;
 
@@ -13,13 +14,15 @@ class CzTreeClass;
 // an empty text. The root never counts.
 wxTreeItemId LinkToCzId(CzTreeClass* tree, const wxString& text, bool czech);
 
-// Answers LinkToCzId for many texts in a command that changes no label: the
-// labels are gathered once, at the first text without wildcards, so each
-// further lookup costs a hash probe instead of a walk over every heading.
+// Answers LinkToCzId for many texts in a command that changes no label. The
+// texts announced with Want are looked up together in one walk over the
+// headings, at the first Find that needs one of them; a text found once is
+// answered again without a walk.
 class LabelIndex
 {
 public:
     LabelIndex(CzTreeClass* tree, bool czech) : tree(tree), czech(czech) {}
+    void Want(const wxString& text);
     wxTreeItemId Find(const wxString& text);
 
 private:
@@ -28,11 +31,12 @@ private:
         wxTreeItemId First;
         unsigned Count = 0;
     };
+    void Resolve();
+
     CzTreeClass* tree;
     bool czech;
-    bool built = false;
-    // Keys view the records' own labels, which stay put while no label changes.
-    std::unordered_map<std::wstring_view, Carriers> labels;
+    std::unordered_map<std::string, Carriers> resolved;
+    std::vector<std::string> pending;
 };
 
 // Why a label cannot be stored, or an empty text when it can.

@@ -15,7 +15,7 @@ std::string Outline(const wxTreeItemId& czItem, int indent = 0)
     for (const wxTreeItemId& child : ChildrenOf(*CzTree, czItem))
     {
         const ItemData* record = CzTree->Record(child);
-        text += std::string(indent * 2, ' ') + record->CzLabel.utf8_string() + "|" +
+        text += std::string(indent * 2, ' ') + record->CzLabel.Utf8() + "|" +
                 EnTree->GetItemText(record->EnId).utf8_string() + "\n";
         text += Outline(child, indent + 1);
     }

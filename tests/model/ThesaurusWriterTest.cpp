@@ -75,11 +75,11 @@ TEST_P(SerializeRecordTest, WritesFieldsAndReadsThemBack)
     EXPECT_EQ(line, wxString(c.Line));
 
     // The reader sees the line after its depth prefix and the first caret.
-    const std::wstring text = line.ToStdWstring();
+    const std::string text = line.utf8_string();
     const std::unique_ptr<ItemData> back = ParseRecord(SplitDepth(text).Rest);
     EXPECT_EQ(back->CzLabel, c.Record.CzLabel);
     EXPECT_EQ(back->EnLabel, c.Record.EnLabel);
-    EXPECT_EQ(back->CzSee, c.CzSeeReadBack ? wxString(c.CzSeeReadBack) : c.Record.CzSee);
+    EXPECT_EQ(back->CzSee, c.CzSeeReadBack ? RecordText(c.CzSeeReadBack) : c.Record.CzSee);
     EXPECT_EQ(back->CzAlso, c.Record.CzAlso);
     EXPECT_EQ(back->EnSee, c.Record.EnSee);
     EXPECT_EQ(back->EnAlso, c.Record.EnAlso);

@@ -122,7 +122,7 @@ TEST_F(SeeAlsoPanel, EachPanelEditsItsOwnMember)
     struct Case
     {
         int Id;
-        wxString ItemData::*Member;
+        RecordText ItemData::*Member;
     };
     const Case cases[] = {
         {ID_CzSeePanel, &ItemData::CzSee},

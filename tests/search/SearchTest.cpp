@@ -66,7 +66,7 @@ protected:
         for (unsigned int i = 0; i < FoundListBox->GetCount(); ++i)
         {
             const wxTreeItemId item = EntryItem(FoundListBox, i);
-            found.push_back((item.IsOk() ? CzTree->Record(item)->CzLabel : wxString("-")) + ": " +
+            found.push_back((item.IsOk() ? CzTree->Record(item)->CzLabel.ToWx() : wxString("-")) + ": " +
                             FoundListBox->GetString(i));
         }
         return found;
