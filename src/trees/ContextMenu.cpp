@@ -21,7 +21,10 @@ wxMenu* CzTreeClass::BuildContextMenu(const wxTreeItemId& item)
     const bool isRoot = item == GetRootItem();
     const bool hasChildren = ItemHasChildren(item);
 
-    auto* menu = new wxMenu(GetItemText(item));
+    // The title is the heading's text as it is; "&" would mark a mnemonic.
+    wxString title = GetItemText(item);
+    title.Replace("&", "&&");
+    auto* menu = new wxMenu(title);
     menu->Append(ID_DeleteItem, _("&Delete"));
     auto* newMenu = new wxMenu;
     newMenu->Append(ID_NewChild, _("&Child"));

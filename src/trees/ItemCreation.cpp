@@ -46,7 +46,8 @@ void CzTreeClass::OnDeleteThisItem(wxCommandEvent& /*event*/)
     {
         const int answer = wxMessageBox(_("Item Has children.\n Delete them recursively?"), _("Attention"),
                                         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, nullptr);
-        if (answer == wxNO)
+        // Escape or the close box give Cancel: only a plain Yes deletes.
+        if (answer != wxYES)
             return;
         wxBusyCursor busy;
         DeleteChildsRecursive(item);

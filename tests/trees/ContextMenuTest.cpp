@@ -5,6 +5,7 @@
 #include "model/TreeSync.h"
 
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 
 #include <memory>
 
@@ -17,7 +18,8 @@ std::vector<wxMenuItem*> Entries(const wxMenu& menu)
     std::vector<wxMenuItem*> entries;
     for (wxMenuItem* item : menu.GetMenuItems())
         entries.push_back(item);
-    if (!menu.GetTitle().empty() && !entries.empty() && entries.front()->GetItemLabelText() == menu.GetTitle())
+    // wxGTK adds the title as an inert entry without an id.
+    if (!menu.GetTitle().empty() && !entries.empty() && entries.front()->GetId() == wxID_NONE)
     {
         entries.erase(entries.begin());
         if (!entries.empty() && entries.front()->IsSeparator())
@@ -49,6 +51,15 @@ protected:
         return item && item->IsEnabled();
     }
 };
+
+TEST_F(ContextMenu, TitleShowsTheLabelAsItIs)
+{
+    LoadLines("^_R&D\n");
+    const auto menu = MenuOf(Cz("R&D"));
+    const wxMenuItem* title = menu->GetMenuItems().GetFirst()->GetData();
+    EXPECT_EQ(title->GetItemLabelText(), "R&D");
+    EXPECT_EQ(Ids(*menu).front(), ID_DeleteItem);
+}
 
 TEST_F(ContextMenu, RootMenu)
 {
@@ -233,4 +244,35 @@ TEST_F(ContextMenu, ExpandAllOpensEveryDescendantInBothTrees)
         EXPECT_EQ(CzTree->GetSelection(), Cz("P"));
         EXPECT_EQ(EnTree->GetSelection(), Rec("P")->EnId);
     }
+}
+
+TEST_F(ContextMenu, RightClickShowsTheHeadingThenOpensItsMenu)
+{
+    LoadLines("^_A^cEA\n^_B^cEB\n");
+    Pump(100);
+    wxRect rect;
+    ASSERT_TRUE(CzTree->GetBoundingRect(Cz("B"), rect, true));
+    const wxPoint target = CzTree->ClientToScreen(wxPoint(rect.x + 5, rect.y + rect.height / 2));
+
+    // The popup runs its own loop: close it with Escape once it is open.
+    wxString openedFor;
+    CzTree->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        if (event.IsPopup() && openedFor.empty())
+        {
+            openedFor = CzTree->GetItemText(CzTree->GetSelection());
+            CzTree->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+        }
+        event.Skip();
+    });
+    wxUIActionSimulator sim;
+    sim.MouseMove(target);
+    Pump(50);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(WaitFor([&] { return !openedFor.empty(); }, 5000));
+    Pump(100);
+
+    EXPECT_EQ(CzTree->ContextItem, Cz("B"));
+    EXPECT_EQ(openedFor, "B"); // current before the menu opened
+    EXPECT_EQ(EnTree->GetItemText(EnTree->GetSelection()), "EB");
+    EXPECT_EQ(ListTexts(HistoryListBox).back(), "B");
 }

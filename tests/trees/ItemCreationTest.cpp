@@ -179,13 +179,17 @@ TEST_F(ItemCreation, DeletingChildrenAsksFirst)
 {
     FillLists({"A11", "B", "A1", "A"});
     const size_t count = CzTree->GetCount();
-    wxTEST_DIALOG(TreeCommand(ID_DeleteItem, Cz("A")), ExpectDeleteQuestion(wxID_NO));
-    EXPECT_EQ(CzTree->GetCount(), count);
-    EXPECT_EQ(EnTree->GetCount(), count);
-    EXPECT_EQ(CzChildren(Cz("A1")), (std::vector<wxString>{"A11"}));
-    EXPECT_FALSE(CzTree->Modified);
-    EXPECT_EQ(ListTexts(FoundListBox), (std::vector<wxString>{"A11", "B", "A1", "A"}));
-    EXPECT_EQ(ListTexts(HistoryListBox), (std::vector<wxString>{"A11", "B", "A1", "A"}));
+    // No, and Escape or the close box (Cancel), delete nothing.
+    for (const int answer : {wxID_NO, wxID_CANCEL})
+    {
+        wxTEST_DIALOG(TreeCommand(ID_DeleteItem, Cz("A")), ExpectDeleteQuestion(answer));
+        EXPECT_EQ(CzTree->GetCount(), count) << answer;
+        EXPECT_EQ(EnTree->GetCount(), count) << answer;
+        EXPECT_EQ(CzChildren(Cz("A1")), (std::vector<wxString>{"A11"}));
+        EXPECT_FALSE(CzTree->Modified);
+        EXPECT_EQ(ListTexts(FoundListBox), (std::vector<wxString>{"A11", "B", "A1", "A"}));
+        EXPECT_EQ(ListTexts(HistoryListBox), (std::vector<wxString>{"A11", "B", "A1", "A"}));
+    }
 
     wxTEST_DIALOG(TreeCommand(ID_DeleteItem, Cz("A")), wxExpectModal<wxMessageDialog>(wxYES));
     EXPECT_EQ(CzChildren(CzTree->GetRootItem()), (std::vector<wxString>{"B", "C"}));
