@@ -104,8 +104,9 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds)
 void MainWindowTest::SetUp()
 {
     log = new LogCapture;
-    SetFileDialogAnswer([this](const wxString& message, long) {
+    SetFileDialogAnswer([this](const wxString& message, long style) {
         fileDialogMessages.push_back(message);
+        fileDialogStyles.push_back(style);
         if (fileDialogAnswers.empty())
             return wxString();
         wxString answer = fileDialogAnswers.front();

@@ -101,4 +101,5 @@ protected:
     TempDir temp;
     std::vector<wxString> fileDialogAnswers;
     std::vector<wxString> fileDialogMessages;
+    std::vector<long> fileDialogStyles;
 };

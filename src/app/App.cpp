@@ -15,10 +15,15 @@ std::unique_ptr<wxLocale> InitLocale()
         wxLogNull quiet;
         locale->Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
     }
-    wxLocale::AddCatalogLookupPathPrefix(KZV_INSTALL_LOCALE_DIR);
-    wxLocale::AddCatalogLookupPathPrefix(KZV_BUILD_LOCALE_DIR);
+    AddCatalogLookupPaths();
     locale->AddCatalog("kzv");
     return locale;
+}
+
+void AddCatalogLookupPaths()
+{
+    wxLocale::AddCatalogLookupPathPrefix(KZV_BUILD_LOCALE_DIR);
+    wxLocale::AddCatalogLookupPathPrefix(KZV_INSTALL_LOCALE_DIR);
 }
 
 bool MyApp::OnInit()

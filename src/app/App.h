@@ -16,5 +16,9 @@ private:
 };
 
 // Sets up the locale of the system's default language with the "kzv"
-// catalog, looked up in the build tree and under the install prefix.
+// catalog.
 std::unique_ptr<wxLocale> InitLocale();
+
+// Where catalogs are looked for: the build tree first, so that a build run
+// in place uses its own, then the install prefix.
+void AddCatalogLookupPaths();

@@ -3,6 +3,8 @@
 #include <wx/filename.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -38,7 +40,14 @@ bool WriteAll(int fd, const std::string& bytes)
 
 bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString& reason)
 {
-    const wxScopedCharBuffer targetPath = target.fn_str();
+    // Through a symbolic link the file it points at is replaced, not the link.
+    wxString realTarget = target;
+    if (char* resolved = ::realpath(target.fn_str(), nullptr))
+    {
+        realTarget = wxString(resolved, *wxConvFileName);
+        std::free(resolved);
+    }
+    const wxScopedCharBuffer targetPath = realTarget.fn_str();
     struct stat targetStat{};
     const bool targetExists = ::stat(targetPath, &targetStat) == 0;
     if (targetExists && S_ISDIR(targetStat.st_mode))
@@ -46,9 +55,16 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
         reason = _("it is a folder");
         return false;
     }
+    // A file its owner made read-only stays as it is, as a plain overwrite
+    // would leave it.
+    if (targetExists && ::access(targetPath, W_OK) != 0)
+    {
+        reason = ErrnoText(errno);
+        return false;
+    }
 
     // mkstemp needs a writable template next to the target.
-    wxFileName name(target);
+    wxFileName name(realTarget);
     name.MakeAbsolute();
     const wxString pattern = name.GetPath(wxPATH_GET_SEPARATOR) + "." + name.GetFullName() + ".XXXXXX";
     std::string tempPath(static_cast<const char*>(pattern.fn_str()));
@@ -79,6 +95,15 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
     }
     if (::fchmod(fd, mode) != 0)
         return fail(errno);
+    if (targetExists && (targetStat.st_uid != ::geteuid() || targetStat.st_gid != ::getegid()))
+    {
+        // Keeps a shared file's owner, or at least its group, where the user
+        // may set them; where not, the file becomes the user's, as a copy would.
+        if (::fchown(fd, targetStat.st_uid, targetStat.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), targetStat.st_gid) != 0)
+        {
+        }
+    }
     if (::fsync(fd) != 0)
         return fail(errno);
     if (::close(fd) != 0)

@@ -8,4 +8,7 @@
 // disk and only then renames it over the target, which replaces the old file
 // in one step: until then the old file stays as it was, and on any failure it
 // is not touched at all. Gives false with the reason when something fails.
+// A symbolic link is followed, so the file it points at is replaced; the old
+// file's permissions, owner and group are kept, and a file that may not be
+// written is refused.
 bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString& reason);

@@ -87,13 +87,24 @@ void AppendField(std::string& line, char tag, const RecordText& value, bool isLi
         return;
     line += '^';
     line += tag;
-    if (!isList || value.View().find('\n') == std::string_view::npos)
+    if (!isList || value.View().find_first_of("\r\n") == std::string_view::npos)
     {
         line += value.View();
         return;
     }
-    // Each further reference becomes a field of its own.
-    const std::string trimmed = TrimBlanksAroundBreaks(value.View());
+    // Each further reference becomes a field of its own. A CR, which only
+    // pasting can bring in, ends a reference as a line feed does, so that the
+    // file never holds one inside a line.
+    std::string breaks(value.View());
+    size_t out = 0;
+    for (size_t i = 0; i < breaks.size(); ++i)
+    {
+        if (breaks[i] == '\r' && i + 1 < breaks.size() && breaks[i + 1] == '\n')
+            continue;
+        breaks[out++] = breaks[i] == '\r' ? '\n' : breaks[i];
+    }
+    breaks.resize(out);
+    const std::string trimmed = TrimBlanksAroundBreaks(breaks);
     size_t start = 0;
     for (size_t i = 0; i <= trimmed.size(); ++i)
     {

@@ -9,14 +9,17 @@
 namespace
 {
 
-wxString DescribeUnencodable(const ItemData& record, const std::string& line, size_t index)
+wxString DescribeUnencodable(const ItemData& record, size_t lineNumber, const std::string& line, size_t index)
 {
     const auto lead = static_cast<unsigned char>(line[index]);
     const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     const wxString character = wxString::FromUTF8(line.data() + index, std::min(length, line.size() - index));
     const wxUniChar c = character.empty() ? wxUniChar('?') : character[0];
-    return wxString::Format(_("the heading \"%s\" holds the character %s (U+%04X), which Windows-1250 cannot hold"),
-                            record.CzLabel.ToWx(), wxString(c), static_cast<unsigned>(c.GetValue()));
+    // An empty Czech label would not help to find the heading.
+    const wxString label = record.CzLabel.empty() ? record.EnLabel.ToWx() : record.CzLabel.ToWx();
+    return wxString::Format(
+        _("the heading \"%s\" (line %zu of the file) holds the character %s (U+%04X), which Windows-1250 cannot hold"),
+        label, lineNumber, wxString(c), static_cast<unsigned>(c.GetValue()));
 }
 
 } // namespace
@@ -36,6 +39,7 @@ bool WriteLevel(const wxTreeItemId& parent, int level, std::string& out, wxStrin
 
     const FileEncoding encoding = MainFrame->FileFormat.Encoding;
     std::string line;
+    size_t lineNumber = 0;
     while (!frames.empty())
     {
         Frame& top = frames.back();
@@ -48,6 +52,7 @@ bool WriteLevel(const wxTreeItemId& parent, int level, std::string& out, wxStrin
         top.Next = CzTree->GetNextChild(top.Item, top.Cookie);
 
         const ItemData* record = CzTree->Record(child);
+        ++lineNumber;
         const int depth = level + static_cast<int>(frames.size()) - 1;
         line.clear();
         for (int i = 0; i < depth; ++i)
@@ -56,7 +61,7 @@ bool WriteLevel(const wxTreeItemId& parent, int level, std::string& out, wxStrin
         size_t bad = 0;
         if (!EncodeText(line, encoding, out, &bad))
         {
-            problem = DescribeUnencodable(*record, line, bad);
+            problem = DescribeUnencodable(*record, lineNumber, line, bad);
             return false;
         }
         out += "\r\n";

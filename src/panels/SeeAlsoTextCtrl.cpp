@@ -36,6 +36,30 @@ RecordText* SeeAlsoTextCtrlClass::PanelMember(ItemData& record, int panelId)
     }
 }
 
+wxString StorableReferenceText(const wxString& text, long& caret, bool& droppedCarets)
+{
+    // The file format holds neither "^" nor a line break inside a reference:
+    // carets go, and pasted CR LF or CR line ends become the panel's "\n".
+    wxString storable;
+    storable.reserve(text.length());
+    const long oldCaret = caret;
+    droppedCarets = false;
+    for (size_t i = 0; i < text.length(); ++i)
+    {
+        const wxUniChar c = text[i];
+        const bool crBeforeLf = c == '\r' && i + 1 < text.length() && text[i + 1] == '\n';
+        if (c == '^' || crBeforeLf)
+        {
+            droppedCarets = droppedCarets || c == '^';
+            if (static_cast<long>(i) < oldCaret)
+                --caret;
+            continue;
+        }
+        storable += c == '\r' ? wxUniChar('\n') : c;
+    }
+    return storable;
+}
+
 void SeeAlsoTextCtrlClass::OnText(wxCommandEvent& event)
 {
     event.Skip();
@@ -50,16 +74,17 @@ void SeeAlsoTextCtrlClass::OnText(wxCommandEvent& event)
     if (!record)
         return; // no current heading: the edit has nowhere to go
 
-    wxString text = GetValue();
-    if (text.find('^') != wxString::npos)
+    const wxString typed = GetValue();
+    long caret = GetInsertionPoint();
+    bool droppedCarets = false;
+    const wxString text = StorableReferenceText(typed, caret, droppedCarets);
+    if (text != typed)
     {
-        // The file format has no way to hold a caret.
-        long caret = GetInsertionPoint();
-        const size_t carets = text.Replace("^", "");
         ChangeValue(text);
-        SetInsertionPoint(std::max(0L, caret - static_cast<long>(carets)));
-        wxLogStatus(MainFrame, _("The character ^ cannot be stored in a thesaurus and was left out"));
+        SetInsertionPoint(caret);
     }
+    if (droppedCarets)
+        wxLogStatus(MainFrame, _("The character ^ cannot be stored in a thesaurus and was left out"));
 
     RecordText* member = PanelMember(*record, GetId());
     if (!member || *member == text)

@@ -4,6 +4,8 @@
 
 #include "Harness.h"
 
+#include <wx/filedlg.h>
+
 #include "model/TreeSync.h"
 #include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
@@ -621,4 +623,37 @@ TEST_F(DocumentCommandsTest, FastDeleteFollowsCheckItem)
         Command(ID_FastDelete, checked);
         EXPECT_EQ(CzTree->FastDelete, checked);
     }
+}
+
+TEST_F(DocumentCommandsTest, LoadAndSaveAsAskWithTheRightDialogs)
+{
+    LoadLines("^_A\n");
+    Command(ID_Load);
+    Command(ID_SaveAs);
+    EXPECT_EQ(fileDialogMessages, (std::vector<wxString>{"Load", "Save As"}));
+    ASSERT_EQ(fileDialogStyles.size(), 2u);
+    EXPECT_EQ(fileDialogStyles[0] & (wxFD_OPEN | wxFD_SAVE), wxFD_OPEN);
+    // Save As asks before it replaces a file.
+    EXPECT_EQ(fileDialogStyles[1] & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+}
+
+TEST_F(DocumentCommandsTest, UndoCopyGoesWithItsHeading)
+{
+    LoadLines("^_A^aSeeA\n^_B^aSeeB\n");
+    SynchronizeTrees(Cz("B"));
+    ASSERT_EQ(CzTree->UndoData.CzId, Cz("B"));
+    // Item ids are addresses: once B is gone its copy must not be taken
+    // for a new heading that happens to get the same address.
+    const wxTreeItemId b = Cz("B");
+    EnTree->Delete(Rec("B")->EnId);
+    CzTree->Delete(b);
+    EXPECT_FALSE(CzTree->UndoData.CzId.IsOk());
+    EXPECT_TRUE(CzTree->UndoData.CzSee.empty());
+
+    // A copy of another heading than the selected one is not applied.
+    SynchronizeTrees(Cz("A"));
+    Rec("A")->CzSee = "edited";
+    CzTree->UndoData.CzId = CzTree->GetRootItem();
+    Command(ID_Undo);
+    EXPECT_EQ(Rec("A")->CzSee, "edited");
 }

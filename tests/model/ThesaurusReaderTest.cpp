@@ -87,6 +87,7 @@ TEST_F(ThesaurusReaderTest, LoadReplacesModelAndNamesDocument)
     LoadLines("^_Old\n");
     CzTree->SelectItem(Cz("Old"));
     ASSERT_GT(HistoryListBox->GetCount(), 0u);
+    FoundListBox->Append("Old", new TreeItemClientData(Cz("Old")));
     frame->SetModified(true);
 
     const auto path = temp.Write("new.txt", "^_New^cNeu\n");
@@ -94,6 +95,7 @@ TEST_F(ThesaurusReaderTest, LoadReplacesModelAndNamesDocument)
     EXPECT_EQ(CzChildren(CzTree->GetRootItem()), std::vector<wxString>{"New"});
     EXPECT_EQ(EnChildren(EnTree->GetRootItem()), std::vector<wxString>{"Neu"});
     EXPECT_EQ(HistoryListBox->GetCount(), 0u);
+    EXPECT_EQ(FoundListBox->GetCount(), 0u);
     EXPECT_FALSE(CzTree->Modified);
     EXPECT_EQ(frame->FileName, ToWx(path));
     EXPECT_EQ(frame->GetTitle(), "KZV Manager 0.5c - " + ToWx(path));

@@ -400,3 +400,43 @@ TEST_F(ThesaurusWriterTest, UnencodableCharacterInSaveAsKeepsOldName)
     EXPECT_EQ(MainFrame->FileName, ToWx(doc));
     EXPECT_TRUE(CzTree->Modified);
 }
+
+TEST_F(ThesaurusWriterTest, LineBreaksOfEveryKindInAListNeverReachTheFile)
+{
+    const fs::path doc = LoadFile("doc.txt", "^_A^cEa\r\n^_B\r\n");
+    Rec("A")->CzSee = "P\r\nQ\rR"; // as text pasted from elsewhere can bring it
+    frame->SetModified(true);
+    Command(ID_Save);
+    EXPECT_EQ(ReadBytes(doc), "^_A^aP^aQ^aR^cEa\r\n^_B\r\n");
+}
+
+TEST_F(ThesaurusWriterTest, SaveThroughSymbolicLinkReplacesTheFileItNames)
+{
+    const fs::path real = temp.Write("real.txt", "^_A\r\n");
+    const fs::path link = temp.Path("link.txt");
+    fs::create_symlink(real, link);
+    AnswerFileDialogs({ToWx(link)});
+    Command(ID_Load);
+    Rec("A")->EnLabel = "Ea";
+    frame->SetModified(true);
+
+    Command(ID_Save);
+    EXPECT_TRUE(log->Errors().empty());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(real), "^_A^cEa\r\n");
+    EXPECT_FALSE(CzTree->Modified);
+}
+
+TEST_F(ThesaurusWriterTest, UnencodableCharacterNamesHeadingByALabelItHasAndItsLine)
+{
+    LoadFile("doc.txt", "^_\xE8" "aj\r\n^.^cTea\r\n");
+    ItemData* child = CzTree->Record(ChildrenOf(*CzTree, Cz(L"\u010Daj"))[0]);
+    child->EnSee = L"\u4E2D";
+    frame->SetModified(true);
+    log->Clear();
+    Command(ID_Save);
+    const auto errors = log->Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"Tea\" (line 2 of the file)"), wxString::npos) << errors[0];
+    EXPECT_TRUE(CzTree->Modified);
+}
