@@ -73,6 +73,32 @@ double Best(int runs, const std::function<void()>& setup, const std::function<vo
     return best;
 }
 
+// Peak resident memory since the last ResetPeakMemory, in bytes.
+size_t PeakMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+    return 0;
+}
+
+size_t ResidentMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+    return 0;
+}
+
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 size_t HeapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -239,6 +265,9 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         auto* en = new wxTreeCtrl(frame, wxID_ANY, wxPoint(400, 0), wxSize(400, 500), style);
         frame->Show();
         Settle();
+        // Both the floor and the load start from memory returned to the
+        // system, as a freshly started program does.
+        malloc_trim(0);
         const size_t before = HeapInUse();
         floorSeconds = Seconds([&] {
             std::vector<wxTreeItemId> czPath{cz->AddRoot("/")};
@@ -271,16 +300,34 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     StartMainWindow(wxString());
     Settle();
     const size_t emptyHeap = HeapInUse();
+    malloc_trim(0);
+    const size_t emptyResident = ResidentMemory();
+    ResetPeakMemory();
     const double loadSeconds = Seconds([&] {
         LoadThesaurus(utf8File);
         Settle();
     });
     const size_t loadedBytes = HeapInUse() - emptyHeap;
+    const size_t peakBytes = PeakMemory() - emptyResident;
     Report("load", headings, Ms(loadSeconds));
     Report("load / floor", headings, Fixed(loadSeconds / floorSeconds, "x"));
     Report("memory per heading (program)", headings, Fixed(double(loadedBytes) / double(headings), " B"));
     Report("memory per heading (floor)", headings, Fixed(double(floorBytes) / double(headings), " B"));
     Report("memory program / floor", headings, Fixed(double(loadedBytes) / double(floorBytes), "x"));
+    Report("peak memory per heading while loading", headings, Fixed(double(peakBytes) / double(headings), " B"));
+    // Emptying the trees (as New does), then loading once more into memory
+    // the first load touched: reading, parsing and building without the
+    // system's first touch of fresh memory.
+    Report("New on the loaded thesaurus", headings, Ms(Seconds([&] {
+               ClearTrees();
+               Settle();
+           })));
+    const double reloadSeconds = Seconds([&] {
+        LoadThesaurus(utf8File);
+        Settle();
+    });
+    Report("load into memory already touched", headings, Ms(reloadSeconds));
+    Report("  / floor", headings, Fixed(reloadSeconds / floorSeconds, "x"));
 
     const auto savedPath = folder / "saved.txt";
     const double saveSeconds = Best(3, [] {}, [&] { WriteThesaurus(wxString::FromUTF8(savedPath.string())); });
@@ -339,7 +386,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     Report("Replace search *ov* (Czech fields)", headings, Ms(search));
     Report("  results", headings, std::to_string(FoundListBox->GetCount()));
 
-    const size_t wanted = std::min<size_t>(10000, headings / 2);
+    const size_t wanted = LargeSubtreeSize(headings);
     for (const bool fast : {false, true})
     {
         LoadThesaurus(utf8File);

@@ -44,6 +44,11 @@ std::wstring Word(Random& random, const wchar_t* const (&syllables)[N])
 
 } // namespace
 
+size_t LargeSubtreeSize(size_t headings)
+{
+    return std::min<size_t>(10000, headings / 2);
+}
+
 std::string GenerateThesaurus(size_t headings, FileEncoding encoding, uint64_t seed)
 {
     Random random(seed);
@@ -60,6 +65,9 @@ std::string GenerateThesaurus(size_t headings, FileEncoding encoding, uint64_t s
     out.reserve(headings * 120);
     std::wstring line;
     int depth = 0;
+    // The first top-level heading carries exactly this many headings, itself
+    // included, for the benchmarks of subtree commands.
+    const size_t block = LargeSubtreeSize(headings);
     for (size_t i = 0; i < headings; ++i)
     {
         // A random walk over the depth gives uneven subtrees; a new top-level
@@ -68,12 +76,14 @@ std::string GenerateThesaurus(size_t headings, FileEncoding encoding, uint64_t s
         if (i > 0)
         {
             const size_t step = random.Below(100);
-            if (random.Below(std::max<size_t>(headings / 12, 1)) == 0)
+            if (i == block || (i > block && random.Below(std::max<size_t>(headings / 12, 1)) == 0))
                 depth = 0;
             else if (step < 30 && depth < 15)
                 ++depth;
             else if (step >= 75 && depth > 1)
                 depth = 1 + static_cast<int>(random.Below(static_cast<size_t>(depth)));
+            if (i < block && depth == 0)
+                depth = 1; // still inside the first subtree
         }
         line.clear();
         for (int d = 0; d < depth; ++d)

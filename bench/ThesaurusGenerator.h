@@ -7,5 +7,10 @@
 
 // Writes a deterministic, realistic thesaurus: uneven fan-out down to about
 // fifteen levels, Czech labels with diacritics, English labels, See and See
-// Also lines in both languages with a share of dead and one-way links.
+// Also lines in both languages with a share of dead and one-way links. The
+// first top-level heading holds a subtree of LargeSubtreeSize headings.
+// The number of headings of the generated file's first top-level subtree:
+// 10,000, or half of a smaller file.
+size_t LargeSubtreeSize(size_t headings);
+
 std::string GenerateThesaurus(size_t headings, FileEncoding encoding, uint64_t seed = 1);

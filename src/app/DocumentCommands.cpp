@@ -107,8 +107,7 @@ void MainFrameClass::OnCloseWindow(wxCloseEvent& event)
         Show(false);
         if (ResultsFrame)
             ResultsFrame->Show(false);
-        CzTree->SetEvtHandlerEnabled(false);
-        EnTree->SetEvtHandlerEnabled(false);
+        const TreeEventsOff eventsOff;
         CzTree->DeleteAllItems();
         EnTree->DeleteAllItems();
     }

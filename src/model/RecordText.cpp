@@ -4,9 +4,15 @@
 
 wxString RecordText::ToWx() const
 {
+    wxString text;
+    ToWx(text);
+    return text;
+}
+
+void RecordText::ToWx(wxString& text) const
+{
     // Decoded straight into the string's own buffer: every label of a file
     // goes through here once on its way into a tree.
-    wxString text;
     {
         wxStringBufferLength buffer(text, utf8.size());
         wxChar* out = buffer;
@@ -39,7 +45,6 @@ wxString RecordText::ToWx() const
         }
         buffer.SetLength(static_cast<size_t>(out - static_cast<wxChar*>(buffer)));
     }
-    return text;
 }
 
 std::ostream& operator<<(std::ostream& out, const RecordText& text)

@@ -29,6 +29,8 @@ public:
 
     operator wxString() const { return ToWx(); }
     wxString ToWx() const;
+    // The same into an existing string, reusing its buffer.
+    void ToWx(wxString& into) const;
 
     const std::string& Utf8() const { return utf8; }
     std::string& Utf8() { return utf8; }

@@ -37,38 +37,52 @@ public:
         for (unsigned b = 0; b < 256; ++b)
         {
             const char32_t c = b < 0x80 ? b : kWindows1250High[b - 0x80];
-            std::string& bytes = utf8[b];
+            Entry& entry = entries[b];
             if (c < 0x80)
-                bytes.push_back(static_cast<char>(c));
+            {
+                entry.Bytes[0] = static_cast<char>(c);
+                entry.Length = 1;
+            }
             else if (c < 0x800)
             {
-                bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
-                bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+                entry.Bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+                entry.Bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+                entry.Length = 2;
             }
             else
             {
-                bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
-                bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-                bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+                entry.Bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+                entry.Bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                entry.Bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+                entry.Length = 3;
             }
         }
     }
     void Decode(std::string_view bytes, std::string& out) const
     {
-        out.clear();
-        out.reserve(bytes.size() + bytes.size() / 8);
+        // Sized exactly first: a large file's text is not touched twice. The
+        // three spare bytes take each entry's four-byte copy at the end.
+        size_t length = 0;
+        for (char b : bytes)
+            length += entries[static_cast<unsigned char>(b)].Length;
+        out.resize(length + 3);
+        char* dest = out.data();
         for (char b : bytes)
         {
-            const auto v = static_cast<unsigned char>(b);
-            if (v < 0x80)
-                out.push_back(b);
-            else
-                out.append(utf8[v]);
+            const Entry& entry = entries[static_cast<unsigned char>(b)];
+            std::memcpy(dest, entry.Bytes, 4);
+            dest += entry.Length;
         }
+        out.resize(length);
     }
 
 private:
-    std::string utf8[256];
+    struct Entry
+    {
+        char Bytes[4] = {};
+        size_t Length = 0;
+    };
+    Entry entries[256];
 };
 
 class Windows1250Encoder
@@ -133,6 +147,14 @@ bool IsValidUtf8(std::string_view bytes)
         if (b < 0x80)
         {
             ++p;
+            continue;
+        }
+        // Two-byte sequences, the accented letters of Czech, take the short way.
+        if (b >= 0xC2 && b < 0xE0)
+        {
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+                return false;
+            p += 2;
             continue;
         }
         int extra;

@@ -1,5 +1,7 @@
 #include "model/ThesaurusFormat.h"
 
+#include <cstring>
+
 DepthSplit SplitDepth(std::string_view line)
 {
     DepthSplit split;
@@ -143,20 +145,35 @@ std::vector<std::string_view> SplitFileLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
     lines.reserve(text.size() / 64 + 1);
-    size_t start = 0;
-    const size_t n = text.size();
-    for (size_t i = 0; i < n; ++i)
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* start = begin;
+    // memchr finds the line feeds fast; a CR inside the piece before one is
+    // either the CR of a CR LF or a line end of its own.
+    while (start < end)
     {
-        const char c = text[i];
-        if (c == '\n' || c == '\r')
+        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
+        const char* pieceEnd = lf ? lf : end;
+        const char* cr;
+        while ((cr = static_cast<const char*>(std::memchr(start, '\r', static_cast<size_t>(pieceEnd - start)))))
         {
-            lines.push_back(text.substr(start, i - start));
-            if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
-                ++i;
-            start = i + 1;
+            lines.emplace_back(start, static_cast<size_t>(cr - start));
+            start = cr + 1;
+            if (start == lf)
+                ++start; // CR LF ends one line
+            if (start > pieceEnd)
+                break;
         }
+        if (start > pieceEnd)
+            continue;
+        if (!lf)
+        {
+            if (start < end)
+                lines.emplace_back(start, static_cast<size_t>(end - start));
+            break;
+        }
+        lines.emplace_back(start, static_cast<size_t>(lf - start));
+        start = lf + 1;
     }
-    if (start < n)
-        lines.push_back(text.substr(start));
     return lines;
 }

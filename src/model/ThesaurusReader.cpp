@@ -39,6 +39,8 @@ void BuildLevel(const std::vector<std::string_view>& lines, const wxTreeItemId& 
     };
     std::vector<Frame> frames{{czParent, enParent, czParent, enParent, level}};
     uint32_t& cursor = MainFrame->LinesRead;
+    // The trees copy the label they are given, so one buffer serves them all.
+    wxString label;
 
     while (cursor < lines.size())
     {
@@ -48,8 +50,10 @@ void BuildLevel(const std::vector<std::string_view>& lines, const wxTreeItemId& 
         {
             ItemData* record = ParseRecord(split.Rest).release();
             auto* link = new PItemData(record);
-            record->CzId = CzTree->AppendItem(top.CzParent, record->CzLabel.ToWx(), -1, -1, record);
-            record->EnId = EnTree->AppendItem(top.EnParent, record->EnLabel.ToWx(), -1, -1, link);
+            record->CzLabel.ToWx(label);
+            record->CzId = CzTree->AppendItem(top.CzParent, label, -1, -1, record);
+            record->EnLabel.ToWx(label);
+            record->EnId = EnTree->AppendItem(top.EnParent, label, -1, -1, link);
             top.CzLast = record->CzId;
             top.EnLast = record->EnId;
             ++cursor;

@@ -62,14 +62,11 @@ void ClearTrees()
 
     if (CzTree->GetRootItem().IsOk())
     {
-        CzTree->SetEvtHandlerEnabled(false);
-        EnTree->SetEvtHandlerEnabled(false);
+        const TreeEventsOff eventsOff;
         CzTree->CollapseAndReset(CzTree->GetRootItem());
         EnTree->CollapseAndReset(EnTree->GetRootItem());
         EnTree->DeleteAllItems();
         CzTree->DeleteAllItems();
-        CzTree->SetEvtHandlerEnabled(true);
-        EnTree->SetEvtHandlerEnabled(true);
     }
 
     // Item ids are addresses: a new item may reuse a deleted one's.
@@ -92,9 +89,32 @@ void ClearTrees()
     wxLogStatus(MainFrame, " ");
 }
 
-size_t CountDescendants(const wxTreeCtrl& tree, const wxTreeItemId& item)
+namespace
 {
-    return tree.GetChildrenCount(item, true);
+// Takes every event it is given as handled.
+class EventSink : public wxEvtHandler
+{
+public:
+    bool ProcessEvent(wxEvent&) override { return true; }
+};
+} // namespace
+
+TreeEventsOff::TreeEventsOff()
+{
+    for (wxTreeCtrl* tree : {static_cast<wxTreeCtrl*>(CzTree), static_cast<wxTreeCtrl*>(EnTree)})
+    {
+        tree->SetEvtHandlerEnabled(false);
+        tree->PushEventHandler(new EventSink);
+    }
+}
+
+TreeEventsOff::~TreeEventsOff()
+{
+    for (wxTreeCtrl* tree : {static_cast<wxTreeCtrl*>(CzTree), static_cast<wxTreeCtrl*>(EnTree)})
+    {
+        tree->PopEventHandler(true);
+        tree->SetEvtHandlerEnabled(true);
+    }
 }
 
 std::vector<wxTreeItemId> ChildrenOf(const wxTreeCtrl& tree, const wxTreeItemId& item)

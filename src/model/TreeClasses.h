@@ -77,8 +77,17 @@ private:
 // Empties both trees and creates the two roots "/".
 void ClearTrees();
 
-// Number of all descendants of an item.
-size_t CountDescendants(const wxTreeCtrl& tree, const wxTreeItemId& item);
+// While one exists, no event of either tree reaches any handler: neither the
+// trees' own nor, by propagation, the main window's. Deleting all items then
+// runs no handler on records that are going, and costs no event dispatch.
+class TreeEventsOff
+{
+public:
+    TreeEventsOff();
+    ~TreeEventsOff();
+    TreeEventsOff(const TreeEventsOff&) = delete;
+    TreeEventsOff& operator=(const TreeEventsOff&) = delete;
+};
 
 // Children of an item in tree order.
 std::vector<wxTreeItemId> ChildrenOf(const wxTreeCtrl& tree, const wxTreeItemId& item);

@@ -64,6 +64,8 @@ TEST(SplitFileLines, EveryLineEndAndNoExtraLine)
     EXPECT_EQ(SplitFileLines("a\n\rb"), (Lines{"a", "", "b"}));
     EXPECT_EQ(SplitFileLines(""), Lines{});
     EXPECT_EQ(SplitFileLines("\n"), Lines{""});
+    EXPECT_EQ(SplitFileLines("\r"), Lines{""});
+    EXPECT_EQ(SplitFileLines("a\rb\nc\r\n\rd"), (Lines{"a", "b", "c", "", "d"}));
 }
 
 TEST(SortLines, FoldsOnlyAsciiLettersAndDropsEmptyLines)
