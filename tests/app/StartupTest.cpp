@@ -7,6 +7,7 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
+#include <wx/statusbr.h>
 
 using StartupTest = MainWindowTest;
 
@@ -111,4 +112,17 @@ TEST_F(StartupTest, MissingFileArgumentStartsEmpty)
     EXPECT_EQ(log->Errors(), std::vector<wxString>{"Unable to open file " + missing});
     EXPECT_EQ(frame->GetTitle(), "KZV Manager 0.5c");
     EXPECT_EQ(CzTree->GetChildrenCount(CzTree->GetRootItem()), 0u);
+}
+
+TEST_F(StartupTest, ResizingKeepsTheSplittersFillingTheClientArea)
+{
+    auto* outer = wxDynamicCast(wxWindow::FindWindowById(ID_OuterSplitter, frame), wxSplitterWindow);
+    ASSERT_NE(outer, nullptr);
+    frame->SetSize(900, 700);
+    ASSERT_TRUE(WaitFor([&] { return outer->GetSize() == frame->GetClientSize(); }));
+    EXPECT_EQ(outer->GetPosition(), wxPoint(0, 0));
+    // The status bar stays below the splitters.
+    EXPECT_TRUE(WaitFor([&] {
+        return frame->GetStatusBar()->GetScreenRect().GetTop() > outer->GetScreenRect().GetBottom();
+    }));
 }

@@ -276,3 +276,12 @@ TEST_F(ContextMenu, RightClickShowsTheHeadingThenOpensItsMenu)
     EXPECT_EQ(EnTree->GetItemText(EnTree->GetSelection()), "EB");
     EXPECT_EQ(ListTexts(HistoryListBox).back(), "B");
 }
+
+TEST_F(ContextMenu, SortPutsAccentedLettersAfterAscii)
+{
+    // Trees compare by character, case included; lists fold only A-Z.
+    LoadLines("^_P^b\xC4\x8D" "aj^bZebra^bapple\n^.^_\xC4\x8D" "\n^.^_z\n^.^_a\n^.^_Z\n");
+    TreeCommand(ID_Sort, Cz("P"));
+    EXPECT_EQ(CzChildren(Cz("P")), (std::vector<wxString>{"Z", "a", "z", wxString::FromUTF8("\xC4\x8D")}));
+    EXPECT_EQ(Rec("P")->CzAlso, "apple\nZebra\n\xC4\x8D" "aj");
+}

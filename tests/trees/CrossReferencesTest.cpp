@@ -192,3 +192,25 @@ TEST_F(CrossReferences, RewrittenListsLoseEmptyLines)
     EXPECT_EQ(Rec("B")->EnAlso, "z");
     EXPECT_EQ(Rec("C")->CzAlso, "\nq\n");
 }
+
+TEST_F(CrossReferences, DeleteSelfLinkRemovesBothLanguages)
+{
+    LoadWorkedExample("^bA^eEA");
+    TreeCommand(ID_DeleteAlsoAll, Cz("A"));
+    EXPECT_EQ(Status(), "2 deleted.");
+    EXPECT_EQ(Rec("A")->CzAlso, "");
+    EXPECT_EQ(Rec("A")->EnAlso, "");
+    EXPECT_TRUE(CzTree->Modified);
+}
+
+TEST_F(CrossReferences, LabelsAreTakenAsPatternsWhenLookingForExistingLines)
+{
+    // B's English label "E*" already fits A's English line "Ebb", so no
+    // parallel line is added; the reciprocal lines come as usual.
+    LoadLines("^_A^cEA^bB^eEbb\n^_B^cE*\n^_Bb^cEbb\n");
+    TreeCommand(ID_CompleteAlso, Cz("A"));
+    EXPECT_EQ(Status(), "0 parallelized, 2 reciprocated.");
+    EXPECT_EQ(Rec("A")->EnAlso, "Ebb");
+    EXPECT_EQ(Rec("B")->CzAlso, "A");
+    EXPECT_EQ(Rec("Bb")->EnAlso, "EA");
+}
