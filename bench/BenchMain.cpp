@@ -73,25 +73,26 @@ double Best(int runs, const std::function<void()>& setup, const std::function<vo
     return best;
 }
 
-// Peak resident memory since the last ResetPeakMemory, in bytes.
-size_t PeakMemory()
+// A memory figure of /proc/self/status ("VmHWM:", "VmRSS:"), in bytes.
+size_t StatusMemory(const std::string& key)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+        if (line.rfind(key, 0) == 0)
+            return std::strtoull(line.c_str() + key.size(), nullptr, 10) * 1024;
     return 0;
+}
+
+// Peak resident memory since the last ResetPeakMemory.
+size_t PeakMemory()
+{
+    return StatusMemory("VmHWM:");
 }
 
 size_t ResidentMemory()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
-    return 0;
+    return StatusMemory("VmRSS:");
 }
 
 void ResetPeakMemory()
