@@ -83,7 +83,7 @@ bool WriteThesaurus(const wxString& fileName)
     wxString reason;
     if (!WriteLevel(CzTree->GetRootItem(), 0, out, reason) || !WriteFileSafely(fileName, out, reason))
     {
-        wxLogError(_("Cannot save %s: %s. The file was left as it was."), fileName, reason);
+        wxLogError(_("Cannot save %s: %s. Nothing was written."), fileName, reason);
         return false;
     }
     // Said only once the file really holds the thesaurus.
