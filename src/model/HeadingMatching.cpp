@@ -40,15 +40,6 @@ wxString ToWx(std::string_view utf8)
 
 } // namespace
 
-std::vector<wxString> MatchingTexts(const ItemData& record, const wxString& pattern,
-                                    const FieldSelection& selection)
-{
-    std::vector<wxString> texts;
-    ForEachMatch(record, pattern.utf8_string(), selection,
-                 [&](std::string_view text) { texts.push_back(ToWx(text)); });
-    return texts;
-}
-
 MyStringListClass FindInItem(const wxTreeItemId& item, const wxString& pattern, const FieldSelection& selection)
 {
     MyStringListClass texts;

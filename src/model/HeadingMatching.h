@@ -20,13 +20,9 @@ struct FieldSelection
     int32_t Depth = 0; // 0: no limit
 };
 
-// The texts of one record that match the wildcard pattern: the labels whole,
+// The texts of a heading that match the wildcard pattern: the labels whole,
 // the reference lists line by line, in the order Czech label, English label,
 // CzSee, CzAlso, EnSee, EnAlso.
-std::vector<wxString> MatchingTexts(const ItemData& record, const wxString& pattern,
-                                    const FieldSelection& selection);
-
-// The same for the heading of a Czech tree item.
 MyStringListClass FindInItem(const wxTreeItemId& item, const wxString& pattern,
                              const FieldSelection& selection);
 

@@ -120,11 +120,6 @@ char32_t DecodeAt(std::string_view text, size_t i, size_t& length)
 
 } // namespace
 
-wchar_t Windows1250ToChar(unsigned char byte)
-{
-    return byte < 0x80 ? wchar_t(byte) : wchar_t(kWindows1250High[byte - 0x80]);
-}
-
 // Strict: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view bytes)
 {

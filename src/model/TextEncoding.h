@@ -35,4 +35,3 @@ bool IsValidUtf8(std::string_view bytes);
 // hold a character; out is then left as it was.
 bool EncodeText(std::string_view utf8, FileEncoding encoding, std::string& out, size_t* badIndex = nullptr);
 
-wchar_t Windows1250ToChar(unsigned char byte);
