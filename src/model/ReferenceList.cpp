@@ -2,37 +2,12 @@
 
 #include <algorithm>
 
-std::vector<wxString> SplitReferenceLines(const wxString& list)
+std::vector<wxString> SplitReferenceLines(const RecordText& list)
 {
     std::vector<wxString> lines;
-    const wxChar* p = list.wc_str();
-    const size_t n = list.length();
-    size_t start = 0;
-    for (size_t i = 0; i <= n; ++i)
-    {
-        if (i == n || p[i] == '\n' || p[i] == '\r')
-        {
-            if (i > start)
-                lines.emplace_back(p + start, i - start);
-            start = i + 1;
-        }
-    }
+    for (std::string_view line : SplitLinesUtf8(list.View()))
+        lines.push_back(wxString::FromUTF8(line.data(), line.size()));
     return lines;
-}
-
-void AppendLine(wxString& list, const wxString& text)
-{
-    if (!list.empty())
-        list += '\n';
-    list += text;
-}
-
-wxString JoinLines(const std::vector<wxString>& lines)
-{
-    wxString text;
-    for (const wxString& line : lines)
-        AppendLine(text, line);
-    return text;
 }
 
 void AppendLine(RecordText& list, std::string_view utf8Text)
@@ -69,15 +44,10 @@ void SortLines(RecordText& text)
     std::vector<std::string_view> lines = SplitLinesUtf8(text.View());
     std::sort(lines.begin(), lines.end(),
               [](std::string_view a, std::string_view b) { return CompareLinesFoldingAscii(a, b) < 0; });
-    std::string sorted;
-    sorted.reserve(text.Utf8().size());
+    RecordText sorted;
     for (std::string_view line : lines)
-    {
-        if (!sorted.empty())
-            sorted += '\n';
-        sorted.append(line);
-    }
-    text.Utf8() = std::move(sorted);
+        AppendLine(sorted, line);
+    text = std::move(sorted);
 }
 
 bool ListContains(const RecordText& list, const RecordText& pattern)

@@ -8,14 +8,12 @@
 // A reference list is a text of lines separated by "\n"; readers split it at
 // every CR and LF and skip empty lines.
 
-std::vector<wxString> SplitReferenceLines(const wxString& list);
+// The lines of a list, for the toolkit (SplitLinesUtf8 gives them as UTF-8).
+std::vector<wxString> SplitReferenceLines(const RecordText& list);
 
 // Appends text as a further line: a single "\n" first unless the list is empty.
-void AppendLine(wxString& list, const wxString& text);
 void AppendLine(RecordText& list, std::string_view utf8Text);
 inline void AppendLine(RecordText& list, const RecordText& text) { AppendLine(list, text.View()); }
-
-wxString JoinLines(const std::vector<wxString>& lines);
 
 // Order of SortLines: by character, with only A-Z folded to lower case.
 // UTF-8 bytes compare in the order of the characters they encode.

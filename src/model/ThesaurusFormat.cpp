@@ -1,5 +1,7 @@
 #include "model/ThesaurusFormat.h"
 
+#include "model/ReferenceList.h"
+
 #include <cstring>
 
 DepthSplit SplitDepth(std::string_view line)
@@ -18,12 +20,6 @@ std::unique_ptr<ItemData> ParseRecord(std::string_view rest)
 {
     auto record = std::make_unique<ItemData>();
     // Values are copied straight from the line: this runs once per heading.
-    auto appendReference = [](RecordText& list, std::string_view value) {
-        std::string& bytes = list.Utf8();
-        if (!bytes.empty())
-            bytes += '\n';
-        bytes.append(value);
-    };
     size_t start = 0;
     while (start <= rest.size())
     {
@@ -37,10 +33,10 @@ std::unique_ptr<ItemData> ParseRecord(std::string_view rest)
             {
                 case '_': record->CzLabel.Utf8().assign(value); break;
                 case 'c': record->EnLabel.Utf8().assign(value); break;
-                case 'a': appendReference(record->CzSee, value); break;
-                case 'b': appendReference(record->CzAlso, value); break;
-                case 'd': appendReference(record->EnSee, value); break;
-                case 'e': appendReference(record->EnAlso, value); break;
+                case 'a': AppendLine(record->CzSee, value); break;
+                case 'b': AppendLine(record->CzAlso, value); break;
+                case 'd': AppendLine(record->EnSee, value); break;
+                case 'e': AppendLine(record->EnAlso, value); break;
                 default: break;
             }
         }

@@ -55,15 +55,15 @@ int DeleteAlso(CzTreeClass* tree, const wxTreeItemId& item, const wxString& text
             continue;
         named = b;
         RecordText& answers = AlsoList(*tree->Record(b), czech);
-        std::vector<wxString> kept;
-        for (wxString& answer : SplitReferenceLines(answers))
+        RecordText kept;
+        for (std::string_view answer : SplitLinesUtf8(answers.View()))
         {
-            if (answer == label)
+            if (answer == label.View())
                 ++count;
             else
-                kept.push_back(std::move(answer));
+                AppendLine(kept, answer);
         }
-        answers = JoinLines(kept);
+        answers = std::move(kept);
     }
     if (czech && named.IsOk())
         count += DeleteAlso(tree, item, tree->Record(named)->EnLabel, false, czIndex, enIndex);
