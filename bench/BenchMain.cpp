@@ -6,9 +6,10 @@
 #include "app/Globals.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
+#include "core/FileBytes.h"
+#include "core/ReferenceList.h"
+#include "core/ThesaurusFormat.h"
 #include "model/ThesaurusFile.h"
-#include "model/ReferenceList.h"
-#include "model/ThesaurusFormat.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
 #include "panels/SeeAlsoTextCtrl.h"
@@ -254,7 +255,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         {
             const DepthSplit split = SplitDepth(line);
             auto record = ParseRecord(split.Rest);
-            placed.push_back({split.Depth, {record->CzLabel, record->EnLabel}});
+            placed.push_back({split.Depth, {record.CzLabel, record.EnLabel}});
         }
     }
     double floorSeconds = 0;

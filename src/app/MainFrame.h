@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <wx/frame.h>
 #include <cstdint>

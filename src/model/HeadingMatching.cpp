@@ -1,36 +1,22 @@
 #include "model/HeadingMatching.h"
 
 #include "app/Globals.h"
+#include "core/ReferenceList.h"
 #include "model/ItemData.h"
-#include "model/ReferenceList.h"
 #include "model/TreeClasses.h"
 
 namespace
 {
 
-// Calls found for every text of the record that matches the UTF-8 pattern,
-// in the order of the fields.
+// Calls found for every chosen text of the record that matches the UTF-8
+// pattern, in the order of the fields.
 template <typename Found>
-void ForEachMatch(const ItemData& record, std::string_view pattern, const FieldSelection& selection, Found found)
+void ForEachMatch(const HeadingRecord& record, std::string_view pattern, const FieldSelection& selection, Found found)
 {
-    if (selection.CzLabel && WildcardMatchUtf8(record.CzLabel.View(), pattern))
-        found(record.CzLabel.View());
-    if (selection.EnLabel && WildcardMatchUtf8(record.EnLabel.View(), pattern))
-        found(record.EnLabel.View());
-    const std::pair<bool, const RecordText*> lists[] = {
-        {selection.CzSee, &record.CzSee},
-        {selection.CzAlso, &record.CzAlso},
-        {selection.EnSee, &record.EnSee},
-        {selection.EnAlso, &record.EnAlso},
-    };
-    for (const auto& [chosen, list] : lists)
-    {
-        if (!chosen || list->empty())
-            continue;
-        for (std::string_view line : SplitLinesUtf8(list->View()))
-            if (WildcardMatchUtf8(line, pattern))
-                found(line);
-    }
+    ForEachSelectedText(record, selection, [&](std::string_view text) {
+        if (WildcardMatchUtf8(text, pattern))
+            found(text);
+    });
 }
 
 wxString ToWx(std::string_view utf8)

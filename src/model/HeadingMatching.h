@@ -1,24 +1,12 @@
 #pragma once
 
+#include "core/FieldSelection.h"
 #include "model/TypedLists.h"
 
 #include <cstdint>
 #include <vector>
 
 class ItemData;
-
-// Which texts of a heading take part in a search, check or export.
-struct FieldSelection
-{
-    bool CzLabel = false;
-    bool CzSee = false;
-    bool CzAlso = false;
-    bool EnLabel = false;
-    bool EnSee = false;
-    bool EnAlso = false;
-    bool SubtreeOnly = false;
-    int32_t Depth = 0; // 0: no limit
-};
 
 // The texts of a heading that match the wildcard pattern: the labels whole,
 // the reference lists line by line, in the order Czech label, English label,

@@ -1,44 +1,28 @@
 #pragma once
 
-#include <wx/treebase.h>
-#include "model/RecordText.h"
-#include <cstdint>
+#include "core/HeadingRecord.h"
 
-// One heading: both labels and the four reference lists. The Czech tree item
-// owns it; the English item only points at it through PItemData.
-class ItemData : public wxTreeItemData
+#include <wx/treebase.h>
+
+// One heading as the trees hold it: its record and its two items. The Czech
+// tree item owns it; the English item only points at it through PItemData.
+class ItemData : public wxTreeItemData, public HeadingRecord
 {
 public:
     ItemData() = default;
     ItemData(const ItemData& other)
-        : wxTreeItemData(),
-          CzSee(other.CzSee), CzAlso(other.CzAlso), EnSee(other.EnSee), EnAlso(other.EnAlso),
-          CzLabel(other.CzLabel), EnLabel(other.EnLabel),
-          ListPos(other.ListPos), EnId(other.EnId), CzId(other.CzId)
+        : wxTreeItemData(), HeadingRecord(other), EnId(other.EnId), CzId(other.CzId)
     {
     }
     // Copies the record's own members only; the item it hangs on stays.
     ItemData& operator=(const ItemData& other)
     {
-        CzSee = other.CzSee;
-        CzAlso = other.CzAlso;
-        EnSee = other.EnSee;
-        EnAlso = other.EnAlso;
-        CzLabel = other.CzLabel;
-        EnLabel = other.EnLabel;
-        ListPos = other.ListPos;
+        HeadingRecord::operator=(other);
         EnId = other.EnId;
         CzId = other.CzId;
         return *this;
     }
 
-    RecordText CzSee;
-    RecordText CzAlso;
-    RecordText EnSee;
-    RecordText EnAlso;
-    RecordText CzLabel;
-    RecordText EnLabel;
-    int32_t ListPos = -1;
     wxTreeItemId EnId;
     wxTreeItemId CzId;
 };

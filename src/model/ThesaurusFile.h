@@ -24,6 +24,3 @@ bool WriteLevel(const wxTreeItemId& parent, int level, std::string& out, wxStrin
 // to it, so that a failure never touches the old file. Gives true on success
 // and reports the reason of a failure itself.
 bool WriteThesaurus(const wxString& fileName);
-
-// Reads a file whole; false when it cannot be opened or read.
-bool ReadFileBytes(const wxString& fileName, std::string& bytes);

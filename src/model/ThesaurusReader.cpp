@@ -1,81 +1,51 @@
 #include "app/Globals.h"
 #include "app/MainFrame.h"
-#include "model/TextEncoding.h"
+#include "core/FileBytes.h"
+#include "core/HeadingPlacement.h"
+#include "core/TextEncoding.h"
 #include "model/ThesaurusFile.h"
-#include "model/ThesaurusFormat.h"
 #include "model/TreeClasses.h"
 
-#include <wx/ffile.h>
-#include <wx/filename.h>
-
-bool ReadFileBytes(const wxString& fileName, std::string& bytes)
+namespace
 {
-    if (fileName.empty() || wxDirExists(fileName))
-        return false;
-    wxLogNull quiet; // the caller says what went wrong
-    wxFFile file(fileName, "rb");
-    if (!file.IsOpened())
-        return false;
-    const wxFileOffset length = file.Length();
-    if (length < 0)
-        return false;
-    bytes.resize(static_cast<size_t>(length));
-    if (length > 0 && file.Read(bytes.data(), bytes.size()) != bytes.size())
-        return false;
-    return !file.Error();
-}
+
+// Appends each placed heading to both trees.
+class TreeSink
+{
+public:
+    struct Pair
+    {
+        wxTreeItemId Cz, En;
+    };
+
+    Pair Place(const Pair& parent, std::string_view rest, uint32_t)
+    {
+        auto* record = new ItemData;
+        static_cast<HeadingRecord&>(*record) = ParseRecord(rest);
+        auto* link = new PItemData(record);
+        record->CzLabel.ToWx(label);
+        record->CzId = CzTree->AppendItem(parent.Cz, label, -1, -1, record);
+        record->EnLabel.ToWx(label);
+        record->EnId = EnTree->AppendItem(parent.En, label, -1, -1, link);
+        return {record->CzId, record->EnId};
+    }
+    void Skip(std::string_view rest, uint32_t)
+    {
+        wxLogError(_("Invalid item %s skipped."), wxString::FromUTF8(rest.data(), rest.size()));
+    }
+
+private:
+    // The trees copy the label they are given, so one buffer serves them all.
+    wxString label;
+};
+
+} // namespace
 
 void BuildLevel(const std::vector<std::string_view>& lines, const wxTreeItemId& czParent,
                 const wxTreeItemId& enParent, int level)
 {
-    // One frame per open level instead of one call, so that deeply nested
-    // files cannot exhaust the stack. Each frame keeps its parent pair and the
-    // heading placed last at its level.
-    struct Frame
-    {
-        wxTreeItemId CzParent, EnParent;
-        wxTreeItemId CzLast, EnLast;
-        int Level;
-    };
-    std::vector<Frame> frames{{czParent, enParent, czParent, enParent, level}};
-    uint32_t& cursor = MainFrame->LinesRead;
-    // The trees copy the label they are given, so one buffer serves them all.
-    wxString label;
-
-    while (cursor < lines.size())
-    {
-        Frame& top = frames.back();
-        const DepthSplit split = SplitDepth(lines[cursor]);
-        if (split.Depth == top.Level)
-        {
-            ItemData* record = ParseRecord(split.Rest).release();
-            auto* link = new PItemData(record);
-            record->CzLabel.ToWx(label);
-            record->CzId = CzTree->AppendItem(top.CzParent, label, -1, -1, record);
-            record->EnLabel.ToWx(label);
-            record->EnId = EnTree->AppendItem(top.EnParent, label, -1, -1, link);
-            top.CzLast = record->CzId;
-            top.EnLast = record->EnId;
-            ++cursor;
-        }
-        else if (split.Depth > top.Level + 1)
-        {
-            wxLogError(_("Invalid item %s skipped."), wxString::FromUTF8(split.Rest.data(), split.Rest.size()));
-            ++cursor;
-        }
-        else if (split.Depth == top.Level + 1)
-        {
-            frames.push_back({top.CzLast, top.EnLast, top.CzLast, top.EnLast, top.Level + 1});
-        }
-        else if (frames.size() > 1)
-        {
-            frames.pop_back();
-        }
-        else
-        {
-            return; // shallower than the level this call was asked for
-        }
-    }
+    TreeSink sink;
+    PlaceHeadings(lines, MainFrame->LinesRead, TreeSink::Pair{czParent, enParent}, level, sink);
 }
 
 void LoadThesaurus(const wxString& fileName)

@@ -1,9 +1,9 @@
 #include "app/Globals.h"
 #include "app/MainFrame.h"
-#include "model/SafeFileWriter.h"
-#include "model/TextEncoding.h"
+#include "core/SafeFileWriter.h"
+#include "core/TextEncoding.h"
+#include "core/ThesaurusFormat.h"
 #include "model/ThesaurusFile.h"
-#include "model/ThesaurusFormat.h"
 #include "model/TreeClasses.h"
 
 namespace

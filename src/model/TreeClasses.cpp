@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
+#include "model/TypedLists.h"
 
 #include <wx/listbox.h>
 
@@ -19,6 +20,7 @@ wxBEGIN_EVENT_TABLE(CzTreeClass, wxTreeCtrl)
     EVT_MENU(ID_CompleteAlso, CzTreeClass::OnCompleteAlso)
     EVT_MENU(ID_DeleteAlsoAll, CzTreeClass::OnDeleteAlsoAll)
     EVT_MENU_RANGE(ID_DeleteAlsoLinkFirst, ID_DeleteAlsoLinkLast, CzTreeClass::OnDeleteAlsoLink)
+    EVT_MENU(ID_TextExport, CzTreeClass::OnTextExport)
     EVT_TREE_END_LABEL_EDIT(ID_CzTree, CzTreeClass::OnEndLabelEdit)
     EVT_TREE_BEGIN_LABEL_EDIT(ID_CzTree, CzTreeClass::OnBeginLabelEdit)
     EVT_TREE_DELETE_ITEM(ID_CzTree, CzTreeClass::OnItemDeleted)
@@ -40,6 +42,16 @@ CzTreeClass::CzTreeClass(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
 ItemData* CzTreeClass::Record(const wxTreeItemId& item) const
 {
     return item.IsOk() ? static_cast<ItemData*>(GetItemData(item)) : nullptr;
+}
+
+int CzTreeClass::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
+{
+    return CompareInFileOrder(GetItemText(a), GetItemText(b), MainFrame->FileFormat.Encoding);
+}
+
+int EnTreeClass::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
+{
+    return CompareInFileOrder(GetItemText(a), GetItemText(b), MainFrame->FileFormat.Encoding);
 }
 
 EnTreeClass::EnTreeClass(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)

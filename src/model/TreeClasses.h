@@ -22,6 +22,9 @@ public:
     wxTreeItemId DraggedItem;
     ItemData UndoData;
 
+    // Siblings sort by label, byte by byte as the document's file holds them.
+    int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
+
     // Context menu of a heading; built anew for every right click.
     wxMenu* BuildContextMenu(const wxTreeItemId& item);
 
@@ -39,6 +42,7 @@ public:
     void OnCompleteAlso(wxCommandEvent& event);
     void OnDeleteAlsoAll(wxCommandEvent& event);
     void OnDeleteAlsoLink(wxCommandEvent& event);
+    void OnTextExport(wxCommandEvent& event);
     void OnEndLabelEdit(wxTreeEvent& event);
     void OnBeginLabelEdit(wxTreeEvent& event);
     void OnItemDeleted(wxTreeEvent& event);
@@ -64,6 +68,8 @@ public:
 
     // The record an English item points at; null for a null item.
     ItemData* Record(const wxTreeItemId& item) const;
+
+    int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
 
     void OnEndLabelEdit(wxTreeEvent& event);
     void OnBeginLabelEdit(wxTreeEvent& event);

@@ -29,6 +29,7 @@ wxBEGIN_EVENT_TABLE(ResultsFrameClass, wxFrame)
     EVT_LISTBOX(ID_FoundListBox, ResultsFrameClass::OnFoundListBox)
     EVT_LISTBOX(ID_HistoryListBox, ResultsFrameClass::OnHistoryListBox)
     EVT_TEXT_ENTER(ID_SearchText, ResultsFrameClass::OnSearchTextEnter)
+    EVT_BUTTON(ID_ExportListButton, ResultsFrameClass::OnExportList)
 wxEND_EVENT_TABLE()
 // clang-format on
 

@@ -71,6 +71,13 @@ public:
     void OnFoundListBox(wxCommandEvent& event);
     void OnHistoryListBox(wxCommandEvent& event);
     void OnSearchTextEnter(wxCommandEvent& event);
+    void OnExportList(wxCommandEvent& event);
+
+    // The list modes that check the thesaurus or compare it with a file; each
+    // fills the result list.
+    void OnFindDuplicates(const FieldSelection& selection);
+    void OnFindInconsistencies();
+    void CompareWithFile();
 
     // Enables and disables the controls for the list mode with this index.
     void ApplyListMode(int mode);

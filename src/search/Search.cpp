@@ -13,9 +13,6 @@
 void ResultsFrameClass::OnFind(wxCommandEvent& /*event*/)
 {
     const int mode = ListModeChoice->GetSelection();
-    if (mode != ListMode_Replace && mode != ListMode_Add && mode != ListMode_Narrow)
-        return;
-
     wxBusyCursor busy;
     wxLogStatus(MainFrame, _("Searching"));
 
@@ -38,8 +35,10 @@ void ResultsFrameClass::OnFind(wxCommandEvent& /*event*/)
     selection.SubtreeOnly = SubtreeCheckBox->GetValue();
 
     ItemIdTextListClass results;
-    // A change report is never mixed with search results.
-    if (CompareReport)
+    // A change report is never mixed with other results.
+    if (mode == ListMode_CompareWithFile && !CompareReport)
+        FoundListBox->Clear();
+    else if (mode != ListMode_CompareWithFile && CompareReport)
     {
         FoundListBox->Clear();
         CompareReport = false;
@@ -59,6 +58,15 @@ void ResultsFrameClass::OnFind(wxCommandEvent& /*event*/)
         case ListMode_Narrow:
             NarrowResults(pattern, selection);
             break;
+        case ListMode_Duplicates:
+            OnFindDuplicates(selection);
+            break;
+        case ListMode_Inconsistencies:
+            OnFindInconsistencies();
+            break;
+        case ListMode_CompareWithFile:
+            CompareWithFile();
+            break;
         default:
             break;
     }
@@ -76,7 +84,10 @@ void ResultsFrameClass::ReplaceResults(const wxString& pattern, const FieldSelec
     FindRecursive(pattern, start, results, selection, 0);
     wxLogStatus(MainFrame, _("%d matches"), static_cast<int>(results.GetCount()));
 
-    results.Sort([](const ItemIdText& a, const ItemIdText& b) { return TextLessBytewise(a.Text, b.Text); });
+    const FileEncoding encoding = MainFrame->FileFormat.Encoding;
+    results.Sort([encoding](const ItemIdText& a, const ItemIdText& b) {
+        return CompareInFileOrder(a.Text, b.Text, encoding) < 0;
+    });
     wxArrayString texts;
     texts.reserve(results.GetCount());
     for (const ItemIdText& element : results)

@@ -1,7 +1,7 @@
 #include "app/Globals.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
-#include "model/ReferenceList.h"
+#include "core/ReferenceList.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
 
@@ -79,6 +79,7 @@ void CzTreeClass::OnSort(wxCommandEvent& /*event*/)
 
 void CzTreeClass::SortRecursive(const wxTreeItemId& item)
 {
+    const FileEncoding encoding = MainFrame->FileFormat.Encoding;
     std::vector<wxTreeItemId> pending{item};
     while (!pending.empty())
     {
@@ -87,10 +88,10 @@ void CzTreeClass::SortRecursive(const wxTreeItemId& item)
         ItemData* record = Record(current);
         SortChildren(current);
         EnTree->SortChildren(record->EnId);
-        SortLines(record->CzSee);
-        SortLines(record->CzAlso);
-        SortLines(record->EnSee);
-        SortLines(record->EnAlso);
+        SortLines(record->CzSee, encoding);
+        SortLines(record->CzAlso, encoding);
+        SortLines(record->EnSee, encoding);
+        SortLines(record->EnAlso, encoding);
         // Pushed in reverse so that children are handled in their new order.
         const std::vector<wxTreeItemId> children = ChildrenOf(*this, current);
         for (auto child = children.rbegin(); child != children.rend(); ++child)

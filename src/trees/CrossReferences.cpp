@@ -3,7 +3,7 @@
 #include "app/Globals.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
-#include "model/ReferenceList.h"
+#include "core/ReferenceList.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
 #include "trees/LabelLookup.h"

@@ -3,8 +3,8 @@
 
 #include "Harness.h"
 
+#include "core/ThesaurusFormat.h"
 #include "model/ThesaurusFile.h"
-#include "model/ThesaurusFormat.h"
 
 #include <wx/treectrl.h>
 
@@ -76,13 +76,13 @@ TEST_P(SerializeRecordTest, WritesFieldsAndReadsThemBack)
 
     // The reader sees the line after its depth prefix and the first caret.
     const std::string text = line.utf8_string();
-    const std::unique_ptr<ItemData> back = ParseRecord(SplitDepth(text).Rest);
-    EXPECT_EQ(back->CzLabel, c.Record.CzLabel);
-    EXPECT_EQ(back->EnLabel, c.Record.EnLabel);
-    EXPECT_EQ(back->CzSee, c.CzSeeReadBack ? RecordText(c.CzSeeReadBack) : c.Record.CzSee);
-    EXPECT_EQ(back->CzAlso, c.Record.CzAlso);
-    EXPECT_EQ(back->EnSee, c.Record.EnSee);
-    EXPECT_EQ(back->EnAlso, c.Record.EnAlso);
+    const HeadingRecord back = ParseRecord(SplitDepth(text).Rest);
+    EXPECT_EQ(back.CzLabel, c.Record.CzLabel);
+    EXPECT_EQ(back.EnLabel, c.Record.EnLabel);
+    EXPECT_EQ(back.CzSee, c.CzSeeReadBack ? RecordText(c.CzSeeReadBack) : c.Record.CzSee);
+    EXPECT_EQ(back.CzAlso, c.Record.CzAlso);
+    EXPECT_EQ(back.EnSee, c.Record.EnSee);
+    EXPECT_EQ(back.EnAlso, c.Record.EnAlso);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -142,6 +142,15 @@ TEST_F(SearchTest, ResultsSortByUnsignedBytes)
                                 wxString::FromUTF8("\xc3\xa1rie: \xc3\xa1rie")}));
 }
 
+TEST_F(SearchTest, ResultsOfAWindows1250DocumentSortByItsBytes)
+{
+    // Š is 0x8A and á 0xE1 in Windows-1250: Š first, unlike by code point.
+    LoadLines("^_\xE1\x62\n^_\x8A\x61\n^_z\n");
+    Find("*");
+    const wxString sa = wxString::FromUTF8("\xC5\xA0" "a"), ab = wxString::FromUTF8("\xC3\xA1" "b");
+    EXPECT_EQ(Results(), (Found{"z: z", sa + ": " + sa, ab + ": " + ab}));
+}
+
 TEST_F(SearchTest, AddListsEveryMatchTwiceSideBySide)
 {
     LoadLines("^_Beta^aBeta\n^_Alpha\n^_Gamma\n");

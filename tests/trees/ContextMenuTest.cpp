@@ -201,6 +201,25 @@ TEST_F(ContextMenu, SortOrdersBothTreesAndTheListsOfBranches)
     EXPECT_TRUE(CzTree->Modified);
 }
 
+TEST_F(ContextMenu, SortFollowsTheBytesOfAWindows1250File)
+{
+    // Windows-1250: "\x8A" is Š and "\xE1" is á, so Š sorts before á there,
+    // although its code point is higher.
+    LoadLines("^_P^b\xE1\x62^b\x8A\x61^bz\n^.^_\xE1\x62\n^.^_\x8A\x61\n^.^_z\n");
+    ASSERT_EQ(MainFrame->FileFormat.Encoding, FileEncoding::Windows1250);
+    TreeCommand(ID_Sort, Cz("P"));
+    const wxString sa = wxString::FromUTF8("\xC5\xA0" "a"), ab = wxString::FromUTF8("\xC3\xA1" "b");
+    EXPECT_EQ(CzChildren(Cz("P")), (std::vector<wxString>{"z", sa, ab}));
+    EXPECT_EQ(Rec("P")->CzAlso.ToWx(), "z\n" + sa + "\n" + ab);
+
+    // The same labels in a UTF-8 document sort by code point.
+    LoadLines("^_P^b\xC3\xA1\x62^b\xC5\xA0\x61^bz\n^.^_\xC3\xA1\x62\n^.^_\xC5\xA0\x61\n^.^_z\n");
+    ASSERT_EQ(MainFrame->FileFormat.Encoding, FileEncoding::Utf8);
+    TreeCommand(ID_Sort, Cz("P"));
+    EXPECT_EQ(CzChildren(Cz("P")), (std::vector<wxString>{"z", ab, sa}));
+    EXPECT_EQ(Rec("P")->CzAlso.ToWx(), "z\n" + ab + "\n" + sa);
+}
+
 TEST_F(ContextMenu, SortMarksModifiedEvenWhenNothingMoves)
 {
     LoadLines("^_P\n^.^_a\n^.^_b\n");

@@ -1,6 +1,6 @@
 #include "Harness.h"
 
-#include "model/RecordText.h"
+#include "core/RecordText.h"
 #include "trees/LabelLookup.h"
 
 TEST(WildcardMatch, PlainTextsCompareWholeAndWildcardsMatch)

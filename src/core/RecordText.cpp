@@ -1,4 +1,4 @@
-#include "model/RecordText.h"
+#include "core/RecordText.h"
 
 #include <ostream>
 
@@ -55,16 +55,7 @@ std::ostream& operator<<(std::ostream& out, const RecordText& text)
 std::vector<std::string_view> SplitLinesUtf8(std::string_view list)
 {
     std::vector<std::string_view> lines;
-    size_t start = 0;
-    for (size_t i = 0; i <= list.size(); ++i)
-    {
-        if (i == list.size() || list[i] == '\n' || list[i] == '\r')
-        {
-            if (i > start)
-                lines.push_back(list.substr(start, i - start));
-            start = i + 1;
-        }
-    }
+    ForEachLineUtf8(list, [&](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 

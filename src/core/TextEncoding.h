@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,3 +36,14 @@ bool IsValidUtf8(std::string_view bytes);
 // hold a character; out is then left as it was.
 bool EncodeText(std::string_view utf8, FileEncoding encoding, std::string& out, size_t* badIndex = nullptr);
 
+
+// Where a character stands in the byte order of a file in this encoding: its
+// byte in Windows-1250, its code point in UTF-8 (whose bytes sort as their
+// code points do). A character Windows-1250 cannot hold sorts after all that
+// it can.
+uint32_t FileOrderRank(char32_t c, FileEncoding encoding);
+
+// Compares two UTF-8 texts byte by byte as the file would hold them; with
+// foldAscii, A-Z count as a-z. A text sorts before every longer text that
+// begins with it. Gives a negative number, 0 or a positive number.
+int CompareInFileOrder(std::string_view a, std::string_view b, FileEncoding encoding, bool foldAscii = false);

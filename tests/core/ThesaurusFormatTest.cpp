@@ -1,6 +1,6 @@
-#include "model/ReferenceList.h"
-#include "model/TextEncoding.h"
-#include "model/ThesaurusFormat.h"
+#include "core/ReferenceList.h"
+#include "core/TextEncoding.h"
+#include "core/ThesaurusFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -34,24 +34,23 @@ TEST(SplitDepth, CountsPrefixAndSkipsOneCharacter)
 TEST(ParseRecord, FieldsInAnyOrderRepeatsAppendLines)
 {
     auto record = ParseRecord("_X^aS1^aS2^cY");
-    EXPECT_EQ(record->CzLabel, "X");
-    EXPECT_EQ(record->CzSee, "S1\nS2");
-    EXPECT_EQ(record->EnLabel, "Y");
-    EXPECT_TRUE(record->CzAlso.empty());
-    EXPECT_EQ(record->ListPos, -1);
-    EXPECT_FALSE(record->CzId.IsOk());
+    EXPECT_EQ(record.CzLabel, "X");
+    EXPECT_EQ(record.CzSee, "S1\nS2");
+    EXPECT_EQ(record.EnLabel, "Y");
+    EXPECT_TRUE(record.CzAlso.empty());
+    EXPECT_EQ(record.ListPos, -1);
 
-    EXPECT_EQ(ParseRecord("_X^_Z")->CzLabel, "Z");
+    EXPECT_EQ(ParseRecord("_X^_Z").CzLabel, "Z");
 
     record = ParseRecord("eT^^dD^b^bB^xjunk^_ label ");
-    EXPECT_EQ(record->EnAlso, "T");
-    EXPECT_EQ(record->EnSee, "D");
-    EXPECT_EQ(record->CzAlso, "B"); // an empty first value leaves the list empty
-    EXPECT_EQ(record->CzLabel, " label "); // nothing is trimmed
+    EXPECT_EQ(record.EnAlso, "T");
+    EXPECT_EQ(record.EnSee, "D");
+    EXPECT_EQ(record.CzAlso, "B"); // an empty first value leaves the list empty
+    EXPECT_EQ(record.CzLabel, " label "); // nothing is trimmed
 
     record = ParseRecord("X");
-    EXPECT_TRUE(record->CzLabel.empty());
-    EXPECT_TRUE(record->EnLabel.empty());
+    EXPECT_TRUE(record.CzLabel.empty());
+    EXPECT_TRUE(record.EnLabel.empty());
 }
 
 TEST(SplitFileLines, EveryLineEndAndNoExtraLine)

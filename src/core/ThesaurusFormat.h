@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/ItemData.h"
+#include "core/HeadingRecord.h"
 
-#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,13 +17,15 @@ struct DepthSplit
 
 DepthSplit SplitDepth(std::string_view line);
 
-std::unique_ptr<ItemData> ParseRecord(std::string_view rest);
+// The record of a heading line's rest. Fields may come in any order; a
+// repeated label field replaces, a repeated list field adds a line.
+HeadingRecord ParseRecord(std::string_view rest);
 
 // The record part of a heading's line, everything after the depth prefix.
-RecordText SerializeRecord(const ItemData& record);
+RecordText SerializeRecord(const HeadingRecord& record);
 
 // Appends the same to a line being built.
-void AppendSerializedRecord(std::string& line, const ItemData& record);
+void AppendSerializedRecord(std::string& line, const HeadingRecord& record);
 
 // CR LF, LF and a lone CR each end a line; a terminator at the very end does
 // not start a further line.

@@ -1,4 +1,4 @@
-#include "model/SafeFileWriter.h"
+#include "core/SafeFileWriter.h"
 
 #include <wx/filename.h>
 
@@ -119,6 +119,16 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
         ::unlink(tempPath.c_str());
         reason = ErrnoText(code);
         return false;
+    }
+    // The new name lives in the folder: flush it too, so that a power cut
+    // right after the save cannot bring back the old file or no file at all.
+    // The new content is in place by now, so a folder that cannot be flushed
+    // does not make the save fail.
+    const int dirFd = ::open(static_cast<const char*>(name.GetPath().fn_str()), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0)
+    {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/RecordText.h"
+#include "core/RecordText.h"
+#include "core/TextEncoding.h"
 
 #include <wx/string.h>
 #include <vector>
@@ -15,12 +16,10 @@ std::vector<wxString> SplitReferenceLines(const RecordText& list);
 void AppendLine(RecordText& list, std::string_view utf8Text);
 inline void AppendLine(RecordText& list, const RecordText& text) { AppendLine(list, text.View()); }
 
-// Order of SortLines: by character, with only A-Z folded to lower case.
-// UTF-8 bytes compare in the order of the characters they encode.
-int CompareLinesFoldingAscii(std::string_view a, std::string_view b);
-
-// Sorts the lines of a reference list in place, dropping empty lines.
-void SortLines(RecordText& text);
+// Sorts the lines of a reference list in place, dropping empty lines: byte
+// by byte as the document's file holds them, with only A-Z folded to lower
+// case.
+void SortLines(RecordText& text, FileEncoding encoding = FileEncoding::Utf8);
 
 // True when some line of the list matches the wildcard pattern.
 bool ListContains(const RecordText& list, const RecordText& pattern);

@@ -1,4 +1,4 @@
-#include "model/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <array>
 #include <cstdint>
@@ -226,4 +226,47 @@ bool EncodeText(std::string_view utf8, FileEncoding encoding, std::string& out, 
         i += length;
     }
     return true;
+}
+
+uint32_t FileOrderRank(char32_t c, FileEncoding encoding)
+{
+    if (c < 0x80 || encoding == FileEncoding::Utf8)
+        return c;
+    static const Windows1250Encoder encoder;
+    const unsigned char mapped = encoder.Lookup(c);
+    return mapped ? mapped : 0x100 + c;
+}
+
+int CompareInFileOrder(std::string_view a, std::string_view b, FileEncoding encoding, bool foldAscii)
+{
+    auto fold = [foldAscii](uint32_t c) { return foldAscii && c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size())
+    {
+        const auto ba = static_cast<unsigned char>(a[i]);
+        const auto bb = static_cast<unsigned char>(b[j]);
+        uint32_t ra, rb;
+        if ((ba | bb) < 0x80 || encoding == FileEncoding::Utf8)
+        {
+            // UTF-8 bytes order as their characters do.
+            ra = ba;
+            rb = bb;
+            ++i;
+            ++j;
+        }
+        else
+        {
+            size_t la = 1, lb = 1;
+            ra = FileOrderRank(DecodeAt(a, i, la), encoding);
+            rb = FileOrderRank(DecodeAt(b, j, lb), encoding);
+            i += la;
+            j += lb;
+        }
+        ra = fold(ra);
+        rb = fold(rb);
+        if (ra != rb)
+            return ra < rb ? -1 : 1;
+    }
+    const bool aLeft = i < a.size(), bLeft = j < b.size();
+    return aLeft == bLeft ? 0 : (aLeft ? 1 : -1);
 }

@@ -1,4 +1,4 @@
-#include "model/ReferenceList.h"
+#include "core/ReferenceList.h"
 
 #include <algorithm>
 
@@ -18,32 +18,13 @@ void AppendLine(RecordText& list, std::string_view utf8Text)
     bytes.append(utf8Text);
 }
 
-int CompareLinesFoldingAscii(std::string_view a, std::string_view b)
-{
-    auto fold = [](char c) -> unsigned char {
-        const auto v = static_cast<unsigned char>(c);
-        return (v >= 'A' && v <= 'Z') ? static_cast<unsigned char>(v + ('a' - 'A')) : v;
-    };
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i)
-    {
-        const unsigned char ca = fold(a[i]);
-        const unsigned char cb = fold(b[i]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
-void SortLines(RecordText& text)
+void SortLines(RecordText& text, FileEncoding encoding)
 {
     if (text.empty())
         return;
     std::vector<std::string_view> lines = SplitLinesUtf8(text.View());
     std::sort(lines.begin(), lines.end(),
-              [](std::string_view a, std::string_view b) { return CompareLinesFoldingAscii(a, b) < 0; });
+              [encoding](std::string_view a, std::string_view b) { return CompareInFileOrder(a, b, encoding, true) < 0; });
     RecordText sorted;
     for (std::string_view line : lines)
         AppendLine(sorted, line);

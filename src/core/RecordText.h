@@ -49,8 +49,24 @@ private:
 
 std::ostream& operator<<(std::ostream& out, const RecordText& text);
 
-// Pieces of a reference list between carriage returns and line feeds, empty
-// pieces left out.
+// Calls visit(line) for each piece of a reference list between carriage
+// returns and line feeds, empty pieces left out.
+template <typename Visit>
+void ForEachLineUtf8(std::string_view list, Visit visit)
+{
+    size_t start = 0;
+    for (size_t i = 0; i <= list.size(); ++i)
+    {
+        if (i == list.size() || list[i] == '\n' || list[i] == '\r')
+        {
+            if (i > start)
+                visit(list.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+}
+
+// The same pieces as a vector.
 std::vector<std::string_view> SplitLinesUtf8(std::string_view list);
 
 // The toolkit's wildcard match on UTF-8: "*" any run, "?" one character,

@@ -1,6 +1,6 @@
-#include "model/ThesaurusFormat.h"
+#include "core/ThesaurusFormat.h"
 
-#include "model/ReferenceList.h"
+#include "core/ReferenceList.h"
 
 #include <cstring>
 
@@ -16,9 +16,9 @@ DepthSplit SplitDepth(std::string_view line)
     return split;
 }
 
-std::unique_ptr<ItemData> ParseRecord(std::string_view rest)
+HeadingRecord ParseRecord(std::string_view rest)
 {
-    auto record = std::make_unique<ItemData>();
+    HeadingRecord record;
     // Values are copied straight from the line: this runs once per heading.
     size_t start = 0;
     while (start <= rest.size())
@@ -31,12 +31,12 @@ std::unique_ptr<ItemData> ParseRecord(std::string_view rest)
             const std::string_view value = rest.substr(start + 1, end - start - 1);
             switch (rest[start])
             {
-                case '_': record->CzLabel.Utf8().assign(value); break;
-                case 'c': record->EnLabel.Utf8().assign(value); break;
-                case 'a': AppendLine(record->CzSee, value); break;
-                case 'b': AppendLine(record->CzAlso, value); break;
-                case 'd': AppendLine(record->EnSee, value); break;
-                case 'e': AppendLine(record->EnAlso, value); break;
+                case '_': record.CzLabel.Utf8().assign(value); break;
+                case 'c': record.EnLabel.Utf8().assign(value); break;
+                case 'a': AppendLine(record.CzSee, value); break;
+                case 'b': AppendLine(record.CzAlso, value); break;
+                case 'd': AppendLine(record.EnSee, value); break;
+                case 'e': AppendLine(record.EnAlso, value); break;
                 default: break;
             }
         }
@@ -120,7 +120,7 @@ void AppendField(std::string& line, char tag, const RecordText& value, bool isLi
 
 } // namespace
 
-void AppendSerializedRecord(std::string& line, const ItemData& record)
+void AppendSerializedRecord(std::string& line, const HeadingRecord& record)
 {
     AppendField(line, '_', record.CzLabel, false);
     AppendField(line, 'a', record.CzSee, true);
@@ -130,7 +130,7 @@ void AppendSerializedRecord(std::string& line, const ItemData& record)
     AppendField(line, 'e', record.EnAlso, true);
 }
 
-RecordText SerializeRecord(const ItemData& record)
+RecordText SerializeRecord(const HeadingRecord& record)
 {
     std::string line;
     AppendSerializedRecord(line, record);

@@ -1,0 +1,54 @@
+#include "core/HeadingList.h"
+
+#include "core/FileBytes.h"
+#include "core/HeadingPlacement.h"
+
+std::string_view ParentLabel(const HeadingList& list, size_t index, std::string_view startLabel)
+{
+    const int32_t parent = list[index].Parent;
+    return parent < 0 ? startLabel : list[static_cast<size_t>(parent)].Record->CzLabel.View();
+}
+
+namespace
+{
+
+class ListSink
+{
+public:
+    explicit ListSink(ThesaurusHeadings& out) : out(out) {}
+
+    int32_t Place(int32_t parent, std::string_view rest, uint32_t line)
+    {
+        out.Records.push_back(ParseRecord(rest));
+        const int32_t depth = parent < 0 ? 1 : out.Headings[static_cast<size_t>(parent)].Depth + 1;
+        out.Headings.push_back({&out.Records.back(), parent, depth});
+        out.HeadingLines.push_back(line);
+        return static_cast<int32_t>(out.Headings.size() - 1);
+    }
+    void Skip(std::string_view, uint32_t line) { out.SkippedLines.push_back(line); }
+
+private:
+    ThesaurusHeadings& out;
+};
+
+} // namespace
+
+void ParseHeadings(const std::vector<std::string_view>& lines, ThesaurusHeadings& out)
+{
+    ListSink sink(out);
+    uint32_t cursor = 0;
+    out.Headings.reserve(lines.size());
+    out.HeadingLines.reserve(lines.size());
+    PlaceHeadings(lines, cursor, int32_t{-1}, 0, sink);
+}
+
+bool ReadThesaurusHeadings(const wxString& fileName, ThesaurusHeadings& out)
+{
+    std::string bytes;
+    if (!ReadFileBytes(fileName, bytes))
+        return false;
+    const DecodedText decoded = DecodeFileBytes(std::move(bytes));
+    out.Format = decoded.Format;
+    ParseHeadings(SplitFileLines(decoded.Utf8), out);
+    return true;
+}

@@ -1,0 +1,4 @@
+#include "search/ResultsFrame.h"
+
+// Placeholder until the list export lands.
+void ResultsFrameClass::OnExportList(wxCommandEvent& /*event*/) {}

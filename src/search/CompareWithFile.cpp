@@ -1,0 +1,4 @@
+#include "search/ResultsFrame.h"
+
+// Placeholder until the comparison lands.
+void ResultsFrameClass::CompareWithFile() {}

@@ -1,0 +1,4 @@
+#include "search/ResultsFrame.h"
+
+// Placeholder until the dead-link check lands.
+void ResultsFrameClass::OnFindInconsistencies() {}
