@@ -9,6 +9,19 @@ std::string_view ParentLabel(const HeadingList& list, size_t index, std::string_
     return parent < 0 ? startLabel : list[static_cast<size_t>(parent)].Record->CzLabel.View();
 }
 
+HeadingList SubtreeOf(const HeadingList& list, size_t index)
+{
+    HeadingList subtree;
+    const int32_t base = static_cast<int32_t>(index) + 1;
+    const int32_t depth = list[index].Depth;
+    for (size_t i = index + 1; i < list.size() && list[i].Depth > depth; ++i)
+    {
+        const HeadingRef& ref = list[i];
+        subtree.push_back({ref.Record, ref.Parent == base - 1 ? -1 : ref.Parent - base, ref.Depth - depth});
+    }
+    return subtree;
+}
+
 namespace
 {
 

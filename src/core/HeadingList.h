@@ -27,6 +27,10 @@ using HeadingList = std::vector<HeadingRef>;
 // heading at the top of the list.
 std::string_view ParentLabel(const HeadingList& list, size_t index, std::string_view startLabel = "/");
 
+// The headings below list[index], as a list of their own: parents and depths
+// counted from that heading.
+HeadingList SubtreeOf(const HeadingList& list, size_t index);
+
 // A thesaurus read from a file without trees, placed by the same rules as
 // the editor's reader.
 struct ThesaurusHeadings
