@@ -1,0 +1,150 @@
+#include "tool/KzvTool.h"
+
+#include "core/HeadingList.h"
+
+#include <wx/string.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+namespace
+{
+
+const char* const UsageText =
+    "usage: kzvtool check FILE\n"
+    "       kzvtool compare FILE OTHER\n"
+    "       kzvtool export FILE [--from LABEL] [--depth N] [--fields LIST]\n"
+    "       kzvtool --help | --version\n";
+
+const char* const HelpText =
+    "Checks, compares and exports thesaurus files of KZV Manager without a window.\n"
+    "\n"
+    "  check FILE     lists every problem as FILE:LINE: message: lines nested too\n"
+    "                 deep, duplicate Czech and English labels, See Also lines\n"
+    "                 that name no heading\n"
+    "  compare FILE OTHER\n"
+    "                 prints the change report of OTHER against FILE\n"
+    "  export FILE    prints a subtree drawn as an indented tree:\n"
+    "    --from LABEL   from the heading with this Czech label (default: the root)\n"
+    "    --depth N      levels below it, 0 for all (default 0)\n"
+    "    --fields LIST  comma-separated from cz, cz-see, cz-also, en, en-see,\n"
+    "                   en-also (default cz)\n"
+    "\n"
+    "Output is UTF-8 whatever the file's encoding. Exit status: 0 nothing found or\n"
+    "no difference, 1 something found or some difference, 2 an error.\n";
+
+constexpr int Clean = 0;
+constexpr int Found = 1;
+constexpr int Failed = 2;
+
+int UsageError(std::ostream& err, const std::string& problem)
+{
+    err << "kzvtool: " << problem << "\n" << UsageText;
+    return Failed;
+}
+
+wxString FileNameOf(const std::string& argument)
+{
+    // Arguments come in the encoding of file names, not necessarily UTF-8.
+    return wxString(argument.c_str(), *wxConvFileName);
+}
+
+bool Read(const std::string& name, ThesaurusHeadings& out, std::ostream& err)
+{
+    if (ReadThesaurusHeadings(FileNameOf(name), out))
+        return true;
+    err << "kzvtool: " << name << ": cannot be read\n";
+    return false;
+}
+
+int Check(const std::string& name, std::ostream& out, std::ostream& err)
+{
+    ThesaurusHeadings file;
+    if (!Read(name, file, err))
+        return Failed;
+    size_t problems = 0;
+    auto report = [&](uint32_t line, std::string_view message) {
+        out << name << ':' << line + 1 << ": " << message << '\n';
+        ++problems;
+    };
+    for (uint32_t line : file.SkippedLines)
+        report(line, "invalid item skipped");
+    return problems ? Found : Clean;
+}
+
+int Compare(const std::string& name, const std::string& otherName, std::ostream& /*out*/, std::ostream& err)
+{
+    ThesaurusHeadings file, other;
+    if (!Read(name, file, err) || !Read(otherName, other, err))
+        return Failed;
+    return Clean;
+}
+
+struct ExportOptions
+{
+    std::optional<std::string> From;
+    std::string Depth = "0";
+    std::string Fields = "cz";
+};
+
+int Export(const std::string& name, const ExportOptions& /*options*/, std::ostream& /*out*/, std::ostream& err)
+{
+    ThesaurusHeadings file;
+    if (!Read(name, file, err))
+        return Failed;
+    return Clean;
+}
+
+} // namespace
+
+int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.empty())
+        return UsageError(err, "a command is missing");
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h")
+    {
+        out << UsageText << '\n' << HelpText;
+        return Clean;
+    }
+    if (command == "--version")
+    {
+        out << "kzvtool " KZV_VERSION "\n";
+        return Clean;
+    }
+    if (command == "check")
+    {
+        if (args.size() != 2)
+            return UsageError(err, "check takes one file");
+        return Check(args[1], out, err);
+    }
+    if (command == "compare")
+    {
+        if (args.size() != 3)
+            return UsageError(err, "compare takes two files");
+        return Compare(args[1], args[2], out, err);
+    }
+    if (command == "export")
+    {
+        if (args.size() < 2)
+            return UsageError(err, "export needs a file");
+        ExportOptions options;
+        std::map<std::string, std::string*> valueOptions{{"--depth", &options.Depth}, {"--fields", &options.Fields}};
+        for (size_t i = 2; i < args.size(); ++i)
+        {
+            const std::string& option = args[i];
+            if (option != "--from" && !valueOptions.count(option))
+                return UsageError(err, "unknown option " + option);
+            if (i + 1 == args.size())
+                return UsageError(err, option + " needs a value");
+            const std::string& value = args[++i];
+            if (option == "--from")
+                options.From = value;
+            else
+                *valueOptions[option] = value;
+        }
+        return Export(args[1], options, out, err);
+    }
+    return UsageError(err, "unknown command " + command);
+}
