@@ -1,0 +1,124 @@
+// The command-line tool's own behaviour: arguments, exit statuses, reading.
+
+#include "tool/KzvTool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace
+{
+
+struct ToolRun
+{
+    int Status;
+    std::string Out, Err;
+};
+
+ToolRun Tool(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const int status = RunKzvTool(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class KzvToolTest : public ::testing::Test
+{
+protected:
+    KzvToolTest()
+        : folder(std::filesystem::temp_directory_path() / ("kzvtool-" + std::to_string(std::random_device()())))
+    {
+        std::filesystem::create_directories(folder);
+    }
+    ~KzvToolTest() override { std::filesystem::remove_all(folder); }
+
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        const auto path = folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    std::filesystem::path folder;
+};
+
+} // namespace
+
+TEST_F(KzvToolTest, WrongUseGivesUsageAndStatusTwo)
+{
+    const std::string file = Write("t.kzv", "^_A\r\n");
+    const std::vector<std::vector<std::string>> wrong = {
+        {},
+        {"frobnicate"},
+        {"check"},
+        {"check", file, file},
+        {"compare", file},
+        {"export"},
+        {"export", file, "--depth"},
+        {"export", file, "--colour", "red"},
+    };
+    for (const auto& args : wrong)
+    {
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.Status, 2) << ::testing::PrintToString(args);
+        EXPECT_NE(run.Err.find("usage: kzvtool"), std::string::npos) << ::testing::PrintToString(args);
+        EXPECT_EQ(run.Out, "");
+    }
+    const ToolRun help = Tool({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_NE(help.Out.find("kzvtool export FILE"), std::string::npos);
+    const ToolRun version = Tool({"--version"});
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out.rfind("kzvtool ", 0), 0u);
+}
+
+TEST_F(KzvToolTest, UnreadableFileIsNamedOnOneLineWithStatusTwo)
+{
+    const std::string missing = (folder / "missing.kzv").string();
+    const std::string good = Write("good.kzv", "^_A\r\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {"check", missing},
+        {"check", folder.string()}, // a folder is no thesaurus
+        {"compare", good, missing},
+        {"compare", missing, good},
+        {"export", missing},
+    };
+    for (const auto& args : cases)
+    {
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.Status, 2) << ::testing::PrintToString(args);
+        EXPECT_EQ(run.Out, "");
+        const std::string named = args[1] == good ? args[2] : args[1];
+        EXPECT_EQ(run.Err.rfind("kzvtool: " + named + ": ", 0), 0u) << run.Err;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    }
+}
+
+TEST_F(KzvToolTest, CheckNamesLinesNestedTooDeep)
+{
+    const std::string file = Write("deep.kzv", "^_A\r\n^.^.^_tooDeep\r\n^.^_A1\r\n^.^.^.^_deeper\r\n");
+    const ToolRun run = Tool({"check", file});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, file + ":2: invalid item skipped\n" + file + ":4: invalid item skipped\n");
+    EXPECT_EQ(Tool({"check", Write("fine.kzv", "^_A\r\n^.^_B\r\n")}).Status, 0);
+}
+
+TEST_F(KzvToolTest, RealProcessNeedsNoDisplay)
+{
+    const std::string file = Write("deep.kzv", "^_A\r\n^.^.^_tooDeep\r\n");
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " KZV_TOOL_PATH " check '" + file + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(output, file + ":2: invalid item skipped\n");
+}
