@@ -18,10 +18,11 @@ extract() {
     sed -i -e '1s/.*/# Message catalog template of KZV Manager./' -e 's/charset=CHARSET/charset=UTF-8/' "$1"
 }
 
-if [ "$1" = "--check" ]; then
-    pot=$(mktemp)
-    trap 'rm -f "$pot"' EXIT
-    extract "$pot"
+pot=$(mktemp)
+trap 'rm -f "$pot"' EXIT
+extract "$pot"
+
+if [ "${1:-}" = "--check" ]; then
     status=0
     for po in po/*.po; do
         msgfmt --check --output-file=/dev/null "$po" || status=1
@@ -31,7 +32,8 @@ if [ "$1" = "--check" ]; then
     exit $status
 fi
 
-extract po/kzv.pot
+# The template is rewritten only when a text changed, not for a new date.
+diff -q -I '^"POT-Creation-Date:' po/kzv.pot "$pot" >/dev/null 2>&1 || cat "$pot" >po/kzv.pot
 for po in po/*.po; do
     msgmerge --quiet --update --backup=none --no-wrap --add-location=file "$po" po/kzv.pot
     printf '%s: ' "$po"
