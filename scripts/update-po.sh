@@ -27,7 +27,14 @@ if [ "${1:-}" = "--check" ]; then
     for po in po/*.po; do
         msgfmt --check --output-file=/dev/null "$po" || status=1
         # Untranslated and fuzzy entries count as missing.
-        msgcmp "$po" "$pot" || status=1
+        if ! msgcmp "$po" "$pot" 2>/dev/null; then
+            echo "$po lacks these translations (run scripts/update-po.sh, then translate):"
+            for kind in --untranslated --only-fuzzy; do
+                msgmerge --quiet --no-wrap "$po" "$pot" | msgattrib --no-obsolete --no-location $kind |
+                    sed -n '1,/^$/d; /^msgid/,/^msgstr/{/^msgstr/!p}'
+            done
+            status=1
+        fi
     done
     exit $status
 fi
