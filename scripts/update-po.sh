@@ -14,7 +14,7 @@ extract() {
             --keyword=wxGetTranslation:1 --keyword=wxGetTranslation:1,2 \
             --keyword=wxGETTEXT_IN_CONTEXT:1c,2 --keyword=wxGETTEXT_IN_CONTEXT_PLURAL:1c,2,3 \
             --add-comments=TRANSLATORS: --add-location=file --no-wrap \
-            --package-name="KZV Manager" --package-version=0.5c --msgid-bugs-address=
+            --package-name="KZV Manager" --package-version=0.5c
     sed -i -e '1s/.*/# Message catalog template of KZV Manager./' -e 's/charset=CHARSET/charset=UTF-8/' "$1"
 }
 
