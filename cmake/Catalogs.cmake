@@ -14,3 +14,10 @@ foreach(po ${KZV_PO_FILES})
   install(FILES ${mo} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES)
 endforeach()
 add_custom_target(kzv_catalogs ALL DEPENDS ${KZV_MO_FILES})
+
+# Re-extracts po/kzv.pot from the sources and merges it into every po file.
+add_custom_target(update-po
+  COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/update-po.sh
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+  COMMENT "Extracting po/kzv.pot and merging it into po/*.po"
+  VERBATIM)

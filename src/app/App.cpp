@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/MainFrame.h"
+#include "app/ProgramPaths.h"
 
 #include "BuildPaths.h"
 
@@ -22,6 +23,7 @@ std::unique_ptr<wxLocale> InitLocale()
 
 void AddCatalogLookupPaths()
 {
+    wxLocale::AddCatalogLookupPathPrefix(BesideProgram(KZV_RELATIVE_LOCALE_DIR));
     wxLocale::AddCatalogLookupPathPrefix(KZV_BUILD_LOCALE_DIR);
     wxLocale::AddCatalogLookupPathPrefix(KZV_INSTALL_LOCALE_DIR);
 }

@@ -19,6 +19,7 @@ private:
 // catalog.
 std::unique_ptr<wxLocale> InitLocale();
 
-// Where catalogs are looked for: the build tree first, so that a build run
-// in place uses its own, then the install prefix.
+// Where catalogs are looked for: beside an installed program, which may have
+// been installed into another prefix than it was built for; then the build
+// tree, so that a build run in place uses its own; then the install prefix.
 void AddCatalogLookupPaths();

@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/AppIcon.h"
 #include "app/Globals.h"
 #include "app/Ids.h"
 #include "model/TreeClasses.h"
@@ -36,6 +37,13 @@ MainFrameClass::MainFrameClass(const wxString& title, const wxPoint& pos, const 
     BuildMenus();
     CreateStatusBar(1, wxSTB_DEFAULT_STYLE);
     BuildWindows();
+
+    const wxIconBundle icons = AppIcons();
+    if (!icons.IsEmpty())
+    {
+        SetIcons(icons);
+        ResultsFrame->SetIcons(icons);
+    }
 }
 
 MainFrameClass::~MainFrameClass()

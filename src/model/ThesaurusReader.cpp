@@ -71,7 +71,8 @@ void LoadThesaurus(const wxString& fileName)
     CzTree->Thaw();
     EnTree->Thaw();
 
-    wxLogStatus(MainFrame, _("%d lines"), static_cast<int>(MainFrame->LinesRead));
+    const int lineCount = static_cast<int>(MainFrame->LinesRead);
+    wxLogStatus(MainFrame, wxPLURAL("%d lines", "%d lines", lineCount), lineCount);
     CzTree->Expand(CzTree->GetRootItem());
     EnTree->Expand(EnTree->GetRootItem());
     MainFrame->UpdateTitle(false);

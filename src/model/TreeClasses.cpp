@@ -13,6 +13,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(EnTreeClass, wxTreeCtrl);
 // clang-format off
 wxBEGIN_EVENT_TABLE(CzTreeClass, wxTreeCtrl)
     EVT_RIGHT_DOWN(CzTreeClass::OnRightDown)
+    EVT_TREE_KEY_DOWN(ID_CzTree, CzTreeClass::OnTreeKeyDown)
     EVT_MENU_RANGE(ID_NewChild, ID_NewSibling, CzTreeClass::OnNewItem)
     EVT_MENU(ID_DeleteItem, CzTreeClass::OnDeleteThisItem)
     EVT_MENU(ID_Sort, CzTreeClass::OnSort)
@@ -31,6 +32,7 @@ wxEND_EVENT_TABLE()
 wxBEGIN_EVENT_TABLE(EnTreeClass, wxTreeCtrl)
     EVT_TREE_END_LABEL_EDIT(ID_EnTree, EnTreeClass::OnEndLabelEdit)
     EVT_TREE_BEGIN_LABEL_EDIT(ID_EnTree, EnTreeClass::OnBeginLabelEdit)
+    EVT_TREE_KEY_DOWN(ID_EnTree, EnTreeClass::OnTreeKeyDown)
 wxEND_EVENT_TABLE()
 // clang-format on
 

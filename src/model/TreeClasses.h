@@ -27,6 +27,9 @@ public:
 
     // Context menu of a heading; built anew for every right click.
     wxMenu* BuildContextMenu(const wxTreeItemId& item);
+    // Makes the heading current and pops its context menu up at the position,
+    // or below its label for wxDefaultPosition.
+    void ShowContextMenu(const wxTreeItemId& item, wxPoint position);
 
     void DeleteChildsRecursive(const wxTreeItemId& item);
     void SortRecursive(const wxTreeItemId& item);
@@ -35,6 +38,7 @@ public:
     void CopyChildsRecursive(const wxTreeItemId& oldParent, const wxTreeItemId& newParent);
 
     void OnRightDown(wxMouseEvent& event);
+    void OnTreeKeyDown(wxTreeEvent& event);
     void OnNewItem(wxCommandEvent& event);
     void OnDeleteThisItem(wxCommandEvent& event);
     void OnSort(wxCommandEvent& event);
@@ -73,6 +77,7 @@ public:
 
     void OnEndLabelEdit(wxTreeEvent& event);
     void OnBeginLabelEdit(wxTreeEvent& event);
+    void OnTreeKeyDown(wxTreeEvent& event);
 
 private:
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(EnTreeClass);

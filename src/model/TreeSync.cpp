@@ -36,8 +36,10 @@ void SynchronizeTrees(const wxTreeItemId& czItem)
     }
     SyncingGuard syncing;
 
-    wxLogStatus(MainFrame, _("%d/%d childs"), static_cast<int>(CzTree->GetChildrenCount(czItem, false)),
-                static_cast<int>(CzTree->GetChildrenCount(czItem, true)));
+    // The noun follows the second number, all descendants, and agrees with it.
+    const int descendants = static_cast<int>(CzTree->GetChildrenCount(czItem, true));
+    wxLogStatus(MainFrame, wxPLURAL("%d/%d childs", "%d/%d childs", descendants),
+                static_cast<int>(CzTree->GetChildrenCount(czItem, false)), descendants);
 
     ItemData* record = CzTree->Record(czItem);
     if (!record)

@@ -82,7 +82,8 @@ void ResultsFrameClass::ReplaceResults(const wxString& pattern, const FieldSelec
     if (selection.SubtreeOnly && CzTree->GetSelection().IsOk())
         start = CzTree->GetSelection();
     FindRecursive(pattern, start, results, selection, 0);
-    wxLogStatus(MainFrame, _("%d matches"), static_cast<int>(results.GetCount()));
+    const int matches = static_cast<int>(results.GetCount());
+    wxLogStatus(MainFrame, wxPLURAL("%d matches", "%d matches", matches), matches);
 
     const FileEncoding encoding = MainFrame->FileFormat.Encoding;
     results.Sort([encoding](const ItemIdText& a, const ItemIdText& b) {
@@ -116,6 +117,7 @@ void ResultsFrameClass::NarrowResults(const wxString& pattern, const FieldSelect
     }
     for (unsigned int i = previous; i > 0; --i)
         FoundListBox->Delete(i - 1);
-    wxLogStatus(MainFrame, _("%d matches"), static_cast<int>(FoundListBox->GetCount()));
+    const int matches = static_cast<int>(FoundListBox->GetCount());
+    wxLogStatus(MainFrame, wxPLURAL("%d matches", "%d matches", matches), matches);
     FoundListBox->Show(true);
 }

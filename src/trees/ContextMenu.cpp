@@ -59,15 +59,25 @@ wxMenu* CzTreeClass::BuildContextMenu(const wxTreeItemId& item)
     return menu;
 }
 
+void CzTreeClass::ShowContextMenu(const wxTreeItemId& item, wxPoint position)
+{
+    ContextItem = item;
+    SynchronizeTrees(ContextItem);
+    // Only now: synchronising scrolls the heading into view.
+    wxRect label;
+    if (position == wxDefaultPosition && GetBoundingRect(ContextItem, label, true))
+        position = wxPoint(label.GetLeft(), label.GetBottom());
+    std::unique_ptr<wxMenu> menu(BuildContextMenu(ContextItem));
+    PopupMenu(menu.get(), position);
+}
+
 void CzTreeClass::OnRightDown(wxMouseEvent& event)
 {
     int flags = 0;
     ContextItem = HitTest(event.GetPosition(), flags);
     if (!ContextItem.IsOk())
         return;
-    SynchronizeTrees(ContextItem);
-    std::unique_ptr<wxMenu> menu(BuildContextMenu(ContextItem));
-    PopupMenu(menu.get(), event.GetPosition());
+    ShowContextMenu(ContextItem, event.GetPosition());
 }
 
 void CzTreeClass::OnSort(wxCommandEvent& /*event*/)
