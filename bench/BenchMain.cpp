@@ -427,6 +427,42 @@ void Measure(size_t headings, const std::filesystem::path& folder)
                Ms(Seconds([&] { CzTree->ProcessWindowEvent(end); })) + " (" + std::to_string(size) + ")");
     }
 
+    // Compare with file, from Find to the report shown in the search window:
+    // with the loaded file itself, and with a copy of it in which about one
+    // heading in a hundred was changed.
+    {
+        const auto changedPath = folder / ("thesaurus-" + std::to_string(headings) + "-changed.txt");
+        std::ofstream(changedPath, std::ios::binary) << ChangeHeadings(ReadAll(utf8Path));
+        LoadThesaurus(utf8File);
+        ResultsFrame->Show();
+        ResultsFrame->ListModeChoice->SetSelection(ListMode_CompareWithFile);
+        Settle();
+        const struct
+        {
+            std::string Name, Tag;
+            std::filesystem::path Path;
+        } runs[] = {{"compare with the same file", "same file", utf8Path},
+                    {"compare with a copy, 1 % changed", "changed copy", changedPath}};
+        for (const auto& [name, tag, path] : runs)
+        {
+            ResultsFrame->SearchText->SetValue(wxString::FromUTF8(path.string()));
+            malloc_trim(0);
+            const size_t before = ResidentMemory();
+            ResetPeakMemory();
+            const double seconds = Seconds([&] {
+                wxCommandEvent find(wxEVT_BUTTON, ID_FindButton);
+                ResultsFrame->ProcessWindowEvent(find);
+                Settle();
+            });
+            const size_t peak = PeakMemory() - before;
+            Report(name, headings, Ms(seconds) + " (" + std::to_string(FoundListBox->GetCount()) + " lines)");
+            Report("  peak memory per heading, " + tag, headings, Fixed(double(peak) / double(headings), " B"));
+            Report("  / memory of the loaded document, " + tag, headings,
+                   Fixed(double(peak) / double(loadedBytes), "x"));
+        }
+        ResultsFrame->Show(false);
+    }
+
     CzTree->Modified = false;
     MainFrame->Close(false);
     while (MainFrame)
