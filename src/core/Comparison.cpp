@@ -102,10 +102,10 @@ private:
         {
             // The header heads this heading's lines, but only when there are any.
             const size_t header = lines.size();
-            lines.push_back({Concat({"* ", file.CzLabel.View()}), found->second});
             ReportDifferences(file, t);
-            if (lines.size() == header + 1)
-                lines.pop_back();
+            if (lines.size() > header)
+                lines.insert(lines.begin() + static_cast<ptrdiff_t>(header),
+                             {Concat({"* ", file.CzLabel.View()}), found->second});
         }
         listPos[t] = static_cast<int32_t>(lines.size());
         state[t] = Claimed;
