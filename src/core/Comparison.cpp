@@ -3,8 +3,9 @@
 #include "core/RecordText.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
 #include <unordered_set>
+#include <utility>
 
 namespace
 {
@@ -37,11 +38,68 @@ std::string Concat(std::initializer_list<std::string_view> parts)
     return text;
 }
 
+// Czech label -> index of the tree heading that carries it. Open addressing
+// over one array: a node per heading would cost an allocation each, and at
+// half a million headings more than the rest of the comparison.
+class LabelTable
+{
+public:
+    explicit LabelTable(const HeadingList& tree) : tree(tree)
+    {
+        size_t capacity = 16;
+        while (capacity < 2 * tree.size())
+            capacity *= 2;
+        slots.assign(capacity, Slot{});
+        mask = capacity - 1;
+    }
+
+    // Enters the heading under its label; gives the heading it replaces, or -1.
+    int32_t Insert(int32_t heading)
+    {
+        const std::string_view label = Label(heading);
+        const size_t hash = std::hash<std::string_view>{}(label);
+        for (size_t i = hash & mask;; i = (i + 1) & mask)
+        {
+            Slot& slot = slots[i];
+            if (slot.Heading < 0)
+            {
+                slot = {static_cast<uint32_t>(hash), heading};
+                return -1;
+            }
+            if (slot.Hash == static_cast<uint32_t>(hash) && Label(slot.Heading) == label)
+                return std::exchange(slot.Heading, heading);
+        }
+    }
+
+    // The heading entered under the label, or -1.
+    int32_t Find(std::string_view label) const
+    {
+        const size_t hash = std::hash<std::string_view>{}(label);
+        for (size_t i = hash & mask; slots[i].Heading >= 0; i = (i + 1) & mask)
+            if (slots[i].Hash == static_cast<uint32_t>(hash) && Label(slots[i].Heading) == label)
+                return slots[i].Heading;
+        return -1;
+    }
+
+private:
+    struct Slot
+    {
+        uint32_t Hash = 0;
+        int32_t Heading = -1;
+    };
+
+    std::string_view Label(int32_t heading) const { return tree[static_cast<size_t>(heading)].Record->CzLabel.View(); }
+
+    const HeadingList& tree;
+    std::vector<Slot> slots;
+    size_t mask = 0;
+};
+
 class Comparer
 {
 public:
     Comparer(const HeadingList& tree, const ThesaurusHeadings& other)
-        : tree(tree), other(other), state(tree.size(), InMap), listPos(tree.size(), -1)
+        : tree(tree), other(other), labels(tree), state(tree.size(), InMap), listPos(tree.size(), -1)
     {
     }
 
@@ -50,7 +108,6 @@ public:
         BuildLabelMap();
         for (size_t i = 0; i < other.Headings.size(); ++i)
             CompareHeading(i);
-        labelMap.clear();
         ComparisonReport report;
         report.Lines = PlaceMissing();
         report.SkippedLines = other.SkippedLines;
@@ -68,34 +125,27 @@ private:
     // Later headings in tree order replace earlier ones with the same label.
     void BuildLabelMap()
     {
-        labelMap.reserve(tree.size());
         for (size_t i = 0; i < tree.size(); ++i)
-        {
-            auto [entry, added] = labelMap.try_emplace(tree[i].Record->CzLabel.View(), static_cast<int32_t>(i));
-            if (!added)
-            {
-                state[static_cast<size_t>(entry->second)] = Shadowed;
-                entry->second = static_cast<int32_t>(i);
-            }
-        }
+            if (const int32_t replaced = labels.Insert(static_cast<int32_t>(i)); replaced >= 0)
+                state[static_cast<size_t>(replaced)] = Shadowed;
     }
 
     void CompareHeading(size_t index)
     {
         const HeadingRecord& file = *other.Headings[index].Record;
         const std::string_view fileParent = ParentLabel(other.Headings, index);
-        const auto found = labelMap.find(file.CzLabel.View());
-        if (found == labelMap.end() || state[static_cast<size_t>(found->second)] != InMap)
+        const int32_t found = labels.Find(file.CzLabel.View());
+        if (found < 0 || state[static_cast<size_t>(found)] != InMap)
         {
             ReportAdded(file, fileParent);
             return;
         }
-        const auto t = static_cast<size_t>(found->second);
+        const auto t = static_cast<size_t>(found);
         const std::string_view treeParent = ParentLabel(tree, t);
         if (treeParent != fileParent)
         {
             lines.push_back({Concat({"@ ", file.CzLabel.View(), " (", treeParent, " -> ", fileParent, ")"}),
-                             found->second});
+                             found});
             ReportDifferences(file, t);
         }
         else
@@ -105,7 +155,7 @@ private:
             ReportDifferences(file, t);
             if (lines.size() > header)
                 lines.insert(lines.begin() + static_cast<ptrdiff_t>(header),
-                             {Concat({"* ", file.CzLabel.View()}), found->second});
+                             {Concat({"* ", file.CzLabel.View()}), found});
         }
         listPos[t] = static_cast<int32_t>(lines.size());
         state[t] = Claimed;
@@ -212,7 +262,7 @@ private:
 
     const HeadingList& tree;
     const ThesaurusHeadings& other;
-    std::unordered_map<std::string_view, int32_t> labelMap;
+    LabelTable labels;
     std::vector<State> state;
     std::vector<int32_t> listPos; // report lines written when the heading's own lines were done
     std::vector<ComparisonLine> lines;

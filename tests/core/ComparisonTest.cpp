@@ -158,6 +158,26 @@ TEST(Comparison, MissingHeadingsFollowTheOwnLinesOfTheirAnchor)
         EXPECT_EQ(Compare(c.Tree, c.Other), c.Expected) << c.Name;
 }
 
+TEST(Comparison, ManyHeadingsPairedByLabel)
+{
+    // Enough labels for the label table to fill up and wrap around; the file
+    // lacks every third heading and lists the rest in reverse.
+    std::string tree, other;
+    Report expected;
+    const int count = 5000;
+    for (int i = 0; i < count; ++i)
+        tree += "^_H" + std::to_string(i) + "\n";
+    for (int i = count - 1; i >= 0; --i)
+        if (i % 3 != 0)
+            other += "^_H" + std::to_string(i) + "\n";
+    // No heading of the file has lines: all missing ones stand at the start,
+    // the first (no previous sibling) and the others (anchored to theirs) in
+    // tree order.
+    for (int i = 0; i < count; i += 3)
+        expected.push_back({"- H" + std::to_string(i) + " (/)", i});
+    EXPECT_EQ(Compare(tree, other), expected);
+}
+
 TEST(Comparison, LinesNestedTooDeepAreSkippedAndListed)
 {
     const ThesaurusHeadings tree = Parse("^_A\n^.^_B\n");
