@@ -7,6 +7,7 @@
 #include "app/Ids.h"
 #include "app/MainFrame.h"
 #include "core/FileBytes.h"
+#include "core/HeadingList.h"
 #include "core/ReferenceList.h"
 #include "core/ThesaurusFormat.h"
 #include "model/ThesaurusFile.h"
@@ -26,6 +27,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -60,6 +62,13 @@ double Seconds(const std::function<void()>& work)
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double ProcessorSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
 }
 
 // The best of several runs: the least disturbed by the rest of the machine.
@@ -425,6 +434,57 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         wxTreeEvent end(wxEVT_TREE_END_DRAG, CzTree, target);
         Report("move subtree", headings,
                Ms(Seconds([&] { CzTree->ProcessWindowEvent(end); })) + " (" + std::to_string(size) + ")");
+    }
+
+    // Compare with file, from Find to the report shown in the search window:
+    // with the loaded file itself, and with a copy of it in which about one
+    // heading in a hundred was changed.
+    {
+        const auto changedPath = folder / ("thesaurus-" + std::to_string(headings) + "-changed.txt");
+        std::ofstream(changedPath, std::ios::binary) << ChangeHeadings(ReadAll(utf8Path));
+        LoadThesaurus(utf8File);
+        ResultsFrame->Show();
+        ResultsFrame->ListModeChoice->SetSelection(ListMode_CompareWithFile);
+        Settle();
+        const struct
+        {
+            std::string Name, Tag;
+            std::filesystem::path Path;
+        } runs[] = {{"compare with the same file", "same file", utf8Path},
+                    {"compare with a copy, 1 % changed", "changed copy", changedPath}};
+        for (const auto& [name, tag, path] : runs)
+        {
+            ResultsFrame->SearchText->SetValue(wxString::FromUTF8(path.string()));
+            malloc_trim(0);
+            const size_t before = ResidentMemory();
+            ResetPeakMemory();
+            // The machine's other load stretches the time; the processor time
+            // of this process shows the work itself.
+            const double cpuBefore = ProcessorSeconds();
+            const double seconds = Seconds([&] {
+                wxCommandEvent find(wxEVT_BUTTON, ID_FindButton);
+                ResultsFrame->ProcessWindowEvent(find);
+                Settle();
+            });
+            const double cpu = ProcessorSeconds() - cpuBefore;
+            const size_t peak = PeakMemory() - before;
+            Report(name, headings, Ms(seconds) + " (" + std::to_string(FoundListBox->GetCount()) + " lines)");
+            Report("  processor time, " + tag, headings, Ms(cpu));
+            Report("  peak memory per heading, " + tag, headings, Fixed(double(peak) / double(headings), " B"));
+            Report("  / memory of the loaded document, " + tag, headings,
+                   Fixed(double(peak) / double(loadedBytes), "x"));
+        }
+        {
+            // What of that peak stays for the whole comparison: the other
+            // file's records, its text gone.
+            malloc_trim(0);
+            const size_t heapBefore = HeapInUse();
+            ThesaurusHeadings held;
+            ReadThesaurusHeadings(wxString::FromUTF8(changedPath.string()), held);
+            Report("  of which the other file's records, per heading", headings,
+                   Fixed(double(HeapInUse() - heapBefore) / double(headings), " B"));
+        }
+        ResultsFrame->Show(false);
     }
 
     CzTree->Modified = false;

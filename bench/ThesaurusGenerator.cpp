@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -113,5 +114,118 @@ std::string GenerateThesaurus(size_t headings, FileEncoding encoding, uint64_t s
         EncodeText(wxString(line).utf8_string(), encoding, out);
         out += "\r\n";
     }
+    return out;
+}
+
+namespace
+{
+
+int LineDepth(std::string_view line)
+{
+    int depth = 0;
+    while (line.size() >= 2 * static_cast<size_t>(depth) + 2 && line[2 * depth] == '^' && line[2 * depth + 1] == '.')
+        ++depth;
+    return depth;
+}
+
+// Appends text to the value of the field with this tag; adds the field when
+// the record has none.
+std::string AppendToField(std::string_view record, char tag, std::string_view text)
+{
+    std::string out(record);
+    const size_t field = out.find(std::string{'^', tag});
+    if (field == std::string::npos)
+        return out + '^' + tag + std::string(text);
+    const size_t end = std::min(out.find('^', field + 1), out.size());
+    out.insert(end, text);
+    return out;
+}
+
+std::string RemoveFirstReference(std::string_view record)
+{
+    std::string out(record);
+    for (size_t at = out.find('^'); at != std::string::npos && at + 1 < out.size(); at = out.find('^', at + 1))
+        if (std::string_view("abde").find(out[at + 1]) != std::string_view::npos)
+        {
+            out.erase(at, std::min(out.find('^', at + 1), out.size()) - at);
+            break;
+        }
+    return out;
+}
+
+} // namespace
+
+std::string ChangeHeadings(const std::string& thesaurus, uint64_t seed)
+{
+    std::vector<std::string_view> lines;
+    for (size_t start = 0; start < thesaurus.size();)
+    {
+        const size_t end = std::min(thesaurus.find("\r\n", start), thesaurus.size());
+        lines.emplace_back(thesaurus.data() + start, end - start);
+        start = end + 2;
+    }
+    std::vector<int> depths(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        depths[i] = LineDepth(lines[i]);
+
+    enum Change
+    {
+        Relabel,
+        Move,
+        Add,
+        Delete,
+        EnglishLabel,
+        References,
+        ChangeKinds
+    };
+    Random random(seed);
+    std::string out;
+    out.reserve(thesaurus.size() + thesaurus.size() / 50);
+    auto emit = [&out](int depth, std::string_view record) {
+        for (int d = 0; d < depth; ++d)
+            out += "^.";
+        out += record;
+        out += "\r\n";
+    };
+    // Moved leaves become the first children of a heading further on, or
+    // top-level headings at the end.
+    std::vector<std::vector<std::string_view>> movedUnder(lines.size());
+    std::vector<std::string_view> movedToEnd;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        const int depth = depths[i];
+        const std::string_view record = lines[i].substr(2 * static_cast<size_t>(depth));
+        const bool leaf = i + 1 == lines.size() || depths[i + 1] <= depth;
+        // A heading that receives moved ones stays as it is.
+        int change = ChangeKinds;
+        if (movedUnder[i].empty() && random.Chance(1))
+            change = static_cast<int>(random.Below(ChangeKinds));
+        if (!leaf && (change == Move || change == Delete))
+            change = EnglishLabel; // would take its children along
+        switch (change)
+        {
+            case Relabel: emit(depth, AppendToField(record, '_', " (changed)")); break;
+            case Move:
+                if (const size_t to = i + 1 + random.Below(1000); to < lines.size())
+                    movedUnder[to].push_back(record);
+                else
+                    movedToEnd.push_back(record);
+                break;
+            case Add:
+                emit(depth, record);
+                emit(depth + 1, "^_added heading " + std::to_string(i) + "^cadded heading " + std::to_string(i));
+                break;
+            case Delete: break;
+            case EnglishLabel: emit(depth, AppendToField(record, 'c', " (changed)")); break;
+            case References:
+                emit(depth, RemoveFirstReference(record) + "^aadded reference " + std::to_string(i));
+                break;
+            default: emit(depth, record); break;
+        }
+        for (std::string_view moved : movedUnder[i])
+            emit(depth + 1, moved);
+    }
+    for (std::string_view moved : movedToEnd)
+        emit(0, moved);
     return out;
 }

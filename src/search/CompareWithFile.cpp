@@ -1,4 +1,84 @@
 #include "search/ResultsFrame.h"
 
-// Placeholder until the comparison lands.
-void ResultsFrameClass::CompareWithFile() {}
+#include "app/FileDialogs.h"
+#include "app/Globals.h"
+#include "app/MainFrame.h"
+#include "core/Comparison.h"
+#include "model/TreeClasses.h"
+#include "model/TreeHeadings.h"
+
+#include <wx/combobox.h>
+#include <wx/filedlg.h>
+#include <wx/listbox.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+
+// The log shows the errors of one command in one message box; a file with
+// thousands of bad lines must not make it endless.
+constexpr size_t SkippedLinesShown = 100;
+
+void LogSkippedLines(const std::vector<uint32_t>& skipped)
+{
+    const size_t shown = std::min(skipped.size(), SkippedLinesShown);
+    for (size_t i = 0; i < shown; ++i)
+        wxLogError("Invalid item (line %ld) skipped", static_cast<long>(skipped[i]));
+    if (const size_t more = skipped.size() - shown; more > 0)
+        wxLogError(wxPLURAL("%lu more invalid line skipped", "%lu more invalid lines skipped", more),
+                   static_cast<unsigned long>(more));
+}
+
+} // namespace
+
+// CompareHeadings pairs the headings on a label table of its own, so
+// LabelMap stays empty.
+void ResultsFrameClass::CompareWithFile()
+{
+    // The search text names the file when that file can be read; otherwise ask.
+    wxString fileName = SearchText->GetValue();
+    auto other = std::make_unique<ThesaurusHeadings>();
+    if (!ReadThesaurusHeadings(fileName, *other))
+    {
+        {
+            wxBusyCursorSuspender dialogCursor;
+            fileName = ChooseFile(this, _("Compare with file"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        }
+        if (fileName.empty())
+            return;
+        if (!ReadThesaurusHeadings(fileName, *other))
+        {
+            wxLogError(_("Unable to open file %s"), fileName);
+            return;
+        }
+    }
+
+    wxBusyCursor busy;
+    // Hidden, the list is not redrawn for every entry.
+    FoundListBox->Show(false);
+    FoundListBox->Clear();
+    CompareReport = true;
+
+    const TreeHeadings tree = CollectHeadings(CzTree->GetRootItem());
+    const ComparisonReport report = CompareHeadings(tree.List, *other);
+    other.reset(); // the entries take its memory
+    LogSkippedLines(report.SkippedLines);
+
+    wxArrayString texts;
+    texts.reserve(report.Lines.size());
+    for (const ComparisonLine& line : report.Lines)
+        texts.push_back(wxString::FromUTF8(line.Text.data(), line.Text.size()));
+    if (!texts.empty())
+    {
+        FoundListBox->Append(texts);
+        for (size_t i = 0; i < report.Lines.size(); ++i)
+            if (const int32_t heading = report.Lines[i].Heading; heading >= 0)
+                FoundListBox->SetClientObject(static_cast<unsigned>(i),
+                                              new TreeItemClientData(tree.Items[static_cast<size_t>(heading)]));
+    }
+    wxLogStatus(MainFrame, _("about %d differences (against %s)"), static_cast<int>(FoundListBox->GetCount()),
+                fileName);
+    FoundListBox->Show(true);
+}

@@ -102,6 +102,10 @@ bool IsListed(const wxTreeItemId& item)
 
 wxTreeItemId EntryItem(const wxListBox* list, unsigned int index)
 {
+    // A list whose entries all name nothing (a report of added headings
+    // only) holds no client objects at all.
+    if (!list->HasClientObjectData())
+        return wxTreeItemId();
     auto* data = static_cast<TreeItemClientData*>(list->GetClientObject(index));
     return data ? data->Item() : wxTreeItemId();
 }
