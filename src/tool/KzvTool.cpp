@@ -1,5 +1,6 @@
 #include "tool/KzvTool.h"
 
+#include "core/Comparison.h"
 #include "core/HeadingList.h"
 
 #include <wx/string.h>
@@ -73,12 +74,25 @@ int Check(const std::string& name, std::ostream& out, std::ostream& err)
     return problems ? Found : Clean;
 }
 
-int Compare(const std::string& name, const std::string& otherName, std::ostream& /*out*/, std::ostream& err)
+// Lines nested too deep are no differences, but the user should know that a
+// file lost some: they go to the error output, as the editor shows them.
+void ReportSkipped(const std::string& name, const ThesaurusHeadings& file, std::ostream& err)
+{
+    for (uint32_t line : file.SkippedLines)
+        err << name << ':' << line + 1 << ": invalid item skipped\n";
+}
+
+int Compare(const std::string& name, const std::string& otherName, std::ostream& out, std::ostream& err)
 {
     ThesaurusHeadings file, other;
     if (!Read(name, file, err) || !Read(otherName, other, err))
         return Failed;
-    return Clean;
+    ReportSkipped(name, file, err);
+    ReportSkipped(otherName, other, err);
+    const ComparisonReport report = CompareHeadings(file.Headings, other);
+    for (const ComparisonLine& line : report.Lines)
+        out << line.Text << '\n';
+    return report.Lines.empty() ? Clean : Found;
 }
 
 struct ExportOptions

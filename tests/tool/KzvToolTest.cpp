@@ -122,3 +122,20 @@ TEST_F(KzvToolTest, RealProcessNeedsNoDisplay)
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(output, file + ":2: invalid item skipped\n");
 }
+
+TEST_F(KzvToolTest, CompareStatusFollowsTheReport)
+{
+    const std::string tree = Write("tree.kzv", "^_A^cEnA\r\n^.^_A1\r\n^_B\r\n");
+    EXPECT_EQ(Tool({"compare", tree, tree}).Status, 0);
+    EXPECT_EQ(Tool({"compare", tree, tree}).Out, "");
+
+    // The other file in Windows-1250: the report is UTF-8 all the same.
+    const std::string other = Write("other.kzv", "^_A^cEnA2\r\n^_B\r\n^.^_A1\r\n^_\xC8\x61j\r\n^.^.^.^_deep\r\n");
+    const ToolRun run = Tool({"compare", tree, other});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "* A\n"
+                       "  *eng  EnA -> EnA2\n"
+                       "@ A1 (A -> B)\n"
+                       "+ \xC4\x8C\x61j (/)\n");
+    EXPECT_EQ(run.Err, other + ":5: invalid item skipped\n");
+}
