@@ -38,6 +38,20 @@ void AppendReferencePart(std::string& out, bool czChosen, bool enChosen, const R
         AppendJoined(out, en.View());
 }
 
+// At least the length of a heading's export line and its line end, found
+// from the lengths of its texts alone.
+size_t LineSizeBound(const HeadingRecord& record, const FieldSelection& selection, const ExportWords& words)
+{
+    size_t size = 1;
+    if (selection.CzLabel || selection.EnLabel)
+        size += record.CzLabel.View().size() + 1 + record.EnLabel.View().size();
+    if (selection.CzSee || selection.EnSee)
+        size += 2 + words.See.size() + record.CzSee.View().size() + record.EnSee.View().size();
+    if (selection.CzAlso || selection.EnAlso)
+        size += 2 + words.Also.size() + record.CzAlso.View().size() + record.EnAlso.View().size();
+    return size;
+}
+
 } // namespace
 
 void AppendExportLine(std::string& out, const HeadingRecord& record, const FieldSelection& selection,
@@ -68,17 +82,26 @@ std::string ExportLine(const HeadingRecord& record, const FieldSelection& select
 void ExportSubtree(std::string& out, const HeadingList& below, const FieldSelection& selection,
                    const ExportWords& words)
 {
+    const auto written = [&selection](const HeadingRef& heading) {
+        return selection.Depth == 0 || selection.Depth >= heading.Depth;
+    };
     const size_t count = below.size();
     // In file order the later siblings of a heading are the later headings
     // with the same parent, so one backward pass tells which ones have any.
+    // The same pass sizes the text: growing a text of many megabytes step
+    // by step would cost more than this pass.
     std::vector<char> hasNext(count);
     std::vector<char> childSeen(count + 1); // by parent index + 1
+    size_t size = 0;
     for (size_t i = count; i-- > 0;)
     {
         const auto slot = static_cast<size_t>(below[i].Parent + 1);
         hasNext[i] = childSeen[slot];
         childSeen[slot] = 1;
+        if (written(below[i]))
+            size += 4 * static_cast<size_t>(below[i].Depth) + LineSizeBound(*below[i].Record, selection, words);
     }
+    out.reserve(out.size() + size);
 
     // prefix holds the continuations of the ancestors of the heading written
     // last, four characters per level.
@@ -86,7 +109,7 @@ void ExportSubtree(std::string& out, const HeadingList& below, const FieldSelect
     for (size_t i = 0; i < count; ++i)
     {
         const HeadingRef& heading = below[i];
-        if (selection.Depth != 0 && selection.Depth < heading.Depth)
+        if (!written(heading))
             continue;
         prefix.resize(4 * static_cast<size_t>(heading.Depth - 1), ' ');
         out += prefix;

@@ -13,10 +13,10 @@ void ResultsFrameClass::OnExportList(wxCommandEvent& /*event*/)
     {
         // A change report is exported as it reads.
         wxBusyCursor busy;
-        wxString text;
+        std::string text;
         for (unsigned int i = 0; i < count; ++i)
-            text << FoundListBox->GetString(i) << '\n';
-        CopyToClipboard(text);
+            text.append(FoundListBox->GetString(i).utf8_string()) += '\n';
+        CopyToClipboard(std::move(text));
         return;
     }
 
@@ -35,5 +35,5 @@ void ResultsFrameClass::OnExportList(wxCommandEvent& /*event*/)
             text += FoundListBox->GetString(i).utf8_string();
         text += '\n';
     }
-    CopyToClipboard(wxString::FromUTF8(text));
+    CopyToClipboard(std::move(text));
 }

@@ -18,6 +18,5 @@ void CzTreeClass::OnTextExport(wxCommandEvent& /*event*/)
 
     wxBusyCursor busy;
     const TreeHeadings below = CollectHeadings(ContextItem);
-    const std::string text = ExportSubtreeText(*start, below.List, selection, TranslatedExportWords());
-    CopyToClipboard(wxString::FromUTF8(text));
+    CopyToClipboard(ExportSubtreeText(*start, below.List, selection, TranslatedExportWords()));
 }

@@ -41,6 +41,12 @@ protected:
     void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
 };
 
+// Texts with letters beyond ASCII, from this file's UTF-8.
+wxString U(const char* utf8)
+{
+    return wxString::FromUTF8(utf8);
+}
+
 wxString ReadClipboard()
 {
     wxClipboardLocker locker;
@@ -187,7 +193,7 @@ const char* const Example = "^_Cz0^cEn0\n"
                             "^.^_Cz2^cEn2\n"
                             "^.^.^_Cz21^cEn21\n"
                             "^.^.^_Cz22^cEn22\n"
-                            "^_Other^cOtherEn^ax\n";
+                            "^_Ostatní^cOtherEn^ax\n";
 
 // Outside wxTEST_DIALOG no dialog may appear, unless a test lets it.
 class RefuseDialogs : public wxModalDialogHook
@@ -353,12 +359,12 @@ TEST_F(ExportTest, SubtreeExportChoices)
         {"Cz0", "_", "-1", "Cz0\n"},
         {"Cz0", "c", "", "En0\n+-- En1\n|   \\-- En11\n\\-- En2\n    +-- En21\n    \\-- En22\n"},
         {"Cz22", "_c", "0", "Cz22/En22\n"},
-        {"Other", "_ad", "0", "Other; See: x\n"},
+        {"Ostatní", "_ad", "0", "Ostatní; See: x\n"},
     };
     for (const Case& c : cases)
     {
-        wxTEST_DIALOG(TreeCommand(ID_TextExport, Cz(c.From)), ExportAnswer(wxID_OK, c.Ticks, c.Depth));
-        EXPECT_EQ(ReadClipboard(), c.Expected) << c.From << " " << c.Ticks << " " << c.Depth;
+        wxTEST_DIALOG(TreeCommand(ID_TextExport, Cz(U(c.From))), ExportAnswer(wxID_OK, c.Ticks, c.Depth));
+        EXPECT_EQ(ReadClipboard(), U(c.Expected)) << c.From << " " << c.Ticks << " " << c.Depth;
     }
 }
 
@@ -378,7 +384,7 @@ TEST_F(ExportTest, CancelOrNoFieldExportsNothingAndDefaultsComeBack)
 
 TEST_F(ExportTest, ListExportWritesTheLineOfEachEntrysHeading)
 {
-    FillResults({{"a", Cz("Cz1")}, {"Cz2", Cz("Cz2")}, {"gone heading", {}}, {"b", Cz("Cz1")}});
+    FillResults({{"a", Cz("Cz1")}, {"Cz2", Cz("Cz2")}, {U("žádné heslo"), {}}, {"b", Cz("Cz1")}});
     Shown shown;
     wxTEST_DIALOG(PressExportList(), ExportAnswer(wxID_OK, "_ad", nullptr, &shown));
     EXPECT_EQ(shown.Title, "Export Parameters");
@@ -389,10 +395,10 @@ TEST_F(ExportTest, ListExportWritesTheLineOfEachEntrysHeading)
     EXPECT_FALSE(shown.DepthLabelEnabled);
     // One line per entry in list order, no tree drawing; an entry that names
     // no heading gives its text.
-    EXPECT_EQ(ReadClipboard(), "Cz1; See: a,b\nCz2\ngone heading\nCz1; See: a,b\n");
+    EXPECT_EQ(ReadClipboard(), U("Cz1; See: a,b\nCz2\nžádné heslo\nCz1; See: a,b\n"));
 
     wxTEST_DIALOG(PressExportList(), ExportAnswer(wxID_CANCEL, "c"));
-    EXPECT_EQ(ReadClipboard(), "Cz1; See: a,b\nCz2\ngone heading\nCz1; See: a,b\n");
+    EXPECT_EQ(ReadClipboard(), U("Cz1; See: a,b\nCz2\nžádné heslo\nCz1; See: a,b\n"));
 }
 
 TEST_F(ExportTest, ListExportOfAnEmptyListPutsAnEmptyText)
@@ -404,10 +410,10 @@ TEST_F(ExportTest, ListExportOfAnEmptyListPutsAnEmptyText)
 
 TEST_F(ExportTest, ChangeReportIsCopiedWithoutDialog)
 {
-    FillResults({{"Cz1: label changed", Cz("Cz1")}, {"Only in file: New heading", {}}, {"  odd ; text/", {}}});
+    FillResults({{"Cz1: label changed", Cz("Cz1")}, {"Only in file: New heading", {}}, {U("  čudné ; text/"), {}}});
     ResultsFrame->CompareReport = true;
     PressExportList(); // any dialog fails the test
-    EXPECT_EQ(ReadClipboard(), "Cz1: label changed\nOnly in file: New heading\n  odd ; text/\n");
+    EXPECT_EQ(ReadClipboard(), U("Cz1: label changed\nOnly in file: New heading\n  čudné ; text/\n"));
 }
 
 TEST_F(ExportTest, ClipboardThatCannotBeOpenedIsReported)
@@ -458,7 +464,7 @@ TEST_F(ExportTest, TextExportFromTheContextMenuWithMouseAndKeys)
     LetDialogsThrough();
     Pump(100);
     wxRect rect;
-    ASSERT_TRUE(CzTree->GetBoundingRect(Cz("Other"), rect, true));
+    ASSERT_TRUE(CzTree->GetBoundingRect(Cz(U("Ostatní")), rect, true));
     const wxPoint target = CzTree->ClientToScreen(wxPoint(rect.x + 5, rect.y + rect.height / 2));
 
     // The menu's mnemonic "e" chooses "Text &export"; in the dialog the
@@ -480,5 +486,5 @@ TEST_F(ExportTest, TextExportFromTheContextMenuWithMouseAndKeys)
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
     ASSERT_TRUE(WaitFor([&] { return watch.Closed; }, 8000));
     Pump(50);
-    EXPECT_EQ(ReadClipboard(), "Other/OtherEn\n");
+    EXPECT_EQ(ReadClipboard(), U("Ostatní/OtherEn\n"));
 }
