@@ -166,7 +166,15 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         // Runs inside the dialog's own event loop.
-        dialog->CallAfter([this, dialog] { onShown(dialog); });
+        dialog->CallAfter([this, dialog] {
+            onShown(dialog);
+            // A click gone astray must not leave the run waiting for ever.
+            if (!WaitFor([dialog] { return !dialog->IsModal(); }, 5000))
+            {
+                ADD_FAILURE() << "the dialog is still open";
+                dialog->EndModal(wxID_ABORT);
+            }
+        });
         return wxID_NONE;
     }
     void Exit(wxDialog*) override { Closed = true; }
@@ -429,7 +437,7 @@ TEST_F(ExportTest, ClipboardThatCannotBeOpenedIsReported)
     EXPECT_EQ(ReadClipboard(), "untouched");
 }
 
-TEST_F(ExportTest, RealDialogCancelAndCloseWriteNothingBack)
+TEST_F(ExportTest, RealDialogWritesBackOnlyOnOk)
 {
     // The dialog on screen, ticked with the mouse; Cancel, the title bar's
     // close and OK.
