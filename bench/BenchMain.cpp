@@ -6,12 +6,15 @@
 #include "app/Globals.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
+#include "core/ExportLines.h"
 #include "core/FileBytes.h"
 #include "core/HeadingList.h"
 #include "core/ReferenceList.h"
 #include "core/ThesaurusFormat.h"
+#include "export/ExportDialog.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeClasses.h"
+#include "model/TreeHeadings.h"
 #include "model/TreeSync.h"
 #include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
@@ -227,6 +230,20 @@ void RunTreeCommand(int id, const wxTreeItemId& item)
     event.SetEventObject(CzTree);
     CzTree->ProcessWindowEvent(event);
 }
+
+// Answers the export dialog with every field ticked.
+class ExportEveryField : public wxExpectModalBase<ExportDialog, ExportEveryField>
+{
+protected:
+    int OnInvoked(ExportDialog* dialog) const override
+    {
+        dialog->InitDialog();
+        for (const int id : {ID_ExportCzLabel, ID_ExportCzSee, ID_ExportCzAlso, ID_ExportEnLabel, ID_ExportEnSee,
+                             ID_ExportEnAlso})
+            wxDynamicCast(dialog->FindWindow(id), wxCheckBox)->SetValue(true);
+        return dialog->Validate() && dialog->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
+    }
+};
 
 void Measure(size_t headings, const std::filesystem::path& folder)
 {
@@ -485,6 +502,22 @@ void Measure(size_t headings, const std::filesystem::path& folder)
                    Fixed(double(HeapInUse() - heapBefore) / double(headings), " B"));
         }
         ResultsFrame->Show(false);
+    }
+
+    {
+        // The whole thesaurus from the root, every field, as the context menu
+        // runs it: dialog, walk, text and clipboard.
+        LoadThesaurus(utf8File);
+        const wxTreeItemId root = CzTree->GetRootItem();
+        const double seconds = Best(3, [] {}, [&] {
+            wxTEST_DIALOG(RunTreeCommand(ID_TextExport, root), ExportEveryField());
+        });
+        Report("text export of the whole thesaurus (all fields)", headings, Ms(seconds));
+        FieldSelection every;
+        every.CzLabel = every.CzSee = every.CzAlso = every.EnLabel = every.EnSee = every.EnAlso = true;
+        const std::string text =
+            ExportSubtreeText(*CzTree->Record(root), CollectHeadings(root).List, every, ExportWords());
+        Report("  text size", headings, Fixed(static_cast<double>(text.size()) / 1e6, " MB"));
     }
 
     CzTree->Modified = false;

@@ -5,6 +5,7 @@
 
 #include "BuildPaths.h"
 
+#include <wx/clipbrd.h>
 #include <wx/log.h>
 
 std::unique_ptr<wxLocale> InitLocale()
@@ -34,6 +35,15 @@ bool MyApp::OnInit()
     Locale = InitLocale();
     StartMainWindow(argc > 1 ? wxString(argv[1]) : wxString());
     return true;
+}
+
+int MyApp::OnExit()
+{
+    // An export pasted after the program has closed must still be there:
+    // hand the clipboard's content to the desktop's clipboard keeper, where
+    // there is one.
+    wxTheClipboard->Flush();
+    return wxApp::OnExit();
 }
 
 MyApp::~MyApp() = default;

@@ -9,6 +9,7 @@ class MyApp : public wxApp
 {
 public:
     bool OnInit() override;
+    int OnExit() override;
     ~MyApp() override;
 
 private:

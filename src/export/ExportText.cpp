@@ -1,0 +1,69 @@
+#include "export/ExportText.h"
+
+#include <wx/log.h>
+
+#include <cstring>
+
+namespace
+{
+
+#ifdef wxNEEDS_UTF8_FOR_TEXT_DATAOBJ
+// Plain text kept as the UTF-8 that the desktop asks for: an export of a
+// whole thesaurus is neither widened into a wxString (four times its size)
+// nor copied again on the way.
+class Utf8TextDataObject : public wxTextDataObject
+{
+public:
+    explicit Utf8TextDataObject(std::string utf8) : utf8(std::move(utf8)) {}
+
+    size_t GetTextLength() const override { return GetText().length() + 1; }
+    wxString GetText() const override { return wxString::FromUTF8(utf8); }
+
+    size_t GetDataSize(const wxDataFormat& format) const override
+    {
+        return format == wxDF_UNICODETEXT ? utf8.size() : wxTextDataObject::GetDataSize(format);
+    }
+    bool GetDataHere(const wxDataFormat& format, void* buffer) const override
+    {
+        if (format != wxDF_UNICODETEXT)
+            return wxTextDataObject::GetDataHere(format, buffer);
+        std::memcpy(buffer, utf8.data(), utf8.size());
+        return true;
+    }
+
+private:
+    std::string utf8;
+};
+#endif
+
+wxTextDataObject* TextObject(std::string utf8)
+{
+#ifdef wxNEEDS_UTF8_FOR_TEXT_DATAOBJ
+    return new Utf8TextDataObject(std::move(utf8));
+#else
+    return new wxTextDataObject(wxString::FromUTF8(utf8));
+#endif
+}
+
+} // namespace
+
+ExportWords TranslatedExportWords()
+{
+    ExportWords words;
+    words.See = _(" See: ").utf8_string();
+    words.Also = _(" Also: ").utf8_string();
+    return words;
+}
+
+void CopyToClipboard(std::string utf8, wxClipboard* clipboard)
+{
+    if (!clipboard->Open())
+    {
+        wxLogError(_("Unable to open clipboard!"));
+        return;
+    }
+    const bool copied = clipboard->SetData(TextObject(std::move(utf8)));
+    clipboard->Close();
+    if (!copied)
+        wxLogError(_("Unable to open clipboard!"));
+}
