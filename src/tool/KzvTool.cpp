@@ -1,6 +1,7 @@
 #include "tool/KzvTool.h"
 
 #include "core/Comparison.h"
+#include "core/ExportLines.h"
 #include "core/HeadingList.h"
 
 #include <wx/string.h>
@@ -102,11 +103,57 @@ struct ExportOptions
     std::string Fields = "cz";
 };
 
-int Export(const std::string& name, const ExportOptions& /*options*/, std::ostream& /*out*/, std::ostream& err)
+// The fields named in a comma-separated list; false for an unknown name.
+bool ReadFields(const std::string& list, FieldSelection& selection)
 {
+    const std::map<std::string, bool FieldSelection::*> names{
+        {"cz", &FieldSelection::CzLabel}, {"cz-see", &FieldSelection::CzSee}, {"cz-also", &FieldSelection::CzAlso},
+        {"en", &FieldSelection::EnLabel}, {"en-see", &FieldSelection::EnSee}, {"en-also", &FieldSelection::EnAlso},
+    };
+    size_t start = 0;
+    while (start <= list.size())
+    {
+        const size_t end = std::min(list.find(',', start), list.size());
+        const auto field = names.find(list.substr(start, end - start));
+        if (field == names.end())
+            return false;
+        selection.*(field->second) = true;
+        start = end + 1;
+    }
+    return true;
+}
+
+int Export(const std::string& name, const ExportOptions& options, std::ostream& out, std::ostream& err)
+{
+    FieldSelection selection;
+    if (!ReadFields(options.Fields, selection))
+        return UsageError(err, "unknown field in --fields " + options.Fields);
+    selection.Depth = ReadDepthText(options.Depth);
     ThesaurusHeadings file;
     if (!Read(name, file, err))
         return Failed;
+
+    HeadingRecord root;
+    root.CzLabel = "/";
+    root.EnLabel = "/";
+    if (!options.From)
+    {
+        out << ExportSubtreeText(root, file.Headings, selection, ExportWords());
+        return Clean;
+    }
+    std::vector<size_t> carriers;
+    for (size_t i = 0; i < file.Headings.size(); ++i)
+        if (file.Headings[i].Record->CzLabel.View() == *options.From)
+            carriers.push_back(i);
+    if (carriers.size() != 1)
+    {
+        err << "kzvtool: " << name << ": "
+            << (carriers.empty() ? "no heading has" : std::to_string(carriers.size()) + " headings have")
+            << " the Czech label " << *options.From << "\n";
+        return Failed;
+    }
+    out << ExportSubtreeText(*file.Headings[carriers[0]].Record, SubtreeOf(file.Headings, carriers[0]), selection,
+                             ExportWords());
     return Clean;
 }
 

@@ -139,3 +139,25 @@ TEST_F(KzvToolTest, CompareStatusFollowsTheReport)
                        "+ \xC4\x8C\x61j (/)\n");
     EXPECT_EQ(run.Err, other + ":5: invalid item skipped\n");
 }
+
+TEST_F(KzvToolTest, ExportDrawsTheSubtreeOfTheNamedHeading)
+{
+    // Windows-1250 input ("\xE8" is č), UTF-8 output.
+    const std::string file = Write("t.kzv", "^_A^cEnA^aSee\r\n^.^_A1\r\n^.^.^_A11\r\n^.^_\xE8\r\n^_B\r\n^_B\r\n");
+    const ToolRun all = Tool({"export", file});
+    EXPECT_EQ(all.Status, 0);
+    EXPECT_EQ(all.Out, "/\n+-- A\n|   +-- A1\n|   |   \\-- A11\n|   \\-- \xC4\x8D\n+-- B\n\\-- B\n");
+
+    const ToolRun fromA = Tool({"export", file, "--from", "A", "--depth", "1", "--fields", "cz,en,cz-see"});
+    EXPECT_EQ(fromA.Status, 0);
+    EXPECT_EQ(fromA.Out, "A/EnA; See: See\n+-- A1\n\\-- \xC4\x8D\n");
+    EXPECT_EQ(Tool({"export", file, "--from", "A1", "--depth", "-1"}).Out, "A1\n");
+
+    const ToolRun none = Tool({"export", file, "--from", "Z"});
+    EXPECT_EQ(none.Status, 2);
+    EXPECT_EQ(none.Err, "kzvtool: " + file + ": no heading has the Czech label Z\n");
+    const ToolRun two = Tool({"export", file, "--from", "B"});
+    EXPECT_EQ(two.Status, 2);
+    EXPECT_EQ(two.Err, "kzvtool: " + file + ": 2 headings have the Czech label B\n");
+    EXPECT_EQ(Tool({"export", file, "--fields", "cz,colour"}).Status, 2);
+}
