@@ -106,9 +106,6 @@ void MainFrameClass::BuildWindows()
                                          wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
     ResultsFrame->Show(false);
 
-    ClearTrees();
-    FileName.clear();
-
     const long panelStyle = wxTE_MULTILINE | wxHSCROLL;
     CzSeePanel = new SeeAlsoTextCtrlClass(czPanels, ID_CzSeePanel, "", wxDefaultPosition, wxDefaultSize, panelStyle);
     CzAlsoPanel = new SeeAlsoTextCtrlClass(czPanels, ID_CzAlsoPanel, "", wxDefaultPosition, wxDefaultSize, panelStyle);
@@ -116,6 +113,10 @@ void MainFrameClass::BuildWindows()
     EnAlsoPanel = new SeeAlsoTextCtrlClass(enPanels, ID_EnAlsoPanel, "", wxDefaultPosition, wxDefaultSize, panelStyle);
     CzAlsoPanel->SetCursor(wxCursor(wxCURSOR_HAND));
     EnAlsoPanel->SetCursor(wxCursor(wxCURSOR_HAND));
+
+    // Once the panels exist: the new root goes into them as well.
+    ClearTrees();
+    FileName.clear();
 
     const wxSize size = GetSize();
     const int w = size.GetWidth();

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
+#include "model/TreeSync.h"
 
 #include <wx/listbox.h>
 
@@ -84,6 +85,10 @@ void ClearTrees()
     root->EnId = EnTree->AddRoot("/", -1, -1, link);
     CzTree->SetItemBold(root->CzId);
     EnTree->SetItemBold(root->EnId);
+    // The GTK tree selects a new root without a selection event. The root is
+    // then what the panels stand for: its lists, read-only, so that no edit
+    // can go into a record until a heading becomes current.
+    ShowReferences(*root, false);
 
     MainFrame->SetModified(false);
     wxLogStatus(MainFrame, " ");
