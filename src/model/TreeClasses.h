@@ -20,6 +20,9 @@ public:
     bool RecordHistory = true;
     wxTreeItemId ContextItem;
     wxTreeItemId DraggedItem;
+    // The heading whose label was under the mouse at the last left-button
+    // press; null when the press was anywhere else. Only it can be dragged.
+    wxTreeItemId PressedItem;
     ItemData UndoData;
 
     // Context menu of a heading; built anew for every right click.
@@ -42,6 +45,7 @@ public:
     void OnEndLabelEdit(wxTreeEvent& event);
     void OnBeginLabelEdit(wxTreeEvent& event);
     void OnItemDeleted(wxTreeEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
     void OnBeginDrag(wxTreeEvent& event);
     void OnEndDrag(wxTreeEvent& event);
 
