@@ -6,6 +6,7 @@
 #include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
 
+#include <wx/accel.h>
 #include <wx/layout.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
@@ -70,6 +71,11 @@ void MainFrameClass::BuildMenus()
     menuBar->Append(fileMenu, _("&File"));
     menuBar->Append(commandMenu, _("&Command"));
     SetMenuBar(menuBar);
+
+    // Under GTK the mnemonic of "&Command" takes Alt-C before the menu item's
+    // shortcut; the frame's own table is asked before either.
+    wxAcceleratorEntry copyLabel(wxACCEL_ALT, 'C', ID_CopyLabel);
+    SetAcceleratorTable(wxAcceleratorTable(1, &copyLabel));
 }
 
 void MainFrameClass::BuildWindows()
