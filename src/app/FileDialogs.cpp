@@ -20,7 +20,8 @@ wxString ChooseFile(wxWindow* parent, const wxString& message, long style)
 {
     if (Answer())
         return Answer()(message, style);
-    wxFileDialog dialog(parent, message, "", "", "*.*", style);
+    // Every file: under GTK "*.*" would hide the names without a dot.
+    wxFileDialog dialog(parent, message, "", "", "*", style);
     if (dialog.ShowModal() != wxID_OK)
         return wxString();
     return dialog.GetPath();

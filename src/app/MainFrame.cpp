@@ -7,6 +7,7 @@
 #include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
 
+#include <wx/accel.h>
 #include <wx/layout.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
@@ -78,6 +79,11 @@ void MainFrameClass::BuildMenus()
     menuBar->Append(fileMenu, _("&File"));
     menuBar->Append(commandMenu, _("&Command"));
     SetMenuBar(menuBar);
+
+    // Under GTK the mnemonic of "&Command" takes Alt-C before the menu item's
+    // shortcut; the frame's own table is asked before either.
+    wxAcceleratorEntry copyLabel(wxACCEL_ALT, 'C', ID_CopyLabel);
+    SetAcceleratorTable(wxAcceleratorTable(1, &copyLabel));
 }
 
 void MainFrameClass::BuildWindows()
@@ -114,9 +120,6 @@ void MainFrameClass::BuildWindows()
                                          wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
     ResultsFrame->Show(false);
 
-    ClearTrees();
-    FileName.clear();
-
     const long panelStyle = wxTE_MULTILINE | wxHSCROLL;
     CzSeePanel = new SeeAlsoTextCtrlClass(czPanels, ID_CzSeePanel, "", wxDefaultPosition, wxDefaultSize, panelStyle);
     CzAlsoPanel = new SeeAlsoTextCtrlClass(czPanels, ID_CzAlsoPanel, "", wxDefaultPosition, wxDefaultSize, panelStyle);
@@ -124,6 +127,10 @@ void MainFrameClass::BuildWindows()
     EnAlsoPanel = new SeeAlsoTextCtrlClass(enPanels, ID_EnAlsoPanel, "", wxDefaultPosition, wxDefaultSize, panelStyle);
     CzAlsoPanel->SetCursor(wxCursor(wxCURSOR_HAND));
     EnAlsoPanel->SetCursor(wxCursor(wxCURSOR_HAND));
+
+    // Once the panels exist: the new root goes into them as well.
+    ClearTrees();
+    FileName.clear();
 
     const wxSize size = GetSize();
     const int w = size.GetWidth();

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
+#include "model/TreeSync.h"
 #include "model/TypedLists.h"
 
 #include <wx/listbox.h>
@@ -25,6 +26,7 @@ wxBEGIN_EVENT_TABLE(CzTreeClass, wxTreeCtrl)
     EVT_TREE_END_LABEL_EDIT(ID_CzTree, CzTreeClass::OnEndLabelEdit)
     EVT_TREE_BEGIN_LABEL_EDIT(ID_CzTree, CzTreeClass::OnBeginLabelEdit)
     EVT_TREE_DELETE_ITEM(ID_CzTree, CzTreeClass::OnItemDeleted)
+    EVT_LEFT_DOWN(CzTreeClass::OnLeftDown)
     EVT_TREE_BEGIN_DRAG(ID_CzTree, CzTreeClass::OnBeginDrag)
     EVT_TREE_END_DRAG(ID_CzTree, CzTreeClass::OnEndDrag)
 wxEND_EVENT_TABLE()
@@ -98,6 +100,10 @@ void ClearTrees()
     root->EnId = EnTree->AddRoot("/", -1, -1, link);
     CzTree->SetItemBold(root->CzId);
     EnTree->SetItemBold(root->EnId);
+    // The GTK tree selects a new root without a selection event. The root is
+    // then what the panels stand for: its lists, read-only, so that no edit
+    // can go into a record until a heading becomes current.
+    ShowReferences(*root, false);
 
     MainFrame->SetModified(false);
     wxLogStatus(MainFrame, " ");

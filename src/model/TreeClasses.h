@@ -20,6 +20,9 @@ public:
     bool RecordHistory = true;
     wxTreeItemId ContextItem;
     wxTreeItemId DraggedItem;
+    // The heading whose label was under the mouse at the last left-button
+    // press; null when the press was anywhere else. Only it can be dragged.
+    wxTreeItemId PressedItem;
     ItemData UndoData;
 
     // Siblings sort by label, byte by byte as the document's file holds them.
@@ -50,6 +53,7 @@ public:
     void OnEndLabelEdit(wxTreeEvent& event);
     void OnBeginLabelEdit(wxTreeEvent& event);
     void OnItemDeleted(wxTreeEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
     void OnBeginDrag(wxTreeEvent& event);
     void OnEndDrag(wxTreeEvent& event);
 

@@ -67,20 +67,7 @@ void SynchronizeTrees(const wxTreeItemId& czItem)
     else
         CzTree->RecordHistory = true;
 
-    const bool editable = czItem != CzTree->GetRootItem();
-    const std::pair<SeeAlsoTextCtrlClass*, const RecordText*> panels[] = {
-        {MainFrame->CzSeePanel, &record->CzSee},
-        {MainFrame->CzAlsoPanel, &record->CzAlso},
-        {MainFrame->EnSeePanel, &record->EnSee},
-        {MainFrame->EnAlsoPanel, &record->EnAlso},
-    };
-    for (const auto& [panel, text] : panels)
-    {
-        if (!panel)
-            continue;
-        panel->SetValue(text->ToWx());
-        panel->SetEditable(editable);
-    }
+    ShowReferences(*record, czItem != CzTree->GetRootItem());
 
     ItemData& undo = CzTree->UndoData;
     undo.CzSee = record->CzSee;
@@ -91,6 +78,24 @@ void SynchronizeTrees(const wxTreeItemId& czItem)
     undo.EnLabel = record->EnLabel;
     undo.CzId = record->CzId;
     undo.EnId = record->EnId;
+}
+
+void ShowReferences(const ItemData& record, bool editable)
+{
+    const std::pair<SeeAlsoTextCtrlClass*, const RecordText*> panels[] = {
+        {MainFrame->CzSeePanel, &record.CzSee},
+        {MainFrame->CzAlsoPanel, &record.CzAlso},
+        {MainFrame->EnSeePanel, &record.EnSee},
+        {MainFrame->EnAlsoPanel, &record.EnAlso},
+    };
+    for (const auto& [panel, text] : panels)
+    {
+        if (!panel)
+            continue;
+        // Filling a panel is no edit: no text notification.
+        panel->ChangeValue(text->ToWx());
+        panel->SetEditable(editable);
+    }
 }
 
 void MainFrameClass::OnCzSelChanged(wxTreeEvent& event)

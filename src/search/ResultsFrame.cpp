@@ -174,6 +174,14 @@ ResultsFrameClass::ResultsFrameClass(wxWindow* parent, wxWindowID id, const wxSt
     Notebook->AddPage(searchPage, _("Search"), true);
     Notebook->AddPage(historyPage, _("History"), false);
 
+    // GTK reports only changes of selection: choosing the entry that is
+    // selected already comes as a click or as Enter.
+    for (wxListBox* list : {FoundListBox, HistoryListBox})
+    {
+        list->Bind(wxEVT_LEFT_DOWN, &ResultsFrameClass::OnListLeftDown, this);
+        list->Bind(wxEVT_LISTBOX_DCLICK, &ResultsFrameClass::OnListActivated, this);
+    }
+
     // Not shown here: a frame shown and hidden again before GTK maps it comes
     // up anyway once mapped. The main window shows it on demand.
     Layout();
@@ -371,26 +379,56 @@ void ResultsFrameClass::OnCheckBox(wxCommandEvent& event)
         AlsoCheckBox->SetValue(false);
 }
 
-void ResultsFrameClass::OnFoundListBox(wxCommandEvent& event)
+void ResultsFrameClass::ChooseEntry(wxListBox* list, int index)
 {
-    const int index = event.GetSelection();
     if (index < 0)
         return;
-    const wxTreeItemId item = EntryItem(FoundListBox, static_cast<unsigned>(index));
-    if (item.IsOk())
-        SynchronizeTrees(item);
+    const wxTreeItemId item = EntryItem(list, static_cast<unsigned>(index));
+    if (!item.IsOk())
+        return;
+    // Going back through the history does not add to it.
+    if (list == HistoryListBox)
+        CzTree->RecordHistory = false;
+    SynchronizeTrees(item);
+}
+
+void ResultsFrameClass::OnFoundListBox(wxCommandEvent& event)
+{
+    ChooseEntry(FoundListBox, event.GetSelection());
 }
 
 void ResultsFrameClass::OnHistoryListBox(wxCommandEvent& event)
 {
-    const int index = event.GetSelection();
-    if (index < 0)
-        return;
-    const wxTreeItemId item = EntryItem(HistoryListBox, static_cast<unsigned>(index));
-    if (!item.IsOk())
-        return;
-    CzTree->RecordHistory = false;
-    SynchronizeTrees(item);
+    ChooseEntry(HistoryListBox, event.GetSelection());
+}
+
+bool ResultsFrameClass::TakeChoice()
+{
+    // One press or key reaches several handlers: the second press of a double
+    // click comes as a click and as an activation, and GTK reports an Enter
+    // through its key binding and through the list's own key handler.
+    if (ChoiceTaken)
+        return false;
+    ChoiceTaken = true;
+    CallAfter([this] { ChoiceTaken = false; });
+    return true;
+}
+
+void ResultsFrameClass::OnListLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    auto* list = static_cast<wxListBox*>(event.GetEventObject());
+    // A click on any other entry changes the selection and is reported so.
+    const int index = list->HitTest(event.GetPosition());
+    if (index != wxNOT_FOUND && index == list->GetSelection() && TakeChoice())
+        ChooseEntry(list, index);
+}
+
+void ResultsFrameClass::OnListActivated(wxCommandEvent& event)
+{
+    auto* list = static_cast<wxListBox*>(event.GetEventObject());
+    if (TakeChoice())
+        ChooseEntry(list, list->GetSelection());
 }
 
 void ResultsFrameClass::OnSearchTextEnter(wxCommandEvent& event)

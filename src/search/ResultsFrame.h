@@ -70,6 +70,8 @@ public:
     void OnCheckBox(wxCommandEvent& event);
     void OnFoundListBox(wxCommandEvent& event);
     void OnHistoryListBox(wxCommandEvent& event);
+    void OnListLeftDown(wxMouseEvent& event);
+    void OnListActivated(wxCommandEvent& event);
     void OnSearchTextEnter(wxCommandEvent& event);
     void OnExportList(wxCommandEvent& event);
 
@@ -99,6 +101,12 @@ private:
     // The search of the modes Replace and Add, into the result list.
     void ReplaceResults(const wxString& pattern, const FieldSelection& selection, class ItemIdTextListClass& results);
     void NarrowResults(const wxString& pattern, const FieldSelection& selection);
+    // Makes the heading of an entry of the result or history list current.
+    void ChooseEntry(wxListBox* list, int index);
+    // False when a choice was made already for the event being handled.
+    bool TakeChoice();
+
+    bool ChoiceTaken = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -5,11 +5,24 @@
 
 #include <wx/listbox.h>
 
+void CzTreeClass::OnLeftDown(wxMouseEvent& event)
+{
+    // The generic tree names its current item as the dragged one, also when
+    // the drag starts on an expand button or beside every label; where the
+    // button went down tells which heading, if any, is taken.
+    int flags = 0;
+    const wxTreeItemId item = HitTest(event.GetPosition(), flags);
+    PressedItem = (flags & wxTREE_HITTEST_ONITEMLABEL) ? item : wxTreeItemId();
+    event.Skip();
+}
+
 void CzTreeClass::OnBeginDrag(wxTreeEvent& event)
 {
-    if (event.GetItem() == GetRootItem())
+    const wxTreeItemId item = PressedItem;
+    PressedItem = wxTreeItemId();
+    if (!item.IsOk() || item == GetRootItem())
         return; // not allowed: the toolkit does not start the drag
-    DraggedItem = event.GetItem();
+    DraggedItem = item;
     event.Allow();
 }
 

@@ -601,6 +601,68 @@ TEST_F(DocumentCommandsTest, CopyLabelAfterSelectingInEnglishTree)
     EXPECT_EQ(ReadClipboard(), "Gamma");
 }
 
+TEST_F(DocumentCommandsTest, EveryMenuShortcutWorksFromTheKeyboard)
+{
+    const fs::path path = OpenDoc();
+    const fs::path other = temp.Write("other.txt", "^_Other^cOtherEn\n");
+    wxUIActionSimulator sim;
+    // Keys go to the window under the pointer: a click on Gamma's label makes
+    // it current and gives the Czech tree the focus.
+    wxRect gamma;
+    ASSERT_TRUE(CzTree->GetBoundingRect(Cz("Gamma"), gamma, true));
+    sim.MouseMove(CzTree->ClientToScreen(gamma.GetPosition() + wxPoint(4, gamma.height / 2)));
+    sim.MouseClick();
+    ASSERT_TRUE(WaitFor([this] { return CzTree->GetSelection() == Cz("Gamma") && wxWindow::FindFocus() == CzTree; }));
+
+    struct Case
+    {
+        int Id;
+        const char* MenuText;
+        int Key;
+        int Modifiers;
+        std::function<void()> Before;
+        std::function<bool()> Done;
+    };
+    const Case cases[] = {
+        {ID_CopyLabel, "&Copy label\tAlt-C", 'c', wxMOD_ALT, [] { WriteClipboard("untouched"); },
+         [] { return ReadClipboard() == "Gamma"; }},
+        {ID_Undo, "&Undo\tCtrl-Z", 'z', wxMOD_CONTROL,
+         [this] {
+             Rec("Gamma")->CzSee = "edited";
+             frame->SetModified(true);
+         },
+         [this] { return Rec("Gamma")->CzSee.empty() && frame->CzSeePanel->IsEmpty(); }},
+        {ID_Save, "&Save\tCtrl-S", 's', wxMOD_CONTROL, [this] { Rec("Gamma")->CzSee = "saved"; },
+         [&] { return !CzTree->Modified && ReadBytes(path).find("^asaved") != std::string::npos; }},
+        {ID_FindHistory, "&Find/History\tCtrl-F", 'f', wxMOD_CONTROL, [] {},
+         [] { return ResultsFrame->IsShown(); }},
+        {ID_Load, "&Load\tCtrl-L", 'l', wxMOD_CONTROL,
+         [&] {
+             ResultsFrame->Show(false);
+             AnswerFileDialogs({ToWx(other)});
+         },
+         [&] { return frame->FileName == ToWx(other) && Cz("Other").IsOk(); }},
+        {ID_New, "&New\tCtrl-N", 'n', wxMOD_CONTROL, [] {},
+         [this] { return frame->FileName.empty() && CzTree->GetCount() == 1; }},
+        {ID_Exit, "E&xit\tAlt-X", 'x', wxMOD_ALT, [] {}, [] { return MainFrame == nullptr; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.MenuText);
+        const wxMenuItem* item = frame->GetMenuBar()->FindItem(c.Id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetItemLabel(), c.MenuText);
+        c.Before();
+        ASSERT_TRUE(Focus(CzTree));
+        sim.Char(c.Key, c.Modifiers);
+        EXPECT_TRUE(WaitFor(c.Done));
+        // A menu opened by a key instead would still hold the keyboard.
+        sim.Char(WXK_ESCAPE);
+        Pump(50);
+    }
+    frame = nullptr;
+}
+
 TEST_F(DocumentCommandsTest, FindHistoryShowsSearchWindowAsItWas)
 {
     ASSERT_FALSE(ResultsFrame->IsShown());

@@ -18,6 +18,12 @@ struct RecordTexts
     bool operator==(const RecordTexts&) const = default;
 };
 
+void PrintTo(const RecordTexts& r, std::ostream* os)
+{
+    *os << "{" << r.CzLabel << "|" << r.EnLabel << "|" << r.CzSee << "|" << r.CzAlso << "|" << r.EnSee << "|"
+        << r.EnAlso << "}";
+}
+
 RecordTexts TextsOf(const ItemData& r)
 {
     return {r.CzSee, r.CzAlso, r.EnSee, r.EnAlso, r.CzLabel, r.EnLabel};
@@ -82,6 +88,34 @@ protected:
             texts.push_back(TextsOf(*Rec(label)));
         texts.push_back(TextsOf(*CzTree->Record(CzTree->GetRootItem())));
         return texts;
+    }
+
+    // The records of the root and every heading, in tree order.
+    std::vector<RecordTexts> EveryRecord() const
+    {
+        std::vector<RecordTexts> texts;
+        std::vector<wxTreeItemId> pending{CzTree->GetRootItem()};
+        while (!pending.empty())
+        {
+            const wxTreeItemId item = pending.back();
+            pending.pop_back();
+            texts.push_back(TextsOf(*CzTree->Record(item)));
+            const std::vector<wxTreeItemId> children = ChildrenOf(*CzTree, item);
+            pending.insert(pending.end(), children.rbegin(), children.rend());
+        }
+        return texts;
+    }
+
+    // A click on the label of an item, as a user selects a heading.
+    static void ClickLabel(wxTreeCtrl* tree, const wxTreeItemId& item)
+    {
+        tree->EnsureVisible(item);
+        Pump(30);
+        wxRect rect;
+        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+        wxUIActionSimulator sim;
+        sim.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxPoint(4, rect.GetHeight() / 2)));
+        sim.MouseClick();
     }
 
     bool TitleModified() const { return frame->GetTitle().EndsWith(" (modified)"); }
@@ -192,6 +226,64 @@ TEST_F(SeeAlsoPanel, EditWithoutSelectedHeadingStoresNothing)
     }
     EXPECT_EQ(AllRecords(), before);
     EXPECT_FALSE(CzTree->Modified);
+}
+
+TEST_F(SeeAlsoPanel, TypingAtStartAfterNewOrLoadReachesNoRecordUntilAHeadingIsChosen)
+{
+    // GTK makes a new root the selection without a selection event.
+    wxUIActionSimulator sim;
+    auto typeIntoEveryPanel = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_FALSE(CzTree->Modified);
+        const std::vector<RecordTexts> before = EveryRecord();
+        for (int id = ID_CzSeePanel; id <= ID_EnAlsoPanel; ++id)
+        {
+            SeeAlsoTextCtrlClass* panel = Panel(id);
+            sim.MouseMove(panel->GetScreenRect().GetPosition() + wxPoint(20, 10));
+            sim.MouseClick();
+            ASSERT_TRUE(WaitFor([panel] { return wxWindow::FindFocus() == panel; })) << id;
+            sim.Text("typed");
+            Pump(100);
+            EXPECT_FALSE(panel->IsEditable()) << id;
+            EXPECT_EQ(panel->GetValue(), "") << id;
+        }
+        EXPECT_EQ(EveryRecord(), before);
+        EXPECT_FALSE(CzTree->Modified);
+        EXPECT_FALSE(TitleModified()) << frame->GetTitle();
+        frame->SetModified(false); // after a failure, New and Load would ask a question nobody answers
+    };
+    const wxString file = ToWx(temp.Path("load.txt"));
+    auto load = [&] {
+        AnswerFileDialogs({file});
+        Command(ID_Load);
+        ASSERT_EQ(frame->FileName, file);
+    };
+    auto chooseA = [&] {
+        ClickLabel(CzTree, Cz("A"));
+        ASSERT_TRUE(WaitFor([this] { return frame->CzSeePanel->GetValue() == "seeA"; }));
+    };
+
+    Restart(wxString());
+    typeIntoEveryPanel("start");
+    load();
+    chooseA();
+    load();
+    typeIntoEveryPanel("Load");
+    chooseA();
+    Command(ID_New);
+    typeIntoEveryPanel("New");
+
+    // Once a heading is chosen, typing goes to it again.
+    load();
+    ClickLabel(CzTree, Cz("B"));
+    ASSERT_TRUE(WaitFor([this] { return frame->EnAlsoPanel->IsEditable(); }));
+    SeeAlsoTextCtrlClass* panel = frame->EnAlsoPanel;
+    sim.MouseMove(panel->GetScreenRect().GetPosition() + wxPoint(20, 10));
+    sim.MouseClick();
+    ASSERT_TRUE(WaitFor([panel] { return wxWindow::FindFocus() == panel; }));
+    sim.Text("x");
+    ASSERT_TRUE(WaitFor([this] { return Rec("B")->EnAlso == "x"; })) << Rec("B")->EnAlso;
+    EXPECT_TRUE(CzTree->Modified);
 }
 
 TEST_F(SeeAlsoPanel, CaretTypedIsRefusedWithStatus)

@@ -488,6 +488,65 @@ TEST_F(SearchWindowTest, ClickedLinesGoToTheirHeadings)
     EXPECT_EQ(ListTexts(HistoryListBox), (Texts{"Beta", "Gamma"}));
 }
 
+TEST_F(SearchWindowTest, ChoosingTheSelectedEntryAgainGoesToItsHeadingAgain)
+{
+    // GTK reports only changes of selection.
+    Command(ID_FindHistory);
+    ASSERT_TRUE(WaitFor([this] { return Rf()->IsShownOnScreen(); }));
+    Rf()->SetSize(400, 500);
+    Find("B*");
+    Find("G*", ListMode_Add);
+    ASSERT_EQ(ListTexts(FoundListBox), (Texts{"Beta", "Gamma"}));
+    HistoryListBox->Clear();
+    Pump(200);
+
+    wxUIActionSimulator simulator;
+    auto clickFirstLine = [&](wxListBox* list) {
+        const wxRect rect = list->GetScreenRect();
+        simulator.MouseMove(rect.GetLeft() + 20, rect.GetTop() + 8);
+        Pump(50);
+        simulator.MouseClick();
+    };
+    auto current = [this](const char* label) {
+        return WaitFor([this, label] { return CzTree->GetSelection() == Cz(label); });
+    };
+
+    clickFirstLine(FoundListBox);
+    ASSERT_TRUE(current("Beta"));
+    ASSERT_EQ(FoundListBox->GetSelection(), 0);
+    // Another heading is chosen in the tree; the entry stays selected.
+    CzTree->SelectItem(Cz("Alpha"));
+    clickFirstLine(FoundListBox);
+    EXPECT_TRUE(current("Beta"));
+    EXPECT_EQ(EnTree->GetSelection(), Rec("Beta")->EnId);
+    // ... and Enter on it does the same.
+    CzTree->SelectItem(Cz("Alpha"));
+    simulator.Char(WXK_RETURN);
+    EXPECT_TRUE(current("Beta"));
+    EXPECT_EQ(ListTexts(HistoryListBox), (Texts{"Beta", "Alpha", "Beta", "Alpha", "Beta"}));
+
+    // Back to the same history entry, the common case.
+    Rf()->Notebook->SetSelection(1);
+    ASSERT_TRUE(WaitFor([] { return HistoryListBox->IsShownOnScreen(); }));
+    Pump(200);
+    CzTree->SelectItem(Cz("Gamma"));
+    clickFirstLine(HistoryListBox);
+    ASSERT_TRUE(current("Beta"));
+    ASSERT_EQ(HistoryListBox->GetSelection(), 0);
+    CzTree->SelectItem(Cz("Gamma"));
+    const Texts history = ListTexts(HistoryListBox);
+    clickFirstLine(HistoryListBox);
+    EXPECT_TRUE(current("Beta"));
+    CzTree->SelectItem(Cz("Gamma"));
+    simulator.Char(WXK_RETURN);
+    EXPECT_TRUE(current("Beta"));
+    // Going back adds nothing; only Gamma, chosen in the tree, was recorded.
+    Texts expected = history;
+    expected.push_back("Gamma");
+    EXPECT_EQ(ListTexts(HistoryListBox), expected);
+    EXPECT_TRUE(CzTree->RecordHistory);
+}
+
 TEST_F(SearchWindowTest, GoesAwayWithTheMainWindow)
 {
     frame->Close(false);

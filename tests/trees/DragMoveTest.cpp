@@ -33,6 +33,7 @@ protected:
     // the drag was allowed to start.
     bool BeginDrag(const wxTreeItemId& source)
     {
+        CzTree->PressedItem = source; // as a press on its label leaves it
         wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, CzTree);
         begin.SetItem(source);
         begin.Veto(); // the control refuses unless the handler allows
@@ -51,6 +52,40 @@ protected:
     {
         ASSERT_TRUE(BeginDrag(source));
         EndDrag(target);
+    }
+
+    // A drag with the real mouse between two points of the Czech tree.
+    static void MouseDrag(const wxPoint& clientStart, const wxPoint& clientEnd)
+    {
+        const wxPoint start = CzTree->ClientToScreen(clientStart);
+        const wxPoint end = CzTree->ClientToScreen(clientEnd);
+        // The tree starts a drag only after a few motion events with the button down.
+        wxUIActionSimulator sim;
+        sim.MouseMove(start);
+        Pump(30);
+        sim.MouseDown();
+        Pump(30);
+        for (int step = 1; step <= 8; ++step)
+        {
+            sim.MouseMove(start + (end - start) * step / 8);
+            Pump(30);
+        }
+        sim.MouseUp();
+    }
+
+    // A point on the label of an item, in the tree's client coordinates.
+    static wxPoint OnLabel(const wxTreeItemId& item)
+    {
+        wxRect rect;
+        EXPECT_TRUE(CzTree->GetBoundingRect(item, rect, true));
+        return rect.GetPosition() + wxPoint(5, rect.height / 2);
+    }
+
+    static int HitFlags(const wxPoint& client)
+    {
+        int flags = 0;
+        CzTree->HitTest(client, flags);
+        return flags;
     }
 
     wxTreeItemId Root() const { return CzTree->GetRootItem(); }
@@ -238,24 +273,7 @@ TEST_F(DragMove, FastDeleteDoesNotKeepTheLists)
 TEST_F(DragMove, RealMouseDrag)
 {
     CzTree->Expand(Root());
-    wxRect from, to;
-    ASSERT_TRUE(CzTree->GetBoundingRect(Cz("A"), from, true));
-    ASSERT_TRUE(CzTree->GetBoundingRect(Cz("B"), to, true));
-    const wxPoint start = CzTree->ClientToScreen(from.GetPosition() + wxPoint(5, from.height / 2));
-    const wxPoint end = CzTree->ClientToScreen(to.GetPosition() + wxPoint(5, to.height / 2));
-
-    // The tree starts a drag only after a few motion events with the button down.
-    wxUIActionSimulator sim;
-    sim.MouseMove(start);
-    Pump(30);
-    sim.MouseDown();
-    Pump(30);
-    for (int step = 1; step <= 8; ++step)
-    {
-        sim.MouseMove(start + (end - start) * step / 8);
-        Pump(30);
-    }
-    sim.MouseUp();
+    MouseDrag(OnLabel(Cz("A")), OnLabel(Cz("B")));
     ASSERT_TRUE(WaitFor([this] { return Top() == std::vector<wxString>{"B", "A", "C"}; }))
         << "order now: " << Top().front();
     Pump(100);
@@ -270,4 +288,56 @@ TEST_F(DragMove, RealMouseDrag)
         EXPECT_EQ(EntryItem(HistoryListBox, i), selected) << HistoryListBox->GetString(i);
     EXPECT_EQ(EnTree->GetSelection(), CzTree->Record(selected)->EnId);
     ExpectPaired(Root());
+}
+
+TEST_F(DragMove, RealDragThatStartsBesideEveryLabelMovesNothing)
+{
+    // B is current: the generic tree names it for any drag that starts where
+    // the press selects no other heading.
+    CzTree->SelectItem(Cz("B"));
+    const wxString before = Dump(Root());
+
+    enum Start
+    {
+        ExpandButtonOfA,
+        RightOfLabelOfC,
+        BelowEveryHeading,
+    };
+    for (const Start start : {ExpandButtonOfA, RightOfLabelOfC, BelowEveryHeading})
+    {
+        SCOPED_TRACE(start);
+        log->Clear();
+        wxRect a, c;
+        ASSERT_TRUE(CzTree->GetBoundingRect(Cz("A"), a, true));
+        ASSERT_TRUE(CzTree->GetBoundingRect(Cz("C"), c, true));
+        wxPoint from;
+        int expectedFlag = wxTREE_HITTEST_NOWHERE;
+        switch (start)
+        {
+            case ExpandButtonOfA:
+                from = wxPoint(a.x - 1, a.y + a.height / 2);
+                expectedFlag = wxTREE_HITTEST_ONITEMBUTTON;
+                while (from.x > 0 && !(HitFlags(from) & wxTREE_HITTEST_ONITEMBUTTON))
+                    --from.x;
+                break;
+            case RightOfLabelOfC:
+                from = wxPoint(c.GetRight() + 30, c.y + c.height / 2);
+                expectedFlag = wxTREE_HITTEST_ONITEMRIGHT;
+                break;
+            case BelowEveryHeading:
+                from = wxPoint(c.x + 5, c.GetBottom() + 3 * c.height);
+                break;
+        }
+        ASSERT_TRUE(HitFlags(from) & expectedFlag) << HitFlags(from);
+        MouseDrag(from, OnLabel(Cz("A")));
+        Pump(200);
+
+        EXPECT_EQ(Dump(Root()), before);
+        EXPECT_EQ(Top(), (std::vector<wxString>{"A", "B", "C"}));
+        EXPECT_FALSE(CzTree->Modified);
+        EXPECT_TRUE(log->Warnings().empty());
+        EXPECT_TRUE(log->Errors().empty());
+        EXPECT_EQ(ListTexts(FoundListBox), (std::vector<wxString>{"B"}));
+        EXPECT_FALSE(CzTree->DraggedItem.IsOk());
+    }
 }
