@@ -239,6 +239,9 @@ uint32_t FileOrderRank(char32_t c, FileEncoding encoding)
 
 int CompareInFileOrder(std::string_view a, std::string_view b, FileEncoding encoding, bool foldAscii)
 {
+    // UTF-8 bytes order as their characters do: a plain unsigned byte compare.
+    if (encoding == FileEncoding::Utf8 && !foldAscii)
+        return a.compare(b);
     auto fold = [foldAscii](uint32_t c) { return foldAscii && c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size())

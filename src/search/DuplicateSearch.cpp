@@ -23,7 +23,8 @@ bool ResultsFrameClass::ShowDuplicates(const TreeHeadings& headings, const Field
     items.reserve(duplicates.size());
     for (const DuplicateEntry& entry : duplicates)
     {
-        texts.push_back(entry.Text.empty() ? noName : wxString::FromUTF8Unchecked(entry.Text.data(), entry.Text.size()));
+        const std::string_view text = entry.Text;
+        texts.push_back(text.empty() ? noName : wxString::FromUTF8Unchecked(text.data(), text.size()));
         items.push_back(headings.Items[entry.Heading]);
     }
     ShowResults(texts, items);
