@@ -3,6 +3,7 @@
 
 #include "CheckTest.h"
 
+#include "core/FieldSelection.h"
 #include "panels/SeeAlsoTextCtrl.h"
 
 #include <wx/uiaction.h>
@@ -119,4 +120,30 @@ TEST_F(InconsistencySearchTest, AClickOnAnEntryShowsItsHeading)
     simulator.MouseClick();
     ASSERT_TRUE(WaitFor([this] { return CzTree->GetSelection() == Cz("b"); }));
     EXPECT_EQ(frame->CzAlsoPanel->GetValue(), "gone");
+}
+
+TEST_F(InconsistencySearchTest, BothChecksShowTheBusyCursorThemselves)
+{
+    LoadLines("^_a^ca^bgone\n^_b^cb\n");
+    // Whether the cursor is busy when each count reaches the status line.
+    class BusyAtStatus : public wxLog
+    {
+    public:
+        std::vector<bool> Busy;
+
+    protected:
+        void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override
+        {
+            if (level == wxLOG_Status)
+                Busy.push_back(wxIsBusy());
+        }
+    } busyAtStatus;
+    wxLog* previous = wxLog::SetActiveTarget(&busyAtStatus);
+    FieldSelection labels;
+    labels.CzLabel = true;
+    Rf()->OnFindDuplicates(labels);
+    Rf()->OnFindInconsistencies();
+    wxLog::SetActiveTarget(previous);
+    EXPECT_EQ(busyAtStatus.Busy, std::vector<bool>(4, true));
+    EXPECT_FALSE(wxIsBusy());
 }
