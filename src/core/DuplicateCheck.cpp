@@ -27,22 +27,32 @@ std::vector<DuplicateEntry> FindDuplicates(const HeadingList& list, const FieldS
             counts.push_back(0);
         ++counts[ids[i]];
     }
-    std::vector<uint32_t> doubled;
+
+    // The prefixes decide most comparisons without a visit to the texts,
+    // which lie scattered over the records.
+    struct Doubled
+    {
+        std::array<uint64_t, 2> Prefix;
+        uint32_t Id;
+    };
+    std::vector<Doubled> doubled;
     for (uint32_t id = 0; id < counts.size(); ++id)
         if (counts[id] > 1)
-            doubled.push_back(id);
-    std::sort(doubled.begin(), doubled.end(), [&index, encoding](uint32_t a, uint32_t b) {
-        return CompareInFileOrder(index.Text(a), index.Text(b), encoding) < 0;
+            doubled.push_back({FileOrderPrefix(index.Text(id), encoding), id});
+    std::sort(doubled.begin(), doubled.end(), [&index, encoding](const Doubled& a, const Doubled& b) {
+        if (a.Prefix != b.Prefix)
+            return a.Prefix < b.Prefix;
+        return CompareInFileOrder(index.Text(a.Id), index.Text(b.Id), encoding) < 0;
     });
 
     // Each run gets its place in the result, then the occurrences fill it in
     // list order: the same input always gives the same list.
     std::vector<size_t> next(counts.size());
     size_t total = 0;
-    for (uint32_t id : doubled)
+    for (const Doubled& run : doubled)
     {
-        next[id] = total;
-        total += counts[id];
+        next[run.Id] = total;
+        total += counts[run.Id];
     }
     std::vector<DuplicateEntry> duplicates(total);
     for (size_t i = 0; i < texts.size(); ++i)
