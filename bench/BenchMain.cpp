@@ -6,6 +6,8 @@
 #include "app/Globals.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
+#include "core/DeadLinkCheck.h"
+#include "core/DuplicateCheck.h"
 #include "core/ExportLines.h"
 #include "core/FileBytes.h"
 #include "core/HeadingList.h"
@@ -13,6 +15,7 @@
 #include "core/ThesaurusFormat.h"
 #include "export/ExportDialog.h"
 #include "model/ThesaurusFile.h"
+#include "model/TreeHeadings.h"
 #include "model/TreeClasses.h"
 #include "model/TreeHeadings.h"
 #include "model/TreeSync.h"
@@ -244,6 +247,35 @@ protected:
         return dialog->Validate() && dialog->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
     }
 };
+
+struct CheckFigures
+{
+    double Found = 1e9;   // Find to filled list
+    double Alone = 1e9;   // walk and core check only
+    double Settled = 1e9; // the idle time after, while GTK measures the rows
+    size_t Entries = 0;
+};
+
+// Best of three runs of a check in the search window and of its work alone.
+CheckFigures MeasureCheck(const std::function<void()>& find, const std::function<size_t()>& checkAlone)
+{
+    CheckFigures figures;
+    for (int i = 0; i < 3; ++i)
+    {
+        figures.Found = std::min(figures.Found, Seconds(find));
+        figures.Settled = std::min(figures.Settled, Seconds(Settle));
+        figures.Alone = std::min(figures.Alone, Seconds([&] { checkAlone(); }));
+    }
+    figures.Entries = FoundListBox->GetCount();
+    return figures;
+}
+
+void ReportCheck(const std::string& name, size_t headings, const CheckFigures& figures)
+{
+    Report(name + ": Find to filled list", headings, Ms(figures.Found) + " (" + std::to_string(figures.Entries) + ")");
+    Report(name + ": walk and check alone", headings, Ms(figures.Alone));
+    Report(name + ": GTK measuring the rows after", headings, Ms(figures.Settled));
+}
 
 void Measure(size_t headings, const std::filesystem::path& folder)
 {
@@ -519,6 +551,56 @@ void Measure(size_t headings, const std::filesystem::path& folder)
             ExportSubtreeText(*CzTree->Record(root), CollectHeadings(root).List, every, ExportWords());
         Report("  text size", headings, Fixed(static_cast<double>(text.size()) / 1e6, " MB"));
     }
+
+    // The checks in the shown search window, each run replacing the list of
+    // the run before. "Find to filled list" ends when the handler returns
+    // with every entry in the list; GTK then measures every row of the list
+    // in idle time, which the next row shows.
+    LoadThesaurus(utf8File);
+    ResultsFrame->Show();
+    Settle();
+    auto find = [](int mode, int language) {
+        ResultsFrame->ListModeChoice->SetSelection(mode);
+        ResultsFrame->ApplyListMode(mode);
+        ResultsFrame->LanguageChoice->SetSelection(language);
+        ResultsFrame->LabelsCheckBox->SetValue(true);
+        ResultsFrame->SeeCheckBox->SetValue(false);
+        ResultsFrame->AlsoCheckBox->SetValue(false);
+        ResultsFrame->SubtreeCheckBox->SetValue(false);
+        wxCommandEvent event(wxEVT_BUTTON, ID_FindButton);
+        ResultsFrame->ProcessWindowEvent(event);
+    };
+    FieldSelection allFields;
+    allFields.CzLabel = allFields.CzSee = allFields.CzAlso = true;
+    allFields.EnLabel = allFields.EnSee = allFields.EnAlso = true;
+    const FileEncoding encoding = MainFrame->FileFormat.Encoding;
+    ReportCheck("Duplicates, all six fields", headings,
+                MeasureCheck([&] { ResultsFrame->OnFindDuplicates(allFields); }, [&] {
+                    return FindDuplicates(CollectHeadings(CzTree->GetRootItem()).List, allFields, encoding).size();
+                }));
+    ReportCheck("Inconsistencies", headings, MeasureCheck([&] { find(ListMode_Inconsistencies, 0); }, [&] {
+            const TreeHeadings all = CollectHeadings(CzTree->GetRootItem());
+            FieldSelection cz, en;
+            cz.CzLabel = en.EnLabel = true;
+            return FindDuplicates(all.List, cz, encoding).size() + FindDuplicates(all.List, en, encoding).size() +
+                   FindDeadLinks(all.List).size();
+        }));
+
+    // A very long result list: every English label empty, all listed as
+    // "[no name]"; per entry, to show how filling the list grows.
+    for (const wxTreeItemId& item : AllHeadings())
+        CzTree->Record(item)->EnLabel.clear();
+    FieldSelection enLabels;
+    enLabels.EnLabel = true;
+    const CheckFigures noNames = MeasureCheck([&] { find(ListMode_Duplicates, 1); }, [&] {
+        return FindDuplicates(CollectHeadings(CzTree->GetRootItem()).List, enLabels, encoding).size();
+    });
+    ReportCheck("Duplicates, English labels all empty", headings, noNames);
+    const double entries = static_cast<double>(noNames.Entries);
+    Report("  filling the list, per entry", headings, Fixed((noNames.Found - noNames.Alone) / entries * 1e6, " us"));
+    Report("  GTK measuring the rows, per entry", headings, Fixed(noNames.Settled / entries * 1e6, " us"));
+    FoundListBox->Clear();
+    ResultsFrame->Show(false);
 
     CzTree->Modified = false;
     MainFrame->Close(false);

@@ -239,6 +239,9 @@ uint32_t FileOrderRank(char32_t c, FileEncoding encoding)
 
 int CompareInFileOrder(std::string_view a, std::string_view b, FileEncoding encoding, bool foldAscii)
 {
+    // UTF-8 bytes order as their characters do: a plain unsigned byte compare.
+    if (encoding == FileEncoding::Utf8 && !foldAscii)
+        return a.compare(b);
     auto fold = [foldAscii](uint32_t c) { return foldAscii && c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size())
@@ -269,4 +272,36 @@ int CompareInFileOrder(std::string_view a, std::string_view b, FileEncoding enco
     }
     const bool aLeft = i < a.size(), bLeft = j < b.size();
     return aLeft == bLeft ? 0 : (aLeft ? 1 : -1);
+}
+
+std::array<uint64_t, 2> FileOrderPrefix(std::string_view text, FileEncoding encoding)
+{
+    unsigned char bytes[16] = {};
+    size_t n = 0;
+    for (size_t i = 0; i < text.size() && n < sizeof bytes;)
+    {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80 || encoding == FileEncoding::Utf8)
+        {
+            bytes[n++] = b;
+            ++i;
+            continue;
+        }
+        size_t length = 1;
+        const uint32_t rank = FileOrderRank(DecodeAt(text, i, length), encoding);
+        if (rank > 0xFF)
+        {
+            // Sorts after every byte; 0xFF to the end keeps the prefix from
+            // ever sorting before a text that this one sorts after.
+            while (n < sizeof bytes)
+                bytes[n++] = 0xFF;
+            break;
+        }
+        bytes[n++] = static_cast<unsigned char>(rank);
+        i += length;
+    }
+    std::array<uint64_t, 2> words{};
+    for (size_t k = 0; k < sizeof bytes; ++k)
+        words[k / 8] = (words[k / 8] << 8) | bytes[k];
+    return words;
 }

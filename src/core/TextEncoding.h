@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,3 +48,9 @@ uint32_t FileOrderRank(char32_t c, FileEncoding encoding);
 // foldAscii, A-Z count as a-z. A text sorts before every longer text that
 // begins with it. Gives a negative number, 0 or a positive number.
 int CompareInFileOrder(std::string_view a, std::string_view b, FileEncoding encoding, bool foldAscii = false);
+
+// The first 16 bytes of a text as the file would hold them, big-endian in two
+// words, zero-padded: texts whose prefixes differ compare as their prefixes
+// do, so a sort can compare the words and look at the texts only on a tie.
+// A character that Windows-1250 cannot hold, and all after it, give 0xFF.
+std::array<uint64_t, 2> FileOrderPrefix(std::string_view text, FileEncoding encoding);

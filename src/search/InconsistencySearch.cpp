@@ -1,4 +1,42 @@
+#include "app/Globals.h"
+#include "app/MainFrame.h"
+#include "core/DeadLinkCheck.h"
+#include "core/FieldSelection.h"
+#include "model/TreeClasses.h"
+#include "model/TreeHeadings.h"
 #include "search/ResultsFrame.h"
 
-// Placeholder until the dead-link check lands.
-void ResultsFrameClass::OnFindInconsistencies() {}
+void ResultsFrameClass::OnFindInconsistencies()
+{
+    wxBusyCursor busy;
+    const TreeHeadings headings = CollectHeadings(CzTree->GetRootItem());
+
+    // See Also lines name headings by label: with a label used twice, a line
+    // naming it is ambiguous, so duplicates come first and stay listed.
+    FieldSelection czLabels, enLabels;
+    czLabels.CzLabel = true;
+    enLabels.EnLabel = true;
+    if (ShowDuplicates(headings, czLabels) || ShowDuplicates(headings, enLabels))
+    {
+        wxLogWarning(_("There are duplicate items. Furter check for inconsistencies makes no sense."));
+        return;
+    }
+    if (headings.List.empty())
+        return;
+
+    const std::vector<DeadLink> dead = FindDeadLinks(headings.List);
+    wxArrayString texts;
+    std::vector<wxTreeItemId> items;
+    texts.reserve(dead.size());
+    items.reserve(dead.size());
+    for (const DeadLink& link : dead)
+    {
+        texts.push_back(wxString::FromUTF8Unchecked(link.Line.data(), link.Line.size()));
+        items.push_back(headings.Items[link.Heading]);
+    }
+    ShowResults(texts, items);
+    const long count = static_cast<long>(dead.size());
+    wxLogStatus(MainFrame, _("%ld dead links"), count);
+    // This check adds no links; completing them is the tree command's work.
+    wxLogMessage(_("Total %ld dead, added %ld reciprocal and %ld parallel links"), count, 0L, 0L);
+}

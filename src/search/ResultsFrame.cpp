@@ -110,6 +110,19 @@ wxTreeItemId EntryItem(const wxListBox* list, unsigned int index)
     return data ? data->Item() : wxTreeItemId();
 }
 
+void ShowResults(const wxArrayString& texts, const std::vector<wxTreeItemId>& items)
+{
+    FoundListBox->Freeze();
+    FoundListBox->Clear();
+    if (!texts.empty())
+    {
+        FoundListBox->Append(texts);
+        for (size_t i = 0; i < items.size(); ++i)
+            FoundListBox->SetClientObject(static_cast<unsigned>(i), new TreeItemClientData(items[i]));
+    }
+    FoundListBox->Thaw();
+}
+
 void ReplaceInLists(const wxTreeItemId& oldItem, const wxTreeItemId& newItem)
 {
     if (!IsListed(oldItem))

@@ -4,12 +4,15 @@
 #include <wx/hashmap.h>
 #include <wx/treebase.h>
 
+#include <vector>
+
 class wxNotebook;
 class wxComboBox;
 class wxChoice;
 class wxCheckBox;
 class wxListBox;
 struct FieldSelection;
+struct TreeHeadings;
 
 // Client data of a result or history entry: the Czech item of its heading.
 // Every instance is counted per item, so that the list upkeep can tell at
@@ -34,6 +37,9 @@ bool IsListed(const wxTreeItemId& item);
 
 // The Czech item an entry names; null when it names none.
 wxTreeItemId EntryItem(const wxListBox* list, unsigned int index);
+
+// Replaces the result list's entries by texts[i], each naming items[i].
+void ShowResults(const wxArrayString& texts, const std::vector<wxTreeItemId>& items);
 
 // Re-points every entry of both lists that names oldItem to newItem, or
 // removes it when newItem is null.
@@ -98,6 +104,10 @@ public:
 private:
     void BuildSearchPage(wxWindow* page);
     void BuildHistoryPage(wxWindow* page);
+    // The heading whose descendants a search or check of this selection covers.
+    wxTreeItemId SearchStart(const FieldSelection& selection) const;
+    // Lists the duplicates among the headings; true when there are any.
+    bool ShowDuplicates(const TreeHeadings& headings, const FieldSelection& selection);
     // The search of the modes Replace and Add, into the result list.
     void ReplaceResults(const wxString& pattern, const FieldSelection& selection, class ItemIdTextListClass& results);
     void NarrowResults(const wxString& pattern, const FieldSelection& selection);

@@ -77,11 +77,7 @@ void ResultsFrameClass::ReplaceResults(const wxString& pattern, const FieldSelec
 {
     FoundListBox->Clear();
     SearchText->Append(pattern);
-    // Without a selected heading "Subtree only" has no subtree: search everything.
-    wxTreeItemId start = CzTree->GetRootItem();
-    if (selection.SubtreeOnly && CzTree->GetSelection().IsOk())
-        start = CzTree->GetSelection();
-    FindRecursive(pattern, start, results, selection, 0);
+    FindRecursive(pattern, SearchStart(selection), results, selection, 0);
     const int matches = static_cast<int>(results.GetCount());
     wxLogStatus(MainFrame, wxPLURAL("%d matches", "%d matches", matches), matches);
 
@@ -90,17 +86,23 @@ void ResultsFrameClass::ReplaceResults(const wxString& pattern, const FieldSelec
         return CompareInFileOrder(a.Text, b.Text, encoding) < 0;
     });
     wxArrayString texts;
+    std::vector<wxTreeItemId> items;
     texts.reserve(results.GetCount());
+    items.reserve(results.GetCount());
     for (const ItemIdText& element : results)
-        texts.push_back(element.Text);
-    FoundListBox->Freeze();
-    if (!texts.empty())
     {
-        FoundListBox->Append(texts);
-        for (size_t i = 0; i < results.GetCount(); ++i)
-            FoundListBox->SetClientObject(static_cast<unsigned>(i), new TreeItemClientData(results[i].Id));
+        texts.push_back(element.Text);
+        items.push_back(element.Id);
     }
-    FoundListBox->Thaw();
+    ShowResults(texts, items);
+}
+
+wxTreeItemId ResultsFrameClass::SearchStart(const FieldSelection& selection) const
+{
+    // Without a selected heading "Subtree only" has no subtree: search everything.
+    if (selection.SubtreeOnly && CzTree->GetSelection().IsOk())
+        return CzTree->GetSelection();
+    return CzTree->GetRootItem();
 }
 
 void ResultsFrameClass::NarrowResults(const wxString& pattern, const FieldSelection& selection)

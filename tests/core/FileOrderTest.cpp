@@ -38,3 +38,42 @@ TEST(CompareInFileOrder, FollowsTheFileBytesOfEachEncoding)
             << c.A << " vs " << c.B << " encoding " << static_cast<int>(c.Encoding) << " fold " << c.Fold;
     }
 }
+
+TEST(FileOrderPrefix, NeverContradictsTheFileOrder)
+{
+    const char* dotAbove = "\xCB\x99"; // ˙: U+02D9, 0xFF in Windows-1250
+    const char* alpha = "\xCE\xB1";    // α: not in Windows-1250
+    const char* sCaron = "\xC5\xA0";   // Š: 0x8A in Windows-1250
+    const std::vector<std::string> texts{
+        "",
+        "a",
+        std::string("a\0", 2),
+        std::string("a\0b", 3),
+        "ab",
+        "B",
+        "sixteen bytes ab",
+        "sixteen bytes abc",
+        "sixteen bytes abd",
+        std::string("x") + dotAbove,
+        std::string("x") + dotAbove + dotAbove,
+        std::string("x") + alpha,
+        std::string("x") + alpha + "a",
+        std::string("x") + sCaron,
+        "x\xC3\xA1", // á: 0xE1 in Windows-1250
+    };
+    for (FileEncoding encoding : {FileEncoding::Utf8, FileEncoding::Windows1250})
+    {
+        for (const std::string& a : texts)
+            for (const std::string& b : texts)
+            {
+                const auto pa = FileOrderPrefix(a, encoding), pb = FileOrderPrefix(b, encoding);
+                if (pa == pb)
+                    continue;
+                EXPECT_EQ(pa < pb, CompareInFileOrder(a, b, encoding) < 0)
+                    << a << " vs " << b << " encoding " << static_cast<int>(encoding);
+            }
+        // Only texts alike in their first 16 bytes are left to a comparison.
+        EXPECT_NE(FileOrderPrefix("sixteen bytes ab", encoding), FileOrderPrefix("sixteen bytes aa", encoding));
+        EXPECT_EQ(FileOrderPrefix("sixteen bytes abc", encoding), FileOrderPrefix("sixteen bytes abd", encoding));
+    }
+}

@@ -1,0 +1,67 @@
+#include "core/TextIndex.h"
+
+#include <bit>
+#include <functional>
+
+namespace
+{
+
+uint32_t HashOf(std::string_view text)
+{
+    const size_t hash = std::hash<std::string_view>{}(text);
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+
+} // namespace
+
+TextIndex::TextIndex(size_t expected)
+{
+    slots.resize(std::bit_ceil(std::max<size_t>(expected * 2, 16)));
+    texts.reserve(expected);
+}
+
+size_t TextIndex::Probe(std::string_view text, uint32_t hash) const
+{
+    const size_t mask = slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask)
+    {
+        const Slot& slot = slots[i];
+        if (slot.Id == None || (slot.Hash == hash && texts[slot.Id] == text))
+            return i;
+    }
+}
+
+uint32_t TextIndex::Add(std::string_view text)
+{
+    const uint32_t hash = HashOf(text);
+    Slot& slot = slots[Probe(text, hash)];
+    if (slot.Id != None)
+        return slot.Id;
+    slot = {hash, static_cast<uint32_t>(texts.size())};
+    texts.push_back(text);
+    const uint32_t id = slot.Id;
+    if (texts.size() * 2 > slots.size())
+        Grow();
+    return id;
+}
+
+uint32_t TextIndex::Find(std::string_view text) const
+{
+    return slots[Probe(text, HashOf(text))].Id;
+}
+
+void TextIndex::Grow()
+{
+    std::vector<Slot> old(slots.size() * 2);
+    old.swap(slots);
+    const size_t mask = slots.size() - 1;
+    for (const Slot& slot : old)
+    {
+        if (slot.Id == None)
+            continue;
+        size_t i = slot.Hash & mask;
+        while (slots[i].Id != None)
+            i = (i + 1) & mask;
+        slots[i] = slot;
+    }
+}
