@@ -1,6 +1,8 @@
 #include "tool/KzvTool.h"
 
 #include "core/Comparison.h"
+#include "core/DeadLinkCheck.h"
+#include "core/DuplicateCheck.h"
 #include "core/ExportLines.h"
 #include "core/HeadingList.h"
 
@@ -66,12 +68,24 @@ int Check(const std::string& name, std::ostream& out, std::ostream& err)
     if (!Read(name, file, err))
         return Failed;
     size_t problems = 0;
-    auto report = [&](uint32_t line, std::string_view message) {
-        out << name << ':' << line + 1 << ": " << message << '\n';
+    auto report = [&](uint32_t line, std::string_view message, std::string_view text = {}) {
+        out << name << ':' << line + 1 << ": " << message << text << '\n';
         ++problems;
     };
     for (uint32_t line : file.SkippedLines)
         report(line, "invalid item skipped");
+    for (const bool english : {false, true})
+    {
+        FieldSelection labels;
+        (english ? labels.EnLabel : labels.CzLabel) = true;
+        for (const DuplicateEntry& duplicate : FindDuplicates(file.Headings, labels, file.Format.Encoding))
+            report(file.HeadingLines[duplicate.Heading],
+                   english ? "duplicate English label: " : "duplicate Czech label: ",
+                   duplicate.Text.empty() ? std::string_view("[no name]") : duplicate.Text);
+    }
+    for (const DeadLink& link : FindDeadLinks(file.Headings))
+        report(file.HeadingLines[link.Heading], link.English ? "dead English See Also: " : "dead See Also: ",
+               link.Line);
     return problems ? Found : Clean;
 }
 

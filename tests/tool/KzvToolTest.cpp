@@ -101,16 +101,42 @@ TEST_F(KzvToolTest, UnreadableFileIsNamedOnOneLineWithStatusTwo)
 
 TEST_F(KzvToolTest, CheckNamesLinesNestedTooDeep)
 {
-    const std::string file = Write("deep.kzv", "^_A\r\n^.^.^_tooDeep\r\n^.^_A1\r\n^.^.^.^_deeper\r\n");
+    const std::string file = Write("deep.kzv", "^_A^cEA\r\n^.^.^_tooDeep\r\n^.^_A1^cEA1\r\n^.^.^.^_deeper\r\n");
     const ToolRun run = Tool({"check", file});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Out, file + ":2: invalid item skipped\n" + file + ":4: invalid item skipped\n");
-    EXPECT_EQ(Tool({"check", Write("fine.kzv", "^_A\r\n^.^_B\r\n")}).Status, 0);
+    EXPECT_EQ(Tool({"check", Write("fine.kzv", "^_A^cX^bB\r\n^.^_B^cY^eX\r\n")}).Status, 0);
+}
+
+TEST_F(KzvToolTest, CheckListsEveryProblemInItsOrder)
+{
+    // Duplicates sort by the file's bytes (Windows-1250: "\x8A" is Š, before
+    // "\xE1", á), equal texts in file order; dead links come last, even with
+    // duplicates around, a line naming any heading with that label is good.
+    const std::string file = Write("t.kzv", "^_\xE1^cSame^bB^bnobody^e\x8A\r\n"
+                                            "^.^.^_deep\r\n"
+                                            "^_\x8A^cSame\r\n"
+                                            "^_B^c^bB^b/\r\n"
+                                            "^_\xE1^c^eSame^eGhost\r\n");
+    const ToolRun run = Tool({"check", file});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, file + ":2: invalid item skipped\n" +
+                           file + ":1: duplicate Czech label: \xC3\xA1\n" +
+                           file + ":5: duplicate Czech label: \xC3\xA1\n" +
+                           file + ":4: duplicate English label: [no name]\n" +
+                           file + ":5: duplicate English label: [no name]\n" +
+                           file + ":1: duplicate English label: Same\n" +
+                           file + ":3: duplicate English label: Same\n" +
+                           file + ":1: dead See Also: nobody\n" +
+                           file + ":1: dead English See Also: \xC5\xA0\n" +
+                           file + ":4: dead See Also: /\n" +
+                           file + ":5: dead English See Also: Ghost\n");
+    EXPECT_EQ(run.Err, "");
 }
 
 TEST_F(KzvToolTest, RealProcessNeedsNoDisplay)
 {
-    const std::string file = Write("deep.kzv", "^_A\r\n^.^.^_tooDeep\r\n");
+    const std::string file = Write("deep.kzv", "^_A^cEA\r\n^.^.^_tooDeep\r\n");
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " KZV_TOOL_PATH " check '" + file + "' 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
