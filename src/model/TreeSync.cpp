@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MainFrame.h"
+#include "core/ShortenedText.h"
 #include "model/TreeClasses.h"
 #include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
@@ -15,7 +16,7 @@ namespace
 void AppendHistoryEntry(const ItemData& record, const wxTreeItemId& czItem)
 {
     if (HistoryListBox)
-        HistoryListBox->Append(record.CzLabel.ToWx(), new TreeItemClientData(czItem));
+        HistoryListBox->Append(ShortenedText(record.CzLabel.View()), new TreeItemClientData(czItem));
 }
 
 class SyncingGuard
@@ -42,10 +43,15 @@ void SynchronizeTrees(const wxTreeItemId& czItem)
     ItemData* record = CzTree->Record(czItem);
     if (!record)
         return;
-    if (record->CzLabel != CzTree->GetItemText(czItem))
-        CzTree->SetItemText(czItem, record->CzLabel);
-    if (record->EnId.IsOk() && record->EnLabel != EnTree->GetItemText(record->EnId))
-        EnTree->SetItemText(record->EnId, record->EnLabel);
+    const wxString czText = ShortenedText(record->CzLabel.View());
+    if (czText != CzTree->GetItemText(czItem))
+        CzTree->SetItemText(czItem, czText);
+    if (record->EnId.IsOk())
+    {
+        const wxString enText = ShortenedText(record->EnLabel.View());
+        if (enText != EnTree->GetItemText(record->EnId))
+            EnTree->SetItemText(record->EnId, enText);
+    }
 
     CzTree->SelectItem(czItem);
     CzTree->EnsureVisible(czItem);
@@ -76,8 +82,10 @@ void SynchronizeTrees(const wxTreeItemId& czItem)
     {
         if (!panel)
             continue;
-        panel->SetValue(text->ToWx());
-        panel->SetEditable(editable);
+        // A shortened line would be stored shortened at the first keystroke.
+        bool shortened = false;
+        panel->SetValue(ShortenedLines(text->View(), shortened));
+        panel->SetEditable(editable && !shortened);
     }
 
     ItemData& undo = CzTree->UndoData;

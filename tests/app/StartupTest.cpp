@@ -9,6 +9,9 @@
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 
+#include <cerrno>
+#include <cstring>
+
 using StartupTest = MainWindowTest;
 
 TEST_F(StartupTest, WithoutArgumentShowsEmptyModel)
@@ -109,7 +112,7 @@ TEST_F(StartupTest, MissingFileArgumentStartsEmpty)
 {
     const wxString missing = ToWx(temp.Path("nowhere.kzv"));
     Restart(missing);
-    EXPECT_EQ(log->Errors(), std::vector<wxString>{"Unable to open file " + missing});
+    EXPECT_EQ(log->Errors(), std::vector<wxString>{"Unable to open file " + missing + ": " + std::strerror(ENOENT)});
     EXPECT_EQ(frame->GetTitle(), "KZV Manager 0.5c");
     EXPECT_EQ(CzTree->GetChildrenCount(CzTree->GetRootItem()), 0u);
 }

@@ -9,6 +9,7 @@
 #include <wx/treectrl.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace fs = std::filesystem;
 
@@ -250,8 +251,10 @@ TEST_F(ThesaurusWriterTest, SuccessfulSaveReportsOverwrittenAndKeepsPermissions)
 struct BadTarget
 {
     const char* Name;
-    // Prepares the target in the test's folder and gives its path.
+    // Prepares the target in the test's folder and gives its path; an empty
+    // path when this system does not let the test make one.
     std::function<fs::path(const TempDir&)> Make;
+    const char* Reason = nullptr; // the reason the error must give, where it matters
 };
 
 void PrintTo(const BadTarget& c, std::ostream* os)
@@ -271,6 +274,9 @@ TEST_P(FailedSaveAs, KeepsOldFileNameAndModifiedState)
     frame->SetModified(true);
     const wxString title = frame->GetTitle();
     const fs::path target = GetParam().Make(temp);
+    if (target.empty())
+        GTEST_SKIP() << "cannot make this kind of file here";
+    const fs::file_type typeBefore = fs::symlink_status(target).type();
     const auto entriesBefore = FolderEntries(doc.parent_path());
     log->Clear();
 
@@ -279,12 +285,17 @@ TEST_P(FailedSaveAs, KeepsOldFileNameAndModifiedState)
     const auto errors = log->Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(ToWx(target)), wxString::npos) << errors[0];
+    if (GetParam().Reason)
+    {
+        EXPECT_NE(errors[0].find(GetParam().Reason), wxString::npos) << errors[0];
+    }
     EXPECT_FALSE(Contains(log->Texts(wxLOG_Status), "overwritten"));
     EXPECT_TRUE(CzTree->Modified);
     EXPECT_EQ(MainFrame->FileName, ToWx(doc));
     EXPECT_EQ(frame->GetTitle(), title);
     EXPECT_EQ(ReadBytes(doc), original);
     EXPECT_EQ(FolderEntries(doc.parent_path()), entriesBefore);
+    EXPECT_EQ(fs::symlink_status(target).type(), typeBefore);
 
     // The document can still be saved where it came from.
     Command(ID_Save);
@@ -301,7 +312,23 @@ INSTANTIATE_TEST_SUITE_P(
                                     fs::create_directory(dir.Path("folder.txt"));
                                     dir.Write("folder.txt/inside.txt", "keep");
                                     return dir.Path("folder.txt");
-                                }}),
+                                }},
+                      // Replacing them would leave a plain file where a reader waits.
+                      BadTarget{"TargetIsFifo",
+                                [](const TempDir& dir) {
+                                    const fs::path fifo = dir.Path("fifo.txt");
+                                    return ::mkfifo(fifo.c_str(), 0666) == 0 ? fifo : fs::path();
+                                },
+                                "not a regular file"},
+                      // Made in the test's folder, not taken from /dev, so that a
+                      // fault could never replace the system's own node.
+                      BadTarget{"TargetIsDevice",
+                                [](const TempDir& dir) {
+                                    const fs::path device = dir.Path("null.txt");
+                                    return ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? device
+                                                                                                        : fs::path();
+                                },
+                                "not a regular file"}),
     [](const ::testing::TestParamInfo<BadTarget>& info) { return std::string(info.param.Name); });
 
 TEST_F(ThesaurusWriterTest, SaveOverFolderLeavesItAndStaysModified)
