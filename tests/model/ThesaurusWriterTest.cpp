@@ -3,6 +3,8 @@
 
 #include "Harness.h"
 
+#include "BuildPaths.h"
+
 #include "core/ThesaurusFormat.h"
 #include "model/ThesaurusFile.h"
 
@@ -190,7 +192,15 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"LineFeedsBecomeCrLf", "^_A\n^.^_B\n^_C\n", "^_A\r\n^.^_B\r\n^_C\r\n"},
         RoundTripCase{"CarriageReturnsBecomeCrLf", "^_A\r^.^_B\r", "^_A\r\n^.^_B\r\n"},
         RoundTripCase{"LastLineGetsItsEnd", "^_A\r\n^_B", "^_A\r\n^_B\r\n"},
-        RoundTripCase{"BlanksAroundBreaksDropped", "^_A^aP ^a Q\r\n", "^_A^aP^aQ\r\n"}),
+        RoundTripCase{"BlanksAroundBreaksDropped", "^_A^aP ^a Q\r\n", "^_A^aP^aQ\r\n"},
+        // What else the writer puts into its own form.
+        RoundTripCase{"FieldsInWriterOrder", "^eE^cC^dD^bB^aA^_L\r\n", "^_L^aA^bB^cC^dD^eE\r\n"},
+        RoundTripCase{"LastLabelFieldKept", "^_X^cY^_Z^cW\r\n", "^_Z^cW\r\n"},
+        RoundTripCase{"UnknownTagsAndEmptyFieldsDropped", "^_X^^xJunk^a^cY\r\n", "^_X^cY\r\n"},
+        RoundTripCase{"EarlyDeepLineWrittenOneLevelUp", "^.^_B\r\n^_A\r\n", "^_B\r\n^_A\r\n"},
+        RoundTripCase{"LineWithoutCaretLosesItsFirstCharacter", "_X\r\n^_Y\r\n", "\r\n^_Y\r\n"},
+        // The file a new user opens first comes back as it is.
+        RoundTripCase{"BundledSample", ReadBytes(KZV_EXAMPLES_DIR "/sample.kzv")}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(ThesaurusWriterTest, Windows1250FileIsDecodedAsCzech)
