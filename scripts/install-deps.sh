@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when missing.
 set -e
-PACKAGES="build-essential cmake ninja-build pkg-config libwxgtk3.2-dev libgtest-dev libbenchmark-dev gettext xvfb xauth"
+PACKAGES="build-essential cmake ninja-build pkg-config libwxgtk3.2-dev libgtest-dev libbenchmark-dev gettext xvfb xauth clang libclang-rt-dev"
 MISSING=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"
