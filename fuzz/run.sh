@@ -14,12 +14,15 @@ export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for harness in bytes roundtrip; do
     corpus=build-fuzz/corpus/$harness
+    seeds="fuzz/corpus/$harness"
+    # The bundled sample is a seed of the raw-bytes harness too.
+    [ "$harness" = bytes ] && seeds="$seeds examples"
     log=build-fuzz/$harness.log
     mkdir -p "$corpus"
     echo "fuzzing $harness for $SECONDS_EACH s"
     if ! build-fuzz/fuzz/kzv_fuzz_$harness -max_total_time="$SECONDS_EACH" -max_len=16384 \
         -dict=fuzz/thesaurus.dict -artifact_prefix="build-fuzz/$harness-" -print_final_stats=1 \
-        "$corpus" "fuzz/corpus/$harness" >"$log" 2>&1; then
+        "$corpus" $seeds >"$log" 2>&1; then
         tail -n 60 "$log"
         echo "fuzzing $harness found a failure (log: $log)"
         exit 1
