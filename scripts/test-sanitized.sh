@@ -5,7 +5,8 @@
 set -e
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKZV_SANITIZE=ON >/dev/null
+# Line tables are enough for the sanitizers' reports and build much faster.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKZV_SANITIZE=ON >/dev/null
 cmake --build build-sanitize --target kzv_tests kzv_catalogs
 # Leaks are looked for too; those of the toolkit's own libraries, which keep
 # their caches until the process ends, are listed in lsan.supp.
