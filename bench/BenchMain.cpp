@@ -1,6 +1,7 @@
 // Times the real editor on generated thesauri of several sizes and prints a
-// table. Usage: kzv_bench [HEADINGS...]  (default 10000 100000 500000); needs
-// a display (xvfb-run -a).
+// table, then a table of files that are no thesaurus. Usage: kzv_bench
+// [HEADINGS...]  (default 10000 100000 500000), or kzv_bench mistaken for the
+// second table alone; needs a display (xvfb-run -a).
 #include "ThesaurusGenerator.h"
 
 #include "app/Globals.h"
@@ -53,15 +54,23 @@ public:
 // Keeps message boxes away; status texts still reach the status bar.
 class QuietLog : public wxLog
 {
+public:
+    // While set, errors are only counted: they are what a message box would show.
+    size_t* ErrorCount = nullptr;
+
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
     {
         if (level == wxLOG_Status && MainFrame)
             MainFrame->SetStatusText(msg);
+        else if (level <= wxLOG_Error && ErrorCount)
+            ++*ErrorCount;
         else if (level <= wxLOG_Warning)
             std::fprintf(stderr, "log: %s\n", static_cast<const char*>(msg.utf8_str()));
     }
 };
+
+QuietLog* Log = nullptr;
 
 double Seconds(const std::function<void()>& work)
 {
@@ -608,10 +617,74 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         Settle();
 }
 
+// Files that are no thesaurus: each is loaded by the program as a user would
+// name it, then the program is given back its events until it is idle again,
+// and closed.
+void MeasureMistakenFiles(const std::filesystem::path& folder)
+{
+    struct Mistake
+    {
+        const char* Name;
+        std::function<std::string()> Bytes;
+    };
+    const Mistake mistakes[] = {
+        // A label and a See reference of millions of characters.
+        {"a 50 MB single line", [] { return "^_" + std::string(40'000'000, 'x') + "^a" + std::string(10'000'000, 'y'); }},
+        {"a million lines nested too deep",
+         [] {
+             std::string text = "^_top\r\n";
+             for (int i = 0; i < 1'000'000; ++i)
+                 text += "^.^.^_deep " + std::to_string(i) + "\r\n";
+             return text;
+         }},
+    };
+    std::printf("\n| mistaken file | size | loaded and idle | first heading selected | closed | peak memory / file size "
+                "| errors shown |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (const Mistake& mistake : mistakes)
+    {
+        const auto path = folder / "mistake.txt";
+        std::ofstream(path, std::ios::binary) << mistake.Bytes();
+        const double size = static_cast<double>(std::filesystem::file_size(path));
+
+        StartMainWindow(wxString());
+        Settle();
+        malloc_trim(0);
+        const size_t emptyResident = ResidentMemory();
+        ResetPeakMemory();
+        size_t errors = 0;
+        Log->ErrorCount = &errors;
+        const double loadSeconds = Seconds([&] {
+            LoadThesaurus(wxString::FromUTF8(path.string()));
+            Settle();
+        });
+        Log->ErrorCount = nullptr;
+        const size_t peakBytes = PeakMemory() - emptyResident;
+        const double selectSeconds = Seconds([&] {
+            wxTreeItemIdValue cookie;
+            SynchronizeTrees(CzTree->GetFirstChild(CzTree->GetRootItem(), cookie));
+            Settle();
+        });
+        // Alt-X: the Exit command, then events until the window is gone.
+        const double closeSeconds = Seconds([&] {
+            wxCommandEvent exit(wxEVT_MENU, ID_Exit);
+            MainFrame->ProcessWindowEvent(exit);
+            while (MainFrame)
+                Settle();
+        });
+        std::printf("| %s | %s | %s | %s | %s | %s | %zu |\n", mistake.Name, Fixed(size / 1e6, " MB").c_str(),
+                    Ms(loadSeconds).c_str(), Ms(selectSeconds).c_str(), Ms(closeSeconds).c_str(),
+                    Fixed(double(peakBytes) / size, "x").c_str(), errors);
+        std::filesystem::remove(path);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // "mistaken" alone measures only the files that are no thesaurus.
+    const bool mistakenOnly = argc == 2 && std::string(argv[1]) == "mistaken";
     std::vector<size_t> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::strtoull(argv[i], nullptr, 10));
@@ -627,16 +700,24 @@ int main(int argc, char** argv)
         return 1;
     }
     wxTheApp->CallOnInit();
-    delete wxLog::SetActiveTarget(new QuietLog);
+    Log = new QuietLog;
+    delete wxLog::SetActiveTarget(Log);
 
     const auto folder = std::filesystem::temp_directory_path() / ("kzv-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
+    if (mistakenOnly)
+    {
+        MeasureMistakenFiles(folder);
+        std::filesystem::remove_all(folder);
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+        return 0;
+    }
     for (size_t size : sizes)
     {
         std::fprintf(stderr, "measuring %zu headings...\n", size);
         Measure(size, folder);
     }
-    std::filesystem::remove_all(folder);
 
     std::printf("| measure |");
     for (size_t size : sizes)
@@ -655,6 +736,8 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
+    MeasureMistakenFiles(folder);
+    std::filesystem::remove_all(folder);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return 0;

@@ -141,10 +141,18 @@ void MainFrameClass::OnCopyLabel(wxCommandEvent& /*event*/)
 {
     wxWindow* focus = FindFocus();
     wxString text;
+    // From the record where there is one: a tree shows a very long label
+    // shortened. The roots have none.
     if (focus == CzTree && CzTree->GetSelection().IsOk())
-        text = CzTree->GetItemText(CzTree->GetSelection());
+    {
+        const ItemData* record = CzTree->Record(CzTree->GetSelection());
+        text = record ? record->CzLabel.ToWx() : CzTree->GetItemText(CzTree->GetSelection());
+    }
     else if (focus == EnTree && EnTree->GetSelection().IsOk())
-        text = EnTree->GetItemText(EnTree->GetSelection());
+    {
+        const ItemData* record = EnTree->Record(EnTree->GetSelection());
+        text = record ? record->EnLabel.ToWx() : EnTree->GetItemText(EnTree->GetSelection());
+    }
     else
         return;
     wxClipboardLocker locker;

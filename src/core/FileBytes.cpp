@@ -1,22 +1,113 @@
 #include "core/FileBytes.h"
 
-#include <wx/ffile.h>
-#include <wx/filefn.h>
-#include <wx/log.h>
+#include <wx/intl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+wxString SystemReason(int code)
+{
+    return wxString::FromUTF8(std::strerror(code));
+}
+
+// A folder gets the system's own words; every other kind of file the same
+// plain reason.
+wxString NotRegularReason(const struct stat& st)
+{
+    return S_ISDIR(st.st_mode) ? SystemReason(EISDIR) : _("not a regular file");
+}
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd; }
+
+private:
+    int fd;
+};
+
+} // namespace
+
+bool ReadFileBytes(const wxString& fileName, std::string& bytes, wxString& reason)
+{
+    bytes.clear();
+    const wxScopedCharBuffer path = fileName.fn_str();
+    // Looked at before opening: opening some devices already does something.
+    struct stat st{};
+    if (::stat(path, &st) != 0)
+    {
+        reason = SystemReason(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+        reason = NotRegularReason(st);
+        return false;
+    }
+    // Without blocking, in case the name was replaced by a FIFO meanwhile;
+    // the second look then refuses it.
+    const FileDescriptor file(::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0)
+    {
+        reason = SystemReason(errno);
+        return false;
+    }
+    if (::fstat(file.Get(), &st) != 0)
+    {
+        reason = SystemReason(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+        reason = NotRegularReason(st);
+        return false;
+    }
+    // Read to the end rather than trusting the size, which may change while
+    // another program writes the file.
+    bytes.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t length = 0;
+    for (;;)
+    {
+        if (length == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(file.Get(), bytes.data() + length, bytes.size() - length);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            reason = SystemReason(errno);
+            bytes.clear();
+            return false;
+        }
+        if (n == 0)
+            break;
+        length += static_cast<size_t>(n);
+    }
+    bytes.resize(length);
+    return true;
+}
 
 bool ReadFileBytes(const wxString& fileName, std::string& bytes)
 {
-    if (fileName.empty() || wxDirExists(fileName))
-        return false;
-    wxLogNull quiet; // the caller says what went wrong
-    wxFFile file(fileName, "rb");
-    if (!file.IsOpened())
-        return false;
-    const wxFileOffset length = file.Length();
-    if (length < 0)
-        return false;
-    bytes.resize(static_cast<size_t>(length));
-    if (length > 0 && file.Read(bytes.data(), bytes.size()) != bytes.size())
-        return false;
-    return !file.Error();
+    wxString reason;
+    return ReadFileBytes(fileName, bytes, reason);
+}
+
+wxString UnableToOpenMessage(const wxString& fileName, const wxString& reason)
+{
+    return wxString::Format(_("Unable to open file %s"), fileName) + ": " + reason;
 }

@@ -4,5 +4,12 @@
 
 #include <string>
 
-// Reads a file whole; false when it cannot be opened or read.
+// Reads a regular file whole, following symbolic links. Anything else (a
+// folder, a FIFO, a device, a socket) is refused without reading from it, and
+// nothing here ever waits for a writer. Gives false with the reason, as the
+// system words it or "not a regular file", when the file cannot be read.
+bool ReadFileBytes(const wxString& fileName, std::string& bytes, wxString& reason);
 bool ReadFileBytes(const wxString& fileName, std::string& bytes);
+
+// "Unable to open file NAME: REASON", the error for a file that cannot be read.
+wxString UnableToOpenMessage(const wxString& fileName, const wxString& reason);

@@ -55,13 +55,19 @@ void ParseHeadings(const std::vector<std::string_view>& lines, ThesaurusHeadings
     PlaceHeadings(lines, cursor, int32_t{-1}, 0, sink);
 }
 
-bool ReadThesaurusHeadings(const wxString& fileName, ThesaurusHeadings& out)
+bool ReadThesaurusHeadings(const wxString& fileName, ThesaurusHeadings& out, wxString& reason)
 {
     std::string bytes;
-    if (!ReadFileBytes(fileName, bytes))
+    if (!ReadFileBytes(fileName, bytes, reason))
         return false;
     const DecodedText decoded = DecodeFileBytes(std::move(bytes));
     out.Format = decoded.Format;
     ParseHeadings(SplitFileLines(decoded.Utf8), out);
     return true;
+}
+
+bool ReadThesaurusHeadings(const wxString& fileName, ThesaurusHeadings& out)
+{
+    wxString reason;
+    return ReadThesaurusHeadings(fileName, out, reason);
 }

@@ -45,6 +45,7 @@ struct ThesaurusHeadings
 // Places the lines of a decoded file text.
 void ParseHeadings(const std::vector<std::string_view>& lines, ThesaurusHeadings& out);
 
-// Reads, decodes and places a thesaurus file as the editor loads it; false
-// when the file cannot be read.
+// Reads, decodes and places a thesaurus file as the editor loads it; false,
+// with the reason, when the file cannot be read.
+bool ReadThesaurusHeadings(const wxString& fileName, ThesaurusHeadings& out, wxString& reason);
 bool ReadThesaurusHeadings(const wxString& fileName, ThesaurusHeadings& out);

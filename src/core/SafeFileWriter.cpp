@@ -55,6 +55,12 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
         reason = _("it is a folder");
         return false;
     }
+    // A FIFO or a device would otherwise be replaced by a plain file.
+    if (targetExists && !S_ISREG(targetStat.st_mode))
+    {
+        reason = _("not a regular file");
+        return false;
+    }
     // A file its owner made read-only stays as it is, as a plain overwrite
     // would leave it.
     if (targetExists && ::access(targetPath, W_OK) != 0)

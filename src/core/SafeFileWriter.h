@@ -10,5 +10,6 @@
 // is not touched at all. Gives false with the reason when something fails.
 // A symbolic link is followed, so the file it points at is replaced; the old
 // file's permissions, owner and group are kept, and a file that may not be
-// written is refused.
+// written is refused, and so is anything that exists but is not a regular
+// file (a FIFO, a device): nothing is written then.
 bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString& reason);

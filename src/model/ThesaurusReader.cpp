@@ -2,6 +2,8 @@
 #include "app/MainFrame.h"
 #include "core/FileBytes.h"
 #include "core/HeadingPlacement.h"
+#include "core/ShortenedText.h"
+#include "core/SkippedLinesReport.h"
 #include "core/TextEncoding.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeClasses.h"
@@ -23,20 +25,30 @@ public:
         auto* record = new ItemData;
         static_cast<HeadingRecord&>(*record) = ParseRecord(rest);
         auto* link = new PItemData(record);
-        record->CzLabel.ToWx(label);
-        record->CzId = CzTree->AppendItem(parent.Cz, label, -1, -1, record);
-        record->EnLabel.ToWx(label);
-        record->EnId = EnTree->AppendItem(parent.En, label, -1, -1, link);
+        record->CzId = CzTree->AppendItem(parent.Cz, TreeLabel(record->CzLabel), -1, -1, record);
+        record->EnId = EnTree->AppendItem(parent.En, TreeLabel(record->EnLabel), -1, -1, link);
         return {record->CzId, record->EnId};
     }
     void Skip(std::string_view rest, uint32_t)
     {
-        wxLogError(_("Invalid item %s skipped."), wxString::FromUTF8(rest.data(), rest.size()));
+        if (skipped.Count())
+            wxLogError(_("Invalid item %s skipped."), ShortenedText(rest, MaxMessageCharacters));
     }
+    void Finish() { skipped.Finish(); }
 
 private:
     // The trees copy the label they are given, so one buffer serves them all.
+    const wxString& TreeLabel(const RecordText& text)
+    {
+        if (text.View().size() <= MaxShownCharacters)
+            text.ToWx(label);
+        else
+            label = ShortenedText(text.View());
+        return label;
+    }
+
     wxString label;
+    SkippedLinesReport skipped;
 };
 
 } // namespace
@@ -46,15 +58,17 @@ void BuildLevel(const std::vector<std::string_view>& lines, const wxTreeItemId& 
 {
     TreeSink sink;
     PlaceHeadings(lines, MainFrame->LinesRead, TreeSink::Pair{czParent, enParent}, level, sink);
+    sink.Finish();
 }
 
 void LoadThesaurus(const wxString& fileName)
 {
     MainFrame->LinesRead = 0;
     std::string bytes;
-    if (!ReadFileBytes(fileName, bytes))
+    wxString reason;
+    if (!ReadFileBytes(fileName, bytes, reason))
     {
-        wxLogError(_("Unable to open file %s"), fileName);
+        wxLogError("%s", UnableToOpenMessage(fileName, reason));
         return;
     }
     const DecodedText decoded = DecodeFileBytes(std::move(bytes));

@@ -48,14 +48,15 @@ ItemData* CzTreeClass::Record(const wxTreeItemId& item) const
     return item.IsOk() ? static_cast<ItemData*>(GetItemData(item)) : nullptr;
 }
 
+// By the records' labels: a tree shows a very long label shortened.
 int CzTreeClass::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
 {
-    return CompareInFileOrder(GetItemText(a), GetItemText(b), MainFrame->FileFormat.Encoding);
+    return CompareInFileOrder(Record(a)->CzLabel.View(), Record(b)->CzLabel.View(), MainFrame->FileFormat.Encoding);
 }
 
 int EnTreeClass::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
 {
-    return CompareInFileOrder(GetItemText(a), GetItemText(b), MainFrame->FileFormat.Encoding);
+    return CompareInFileOrder(Record(a)->EnLabel.View(), Record(b)->EnLabel.View(), MainFrame->FileFormat.Encoding);
 }
 
 EnTreeClass::EnTreeClass(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/MainFrame.h"
+#include "core/ShortenedText.h"
 #include "model/TreeClasses.h"
 #include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
@@ -15,7 +16,7 @@ namespace
 void AppendHistoryEntry(const ItemData& record, const wxTreeItemId& czItem)
 {
     if (HistoryListBox)
-        HistoryListBox->Append(record.CzLabel.ToWx(), new TreeItemClientData(czItem));
+        HistoryListBox->Append(ShortenedText(record.CzLabel.View()), new TreeItemClientData(czItem));
 }
 
 class SyncingGuard
@@ -44,10 +45,15 @@ void SynchronizeTrees(const wxTreeItemId& czItem)
     ItemData* record = CzTree->Record(czItem);
     if (!record)
         return;
-    if (record->CzLabel != CzTree->GetItemText(czItem))
-        CzTree->SetItemText(czItem, record->CzLabel);
-    if (record->EnId.IsOk() && record->EnLabel != EnTree->GetItemText(record->EnId))
-        EnTree->SetItemText(record->EnId, record->EnLabel);
+    const wxString czText = ShortenedText(record->CzLabel.View());
+    if (czText != CzTree->GetItemText(czItem))
+        CzTree->SetItemText(czItem, czText);
+    if (record->EnId.IsOk())
+    {
+        const wxString enText = ShortenedText(record->EnLabel.View());
+        if (enText != EnTree->GetItemText(record->EnId))
+            EnTree->SetItemText(record->EnId, enText);
+    }
 
     CzTree->SelectItem(czItem);
     CzTree->EnsureVisible(czItem);
@@ -92,9 +98,11 @@ void ShowReferences(const ItemData& record, bool editable)
     {
         if (!panel)
             continue;
-        // Filling a panel is no edit: no text notification.
-        panel->ChangeValue(text->ToWx());
-        panel->SetEditable(editable);
+        // Filling a panel is no edit: no text notification. A shortened line
+        // would be stored shortened at the first keystroke.
+        bool shortened = false;
+        panel->ChangeValue(ShortenedLines(text->View(), shortened));
+        panel->SetEditable(editable && !shortened);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/Globals.h"
 #include "app/MainFrame.h"
+#include "core/ShortenedText.h"
 #include "model/TreeClasses.h"
 #include "search/ResultsFrame.h"
 
@@ -56,10 +57,11 @@ void CzTreeClass::MoveItemAfter(const wxTreeItemId& source, const wxTreeItemId& 
 {
     ItemData* old = Record(source);
     auto* copy = new ItemData(*old);
-    const wxTreeItemId czItem = InsertItem(GetItemParent(target), target, copy->CzLabel, -1, -1, copy);
+    const wxTreeItemId czItem = InsertItem(GetItemParent(target), target, ShortenedText(copy->CzLabel.View()), -1, -1, copy);
     const wxTreeItemId enTarget = Record(target)->EnId;
     const wxTreeItemId enItem =
-        EnTree->InsertItem(EnTree->GetItemParent(enTarget), enTarget, copy->EnLabel, -1, -1, new PItemData(copy));
+        EnTree->InsertItem(EnTree->GetItemParent(enTarget), enTarget, ShortenedText(copy->EnLabel.View()), -1, -1,
+                           new PItemData(copy));
     copy->CzId = czItem;
     copy->EnId = enItem;
 
@@ -85,8 +87,8 @@ void CzTreeClass::CopyChildsRecursive(const wxTreeItemId& oldParent, const wxTre
         for (const wxTreeItemId& child : ChildrenOf(*this, oldItem))
         {
             auto* copy = new ItemData(*Record(child));
-            copy->CzId = AppendItem(newItem, copy->CzLabel, -1, -1, copy);
-            copy->EnId = EnTree->AppendItem(enParent, copy->EnLabel, -1, -1, new PItemData(copy));
+            copy->CzId = AppendItem(newItem, ShortenedText(copy->CzLabel.View()), -1, -1, copy);
+            copy->EnId = EnTree->AppendItem(enParent, ShortenedText(copy->EnLabel.View()), -1, -1, new PItemData(copy));
             if (!FastDelete)
                 ReplaceInLists(child, copy->CzId);
             if (ItemHasChildren(child))

@@ -8,6 +8,11 @@
 #include <wx/menu.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 using StartupTest = MainWindowTest;
 
@@ -109,9 +114,31 @@ TEST_F(StartupTest, MissingFileArgumentStartsEmpty)
 {
     const wxString missing = ToWx(temp.Path("nowhere.kzv"));
     Restart(missing);
-    EXPECT_EQ(log->Errors(), std::vector<wxString>{"Unable to open file " + missing});
+    EXPECT_EQ(log->Errors(), std::vector<wxString>{"Unable to open file " + missing + ": " + std::strerror(ENOENT)});
     EXPECT_EQ(frame->GetTitle(), "KZV Manager 0.5c");
     EXPECT_EQ(CzTree->GetChildrenCount(CzTree->GetRootItem()), 0u);
+}
+
+// A file named by mistake: a FIFO is refused at once instead of waiting for a
+// writer; a binary file of one long line loads and paints, and Alt-X closes.
+TEST_F(StartupTest, MistakenFileArgumentNeitherBlocksNorStalls)
+{
+    const std::filesystem::path fifo = temp.Path("fifo.kzv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    Restart(ToWx(fifo));
+    EXPECT_EQ(log->Errors(), std::vector<wxString>{"Unable to open file " + ToWx(fifo) + ": not a regular file"});
+    EXPECT_EQ(frame->GetTitle(), "KZV Manager 0.5c");
+
+    const std::string line = "^_" + std::string(2'000'000, '\x01') + "^c" + std::string(2'000'000, 'e');
+    Restart(ToWx(temp.Write("binary.so", line)));
+    ASSERT_EQ(CzTree->GetChildrenCount(CzTree->GetRootItem()), 1u);
+    Pump(200);
+
+    CzTree->SetFocus();
+    ASSERT_TRUE(WaitFor([] { return wxWindow::FindFocus() == CzTree; }));
+    wxUIActionSimulator().Char('x', wxMOD_ALT);
+    EXPECT_TRUE(WaitFor([] { return MainFrame == nullptr; }, 10000));
+    frame = nullptr;
 }
 
 TEST_F(StartupTest, ResizingKeepsTheSplittersFillingTheClientArea)

@@ -1,9 +1,17 @@
 #include "Harness.h"
 
 #include "model/ThesaurusFile.h"
+#include "model/TreeSync.h"
+#include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
 
 #include <wx/listbox.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
 
 namespace
 {
@@ -108,23 +116,101 @@ TEST_F(ThesaurusReaderTest, LoadReplacesModelAndNamesDocument)
     EXPECT_EQ(CzTree->Record(record->CzId), record);
 }
 
-TEST_F(ThesaurusReaderTest, UnreadableFileLeavesEverythingAsItWas)
+TEST_F(ThesaurusReaderTest, RefusedFileLeavesEverythingAsItWas)
 {
     LoadLines("^_Kept\n");
     frame->SetModified(true);
     const wxString name = frame->FileName;
     const wxString title = frame->GetTitle();
 
-    for (const wxString& bad : {ToWx(temp.Path("missing/none.txt")), ToWx(temp.Path(""))})
+    const fs::path fifo = temp.Path("fifo.kzv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    fs::create_symlink(fifo, temp.Path("to-fifo.kzv"));
+    fs::create_symlink(temp.Path("loop.kzv"), temp.Path("loop.kzv"));
+    temp.Write("plain.kzv", "^_Plain\n");
+    const std::string notRegular = "not a regular file";
+    const std::pair<fs::path, std::string> cases[] = {
+        {temp.Path("missing/none.txt"), std::strerror(ENOENT)},
+        {temp.Path(""), std::strerror(EISDIR)},
+        {temp.Path("plain.kzv/inside"), std::strerror(ENOTDIR)},
+        {temp.Path("loop.kzv"), std::strerror(ELOOP)},
+        // Nobody writes into the FIFO: reading it would wait forever.
+        {fifo, notRegular},
+        {temp.Path("to-fifo.kzv"), notRegular},
+        // A device would load as an empty document, or never end.
+        {"/dev/null", notRegular},
+        {"/dev/zero", notRegular},
+    };
+    for (const auto& [path, reason] : cases)
     {
         log->Clear();
-        LoadThesaurus(bad);
-        EXPECT_EQ(log->Errors(), std::vector<wxString>{"Unable to open file " + bad});
+        LoadThesaurus(ToWx(path));
+        EXPECT_EQ(log->Errors(), std::vector<wxString>{"Unable to open file " + ToWx(path) + ": " + reason});
         EXPECT_EQ(CzChildren(CzTree->GetRootItem()), std::vector<wxString>{"Kept"});
         EXPECT_EQ(frame->FileName, name);
         EXPECT_EQ(frame->GetTitle(), title);
         EXPECT_TRUE(CzTree->Modified);
     }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+
+    // A symbolic link to a thesaurus is followed.
+    fs::create_symlink(temp.Path("plain.kzv"), temp.Path("to-plain.kzv"));
+    LoadThesaurus(ToWx(temp.Path("to-plain.kzv")));
+    EXPECT_EQ(CzChildren(CzTree->GetRootItem()), std::vector<wxString>{"Plain"});
+}
+
+// A binary file without line breaks is one line of millions of characters:
+// the record keeps it whole, the windows show its start.
+TEST_F(ThesaurusReaderTest, LongLabelIsKeptWholeAndShownShortened)
+{
+    const std::string label = std::string(200'000, 'x') + "\xC5\xBE"; // ends in a two-byte character
+    const std::string see = "short\n" + std::string(50'000, 'y');
+    const std::string file = "^_" + label + "^a" + see.substr(0, 5) + "^a" + see.substr(6) + "^cen\r\n";
+    const fs::path path = temp.Write("long.kzv", file);
+    LoadThesaurus(ToWx(path));
+
+    const wxTreeItemId item = ChildrenOf(*CzTree, CzTree->GetRootItem()).at(0);
+    const ItemData* record = CzTree->Record(item);
+    EXPECT_EQ(record->CzLabel.Utf8(), label);
+    EXPECT_EQ(record->CzSee.Utf8(), see);
+    const wxString shown = CzTree->GetItemText(item);
+    EXPECT_EQ(shown, wxString(std::string(1000, 'x')) + wxString::FromUTF8("\xE2\x80\xA6"));
+
+    // Selecting it fills the history and the panels shortened too, and a
+    // shortened panel is not editable: a keystroke would store its text.
+    SynchronizeTrees(item);
+    EXPECT_EQ(CzTree->GetItemText(item), shown);
+    EXPECT_EQ(HistoryListBox->GetString(HistoryListBox->GetCount() - 1), shown);
+    EXPECT_EQ(frame->CzSeePanel->GetValue(),
+              "short\n" + wxString(std::string(1000, 'y')) + wxString::FromUTF8("\xE2\x80\xA6"));
+    EXPECT_FALSE(frame->CzSeePanel->IsEditable());
+    EXPECT_TRUE(frame->CzAlsoPanel->IsEditable());
+
+    // Saving writes the whole label.
+    Command(ID_Save);
+    EXPECT_EQ(ReadBytes(path), file);
+}
+
+TEST_F(ThesaurusReaderTest, ManyLinesNestedTooDeepGiveBoundedMessages)
+{
+    std::string file = "^_Top\n";
+    for (int i = 0; i < 250; ++i)
+        file += "^.^.^_deep" + std::to_string(i) + "\n";
+    file += "^.^.^.^_" + std::string(100'000, 'z') + "\n"; // its message shows its start
+    LoadLines(file);
+
+    const std::vector<wxString> errors = log->Errors();
+    ASSERT_EQ(errors.size(), 101u);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(errors[i], wxString::Format("Invalid item _deep%d skipped.", i));
+    EXPECT_EQ(errors[100], "151 more lines were skipped.");
+    EXPECT_EQ(Status(), "252 lines");
+    EXPECT_EQ(CzChildren(CzTree->GetRootItem()), std::vector<wxString>{"Top"});
+
+    log->Clear();
+    LoadLines("^_Top\n^.^.^.^_" + std::string(100'000, 'z') + "\n");
+    EXPECT_EQ(log->Errors(), std::vector<wxString>{"Invalid item _" + wxString(std::string(199, 'z')) +
+                                                   wxString::FromUTF8("\xE2\x80\xA6") + " skipped."});
 }
 
 TEST_F(ThesaurusReaderTest, DeeplyNestedFileLoads)

@@ -3,12 +3,15 @@
 
 #include "Harness.h"
 
+#include "BuildPaths.h"
+
 #include "core/ThesaurusFormat.h"
 #include "model/ThesaurusFile.h"
 
 #include <wx/treectrl.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace fs = std::filesystem;
 
@@ -189,7 +192,15 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"LineFeedsBecomeCrLf", "^_A\n^.^_B\n^_C\n", "^_A\r\n^.^_B\r\n^_C\r\n"},
         RoundTripCase{"CarriageReturnsBecomeCrLf", "^_A\r^.^_B\r", "^_A\r\n^.^_B\r\n"},
         RoundTripCase{"LastLineGetsItsEnd", "^_A\r\n^_B", "^_A\r\n^_B\r\n"},
-        RoundTripCase{"BlanksAroundBreaksDropped", "^_A^aP ^a Q\r\n", "^_A^aP^aQ\r\n"}),
+        RoundTripCase{"BlanksAroundBreaksDropped", "^_A^aP ^a Q\r\n", "^_A^aP^aQ\r\n"},
+        // What else the writer puts into its own form.
+        RoundTripCase{"FieldsInWriterOrder", "^eE^cC^dD^bB^aA^_L\r\n", "^_L^aA^bB^cC^dD^eE\r\n"},
+        RoundTripCase{"LastLabelFieldKept", "^_X^cY^_Z^cW\r\n", "^_Z^cW\r\n"},
+        RoundTripCase{"UnknownTagsAndEmptyFieldsDropped", "^_X^^xJunk^a^cY\r\n", "^_X^cY\r\n"},
+        RoundTripCase{"EarlyDeepLineWrittenOneLevelUp", "^.^_B\r\n^_A\r\n", "^_B\r\n^_A\r\n"},
+        RoundTripCase{"LineWithoutCaretLosesItsFirstCharacter", "_X\r\n^_Y\r\n", "\r\n^_Y\r\n"},
+        // The file a new user opens first comes back as it is.
+        RoundTripCase{"BundledSample", ReadBytes(KZV_EXAMPLES_DIR "/sample.kzv")}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(ThesaurusWriterTest, Windows1250FileIsDecodedAsCzech)
@@ -250,8 +261,10 @@ TEST_F(ThesaurusWriterTest, SuccessfulSaveReportsOverwrittenAndKeepsPermissions)
 struct BadTarget
 {
     const char* Name;
-    // Prepares the target in the test's folder and gives its path.
+    // Prepares the target in the test's folder and gives its path; an empty
+    // path when this system does not let the test make one.
     std::function<fs::path(const TempDir&)> Make;
+    const char* Reason = nullptr; // the reason the error must give, where it matters
 };
 
 void PrintTo(const BadTarget& c, std::ostream* os)
@@ -271,6 +284,9 @@ TEST_P(FailedSaveAs, KeepsOldFileNameAndModifiedState)
     frame->SetModified(true);
     const wxString title = frame->GetTitle();
     const fs::path target = GetParam().Make(temp);
+    if (target.empty())
+        GTEST_SKIP() << "cannot make this kind of file here";
+    const fs::file_type typeBefore = fs::symlink_status(target).type();
     const auto entriesBefore = FolderEntries(doc.parent_path());
     log->Clear();
 
@@ -279,12 +295,17 @@ TEST_P(FailedSaveAs, KeepsOldFileNameAndModifiedState)
     const auto errors = log->Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(ToWx(target)), wxString::npos) << errors[0];
+    if (GetParam().Reason)
+    {
+        EXPECT_NE(errors[0].find(GetParam().Reason), wxString::npos) << errors[0];
+    }
     EXPECT_FALSE(Contains(log->Texts(wxLOG_Status), "overwritten"));
     EXPECT_TRUE(CzTree->Modified);
     EXPECT_EQ(MainFrame->FileName, ToWx(doc));
     EXPECT_EQ(frame->GetTitle(), title);
     EXPECT_EQ(ReadBytes(doc), original);
     EXPECT_EQ(FolderEntries(doc.parent_path()), entriesBefore);
+    EXPECT_EQ(fs::symlink_status(target).type(), typeBefore);
 
     // The document can still be saved where it came from.
     Command(ID_Save);
@@ -301,7 +322,23 @@ INSTANTIATE_TEST_SUITE_P(
                                     fs::create_directory(dir.Path("folder.txt"));
                                     dir.Write("folder.txt/inside.txt", "keep");
                                     return dir.Path("folder.txt");
-                                }}),
+                                }},
+                      // Replacing them would leave a plain file where a reader waits.
+                      BadTarget{"TargetIsFifo",
+                                [](const TempDir& dir) {
+                                    const fs::path fifo = dir.Path("fifo.txt");
+                                    return ::mkfifo(fifo.c_str(), 0666) == 0 ? fifo : fs::path();
+                                },
+                                "not a regular file"},
+                      // Made in the test's folder, not taken from /dev, so that a
+                      // fault could never replace the system's own node.
+                      BadTarget{"TargetIsDevice",
+                                [](const TempDir& dir) {
+                                    const fs::path device = dir.Path("null.txt");
+                                    return ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? device
+                                                                                                        : fs::path();
+                                },
+                                "not a regular file"}),
     [](const ::testing::TestParamInfo<BadTarget>& info) { return std::string(info.param.Name); });
 
 TEST_F(ThesaurusWriterTest, SaveOverFolderLeavesItAndStaysModified)
