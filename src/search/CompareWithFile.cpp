@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/MainFrame.h"
 #include "core/Comparison.h"
+#include "core/SkippedLinesReport.h"
 #include "model/TreeClasses.h"
 #include "model/TreeHeadings.h"
 
@@ -17,18 +18,13 @@
 namespace
 {
 
-// The log shows the errors of one command in one message box; a file with
-// thousands of bad lines must not make it endless.
-constexpr size_t SkippedLinesShown = 100;
-
 void LogSkippedLines(const std::vector<uint32_t>& skipped)
 {
-    const size_t shown = std::min(skipped.size(), SkippedLinesShown);
-    for (size_t i = 0; i < shown; ++i)
-        wxLogError("Invalid item (line %ld) skipped", static_cast<long>(skipped[i]));
-    if (const size_t more = skipped.size() - shown; more > 0)
-        wxLogError(wxPLURAL("%lu more invalid line skipped", "%lu more invalid lines skipped", more),
-                   static_cast<unsigned long>(more));
+    SkippedLinesReport report;
+    for (uint32_t line : skipped)
+        if (report.Count())
+            wxLogError("Invalid item (line %ld) skipped", static_cast<long>(line));
+    report.Finish();
 }
 
 } // namespace
@@ -78,7 +74,8 @@ void ResultsFrameClass::CompareWithFile()
                 FoundListBox->SetClientObject(static_cast<unsigned>(i),
                                               new TreeItemClientData(tree.Items[static_cast<size_t>(heading)]));
     }
-    wxLogStatus(MainFrame, _("about %d differences (against %s)"), static_cast<int>(FoundListBox->GetCount()),
-                fileName);
+    const int lines = static_cast<int>(FoundListBox->GetCount());
+    wxLogStatus(MainFrame, wxPLURAL("about %d differences (against %s)", "about %d differences (against %s)", lines),
+                lines, fileName);
     FoundListBox->Show(true);
 }

@@ -14,7 +14,8 @@ bool ResultsFrameClass::ShowDuplicates(const TreeHeadings& headings, const Field
 {
     const std::vector<DuplicateEntry> duplicates =
         FindDuplicates(headings.List, selection, MainFrame->FileFormat.Encoding);
-    wxLogStatus(MainFrame, _("%d matches (duplicate)"), static_cast<int>(duplicates.size()));
+    const int count = static_cast<int>(duplicates.size());
+    wxLogStatus(MainFrame, wxPLURAL("%d matches (duplicate)", "%d matches (duplicate)", count), count);
 
     const wxString noName = _("[no name]");
     wxArrayString texts;

@@ -36,7 +36,7 @@ void ResultsFrameClass::OnFindInconsistencies()
     }
     ShowResults(texts, items);
     const long count = static_cast<long>(dead.size());
-    wxLogStatus(MainFrame, _("%ld dead links"), count);
+    wxLogStatus(MainFrame, wxPLURAL("%ld dead links", "%ld dead links", count), count);
     // This check adds no links; completing them is the tree command's work.
     wxLogMessage(_("Total %ld dead, added %ld reciprocal and %ld parallel links"), count, 0L, 0L);
 }

@@ -189,11 +189,10 @@ TEST_F(CompareWithFileTest, LinesNestedTooDeepAreReportedAtMostAHundredTimes)
     const Case cases[] = {
         {3, 3, "Invalid item (line 3) skipped"},
         {100, 100, "Invalid item (line 100) skipped"},
-        {101, 101, wxString::Format(wxPLURAL("%lu more invalid line skipped", "%lu more invalid lines skipped", 1),
-                                    1ul)},
-        {5000, 101, wxString::Format(wxPLURAL("%lu more invalid line skipped", "%lu more invalid lines skipped",
-                                              4900),
-                                     4900ul)},
+        {101, 101, wxString::Format(wxPLURAL("%zu more line was skipped.", "%zu more lines were skipped.", 1),
+                                    size_t{1})},
+        {5000, 101, wxString::Format(wxPLURAL("%zu more line was skipped.", "%zu more lines were skipped.", 4900),
+                                     size_t{4900})},
     };
     for (const Case& c : cases)
     {
