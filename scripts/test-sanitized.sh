@@ -8,8 +8,8 @@ scripts/install-deps.sh
 # Line tables are enough for the sanitizers' reports and build much faster.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKZV_SANITIZE=ON >/dev/null
 cmake --build build-sanitize --target kzv_tests kzv_catalogs
-# Leaks are looked for too; those of the toolkit's own libraries, which keep
-# their caches until the process ends, are listed in lsan.supp.
+# Leaks are looked for too; the system libraries' own, kept until the process
+# ends (fontconfig's font cache), are listed in lsan.supp.
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
 export LSAN_OPTIONS=suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
