@@ -40,6 +40,8 @@
 #include <functional>
 #include <malloc.h>
 #include <map>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -284,6 +286,29 @@ void ReportCheck(const std::string& name, size_t headings, const CheckFigures& f
     Report(name + ": Find to filled list", headings, Ms(figures.Found) + " (" + std::to_string(figures.Entries) + ")");
     Report(name + ": walk and check alone", headings, Ms(figures.Alone));
     Report(name + ": GTK measuring the rows after", headings, Ms(figures.Settled));
+}
+
+// Runs kzvtool as a whole process, its output thrown away; gives the wall
+// time and the peak resident memory of the process.
+std::pair<double, size_t> RunTool(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv{const_cast<char*>(KZV_TOOL_PATH)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        std::freopen("/dev/null", "w", stdout);
+        ::execv(KZV_TOOL_PATH, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {seconds, static_cast<size_t>(usage.ru_maxrss) * 1024};
 }
 
 void Measure(size_t headings, const std::filesystem::path& folder)
@@ -610,6 +635,30 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     Report("  GTK measuring the rows, per entry", headings, Fixed(noNames.Settled / entries * 1e6, " us"));
     FoundListBox->Clear();
     ResultsFrame->Show(false);
+
+    {
+        // kzvtool as a script runs it: whole processes, from start to exit.
+        const auto changedPath = folder / ("thesaurus-" + std::to_string(headings) + "-changed.txt");
+        const std::string file = utf8Path.string();
+        const double fileBytes = static_cast<double>(std::filesystem::file_size(utf8Path));
+        const struct
+        {
+            std::string Name;
+            std::vector<std::string> Args;
+        } runs[] = {
+            {"kzvtool check", {"check", file}},
+            {"kzvtool compare, same file", {"compare", file, file}},
+            {"kzvtool compare, 1 % changed", {"compare", file, changedPath.string()}},
+            {"kzvtool export, everything", {"export", file, "--fields", "cz,cz-see,cz-also,en,en-see,en-also"}},
+        };
+        for (const auto& [name, args] : runs)
+        {
+            std::pair<double, size_t> best{1e9, 0};
+            for (int i = 0; i < 3; ++i)
+                best = std::min(best, RunTool(args));
+            Report(name, headings, Ms(best.first) + " (" + Fixed(double(best.second) / fileBytes, "x") + " file)");
+        }
+    }
 
     CzTree->Modified = false;
     MainFrame->Close(false);
