@@ -40,7 +40,6 @@
 #include <functional>
 #include <malloc.h>
 #include <map>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -289,26 +288,31 @@ void ReportCheck(const std::string& name, size_t headings, const CheckFigures& f
 }
 
 // Runs kzvtool as a whole process, its output thrown away; gives the wall
-// time and the peak resident memory of the process.
+// time and the peak resident memory of the process. GNU time measures the
+// memory: a child forked from this large process would inherit its peak.
 std::pair<double, size_t> RunTool(const std::vector<std::string>& args)
 {
-    std::vector<char*> argv{const_cast<char*>(KZV_TOOL_PATH)};
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
+    const std::string peakFile = std::filesystem::temp_directory_path() / "kzvtool-peak.txt";
+    std::vector<std::string> command{"/usr/bin/time", "-f", "%M", "-o", peakFile, KZV_TOOL_PATH};
+    command.insert(command.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : command)
+        argv.push_back(arg.data());
     argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0)
     {
         std::freopen("/dev/null", "w", stdout);
-        ::execv(KZV_TOOL_PATH, argv.data());
+        ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     int status = 0;
-    struct rusage usage{};
-    ::wait4(child, &status, 0, &usage);
+    ::waitpid(child, &status, 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {seconds, static_cast<size_t>(usage.ru_maxrss) * 1024};
+    size_t kilobytes = 0;
+    std::ifstream(peakFile) >> kilobytes;
+    return {seconds, kilobytes * 1024};
 }
 
 void Measure(size_t headings, const std::filesystem::path& folder)
