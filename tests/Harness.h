@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
+#include <wx/testing.h>
 
 #include <filesystem>
 #include <functional>
@@ -42,6 +43,22 @@ protected:
 private:
     std::vector<Entry> entries;
     wxLog* previous = nullptr;
+};
+
+// Reports through GoogleTest, and cancels a dialog that nobody expected
+// instead of showing it, which would block the run.
+class GTestModalHook : public wxTestingModalHook
+{
+public:
+    using wxTestingModalHook::wxTestingModalHook;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        const int answer = wxTestingModalHook::Enter(dialog);
+        return answer == wxID_NONE ? wxID_CANCEL : answer;
+    }
+    void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
 };
 
 // A folder of its own for each test, removed afterwards.

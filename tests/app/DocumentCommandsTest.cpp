@@ -23,22 +23,6 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// Reports through GoogleTest, and cancels a dialog that nobody expected
-// instead of showing it, which would block the run.
-class GTestModalHook : public wxTestingModalHook
-{
-public:
-    using wxTestingModalHook::wxTestingModalHook;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        const int answer = wxTestingModalHook::Enter(dialog);
-        return answer == wxID_NONE ? wxID_CANCEL : answer;
-    }
-    void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
-};
-
 // Outside wxTEST_DIALOG no dialog may appear at all.
 class RefuseDialogs : public wxModalDialogHook
 {

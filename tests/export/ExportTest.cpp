@@ -25,22 +25,6 @@
 namespace
 {
 
-// Reports through GoogleTest, and cancels a dialog that nobody expected
-// instead of showing it, which would block the run.
-class GTestModalHook : public wxTestingModalHook
-{
-public:
-    using wxTestingModalHook::wxTestingModalHook;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        const int answer = wxTestingModalHook::Enter(dialog);
-        return answer == wxID_NONE ? wxID_CANCEL : answer;
-    }
-    void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
-};
-
 // Texts with letters beyond ASCII, from this file's UTF-8.
 wxString U(const char* utf8)
 {
