@@ -78,7 +78,7 @@ wxTextCtrl* DepthField(wxWindow* dialog)
 wxStaticText* DepthLabel(wxWindow* dialog)
 {
     for (wxWindow* child : dialog->GetChildren())
-        if (auto* label = wxDynamicCast(child, wxStaticText))
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
             return label;
     return nullptr;
 }
