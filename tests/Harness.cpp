@@ -3,6 +3,8 @@
 #include "model/ThesaurusFile.h"
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/listbox.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -69,6 +71,24 @@ std::string ReadBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+wxString ReadClipboard()
+{
+    wxClipboardLocker locker;
+    if (!locker)
+        return "<clipboard closed>";
+    wxTextDataObject data;
+    if (!wxTheClipboard->GetData(data))
+        return "<no text>";
+    return data.GetText();
+}
+
+void WriteClipboard(const wxString& text)
+{
+    wxClipboardLocker locker;
+    ASSERT_FALSE(!locker);
+    wxTheClipboard->SetData(new wxTextDataObject(text));
 }
 
 wxString ToWx(const std::filesystem::path& path)

@@ -76,6 +76,10 @@ private:
 };
 
 std::string ReadBytes(const std::filesystem::path& path);
+
+// The clipboard's text, or a marker text when it holds none.
+wxString ReadClipboard();
+void WriteClipboard(const wxString& text);
 wxString ToWx(const std::filesystem::path& path);
 
 // Yields to the toolkit until done() holds or the time runs out.

@@ -74,23 +74,6 @@ const char* AnswerName(int answer)
     return answer == wxYES ? "Yes" : answer == wxNO ? "No" : "Cancel";
 }
 
-wxString ReadClipboard()
-{
-    wxClipboardLocker locker;
-    if (!locker)
-        return "<clipboard closed>";
-    wxTextDataObject data;
-    if (!wxTheClipboard->GetData(data))
-        return "<no text>";
-    return data.GetText();
-}
-
-void WriteClipboard(const wxString& text)
-{
-    wxClipboardLocker locker;
-    ASSERT_FALSE(!locker);
-    wxTheClipboard->SetData(new wxTextDataObject(text));
-}
 
 } // namespace
 

@@ -31,23 +31,6 @@ wxString U(const char* utf8)
     return wxString::FromUTF8(utf8);
 }
 
-wxString ReadClipboard()
-{
-    wxClipboardLocker locker;
-    if (!locker)
-        return "<clipboard closed>";
-    wxTextDataObject data;
-    if (!wxTheClipboard->GetData(data))
-        return "<no text>";
-    return data.GetText();
-}
-
-void WriteClipboard(const wxString& text)
-{
-    wxClipboardLocker locker;
-    ASSERT_FALSE(!locker);
-    wxTheClipboard->SetData(new wxTextDataObject(text));
-}
 
 // The six check boxes in the order of their flags' letters "_abcde" (the
 // file's tags): Czech name, See, Also, then the English ones.

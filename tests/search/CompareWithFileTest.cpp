@@ -2,9 +2,7 @@
 // from, the report in the result list, its entries, and what a cancelled or
 // failed comparison leaves.
 
-#include "Harness.h"
-
-#include "search/ResultsFrame.h"
+#include "CheckTest.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -14,34 +12,17 @@
 
 using Texts = std::vector<wxString>;
 
-class CompareWithFileTest : public MainWindowTest
+class CompareWithFileTest : public CheckTest
 {
 protected:
-    ResultsFrameClass* Rf() const { return ResultsFrame; }
-
     void Find(const wxString& searchText, int mode = ListMode_CompareWithFile)
     {
         Rf()->SearchText->SetValue(searchText);
-        Rf()->ListModeChoice->SetSelection(mode);
-        wxCommandEvent choice(wxEVT_CHOICE, ID_ListModeChoice);
-        choice.SetEventObject(Rf()->ListModeChoice);
-        choice.SetInt(mode);
-        Rf()->ListModeChoice->ProcessWindowEvent(choice);
-        auto* button = wxDynamicCast(Rf()->FindWindow(ID_FindButton), wxButton);
-        ASSERT_NE(button, nullptr);
-        wxCommandEvent event(wxEVT_BUTTON, ID_FindButton);
-        event.SetEventObject(button);
-        button->ProcessWindowEvent(event);
+        ChooseMode(mode);
+        PressFind();
     }
 
-    void Select(int index)
-    {
-        FoundListBox->SetSelection(index);
-        wxCommandEvent event(wxEVT_LISTBOX, ID_FoundListBox);
-        event.SetEventObject(FoundListBox);
-        event.SetInt(index);
-        FoundListBox->ProcessWindowEvent(event);
-    }
+    void Select(int index) { SelectResult(index); }
 
     // "Czech label of the named heading: entry text", "-" for no heading.
     Texts Results() const

@@ -8,8 +8,6 @@
 #include "model/ThesaurusFile.h"
 #include "tool/KzvTool.h"
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/testing.h>
 
 #include <sstream>
@@ -143,20 +141,12 @@ TEST_F(ToolAgreementTest, ExportPrintsWhatTheClipboardReceives)
 {
     const std::string file = temp.Write("thesaurus.kzv", Thesaurus).string();
     LoadThesaurus(wxString::FromUTF8(file));
-    {
-        wxClipboardLocker locker;
-        wxTheClipboard->SetData(new wxTextDataObject("before"));
-    }
+    WriteClipboard("before");
     CzTree->ContextItem = CzTree->GetRootItem();
     wxCommandEvent command(wxEVT_MENU, ID_TextExport);
     command.SetEventObject(CzTree);
     wxTEST_DIALOG(CzTree->ProcessWindowEvent(command), TickBothNames());
-    wxTextDataObject data;
-    {
-        wxClipboardLocker locker;
-        ASSERT_TRUE(wxTheClipboard->GetData(data));
-    }
-    const std::string clipboard = data.GetText().utf8_string();
+    const std::string clipboard = ReadClipboard().utf8_string();
     ASSERT_NE(clipboard, "before");
 
     std::ostringstream out, err;
