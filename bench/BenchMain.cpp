@@ -12,6 +12,7 @@
 #include "core/ExportLines.h"
 #include "core/FileBytes.h"
 #include "core/HeadingList.h"
+#include "core/RecordArena.h"
 #include "core/ReferenceList.h"
 #include "core/ThesaurusFormat.h"
 #include "export/ExportDialog.h"
@@ -126,10 +127,11 @@ void ResetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// The heap in use, with the record arena's chunks, which it maps itself.
 size_t HeapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + RecordArena::BytesHeld();
 }
 
 void Settle()
@@ -315,6 +317,20 @@ std::pair<double, size_t> RunTool(const std::vector<std::string>& args)
     return {seconds, kilobytes * 1024};
 }
 
+// Exit, timed until the window is gone.
+double CloseMainWindow()
+{
+    CzTree->Modified = false;
+    return Seconds([] {
+        MainFrame->Close(false);
+        while (MainFrame)
+            Settle();
+    });
+}
+
+// "load" as the first argument measures only reading, loading and New.
+bool LoadRowsOnly = false;
+
 void Measure(size_t headings, const std::filesystem::path& folder)
 {
     const auto utf8Path = folder / ("thesaurus-" + std::to_string(headings) + ".txt");
@@ -355,6 +371,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         }
     }
     double floorSeconds = 0;
+    double floorDeleteSeconds = 0;
     size_t floorBytes = 0;
     {
         auto* frame = new wxFrame(nullptr, wxID_ANY, "floor", wxPoint(50, 50), wxSize(800, 600));
@@ -387,6 +404,11 @@ void Measure(size_t headings, const std::filesystem::path& folder)
             Settle();
         });
         floorBytes = HeapInUse() - before;
+        floorDeleteSeconds = Seconds([&] {
+            cz->DeleteAllItems();
+            en->DeleteAllItems();
+            Settle();
+        });
         frame->Destroy();
         Settle();
     }
@@ -416,16 +438,26 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     // Emptying the trees (as New does), then loading once more into memory
     // the first load touched: reading, parsing and building without the
     // system's first touch of fresh memory.
-    Report("New on the loaded thesaurus", headings, Ms(Seconds([&] {
-               ClearTrees();
-               Settle();
-           })));
+    const double newSeconds = Seconds([&] {
+        ClearTrees();
+        Settle();
+    });
+    Report("floor: delete the items of two bare trees", headings, Ms(floorDeleteSeconds));
+    Report("New on the loaded thesaurus", headings, Ms(newSeconds));
+    Report("  / delete floor", headings, Fixed(newSeconds / floorDeleteSeconds, "x"));
     const double reloadSeconds = Seconds([&] {
         LoadThesaurus(utf8File);
         Settle();
     });
     Report("load into memory already touched", headings, Ms(reloadSeconds));
     Report("  / floor", headings, Fixed(reloadSeconds / floorSeconds, "x"));
+    if (LoadRowsOnly)
+    {
+        LoadThesaurus(utf8File);
+        Settle();
+        Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
+        return;
+    }
 
     const auto savedPath = folder / "saved.txt";
     const double saveSeconds = Best(3, [] {}, [&] { WriteThesaurus(wxString::FromUTF8(savedPath.string())); });
@@ -664,10 +696,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         }
     }
 
-    CzTree->Modified = false;
-    MainFrame->Close(false);
-    while (MainFrame)
-        Settle();
+    Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
 }
 
 // Files that are no thesaurus: each is loaded by the program as a user would
@@ -738,8 +767,9 @@ int main(int argc, char** argv)
 {
     // "mistaken" alone measures only the files that are no thesaurus.
     const bool mistakenOnly = argc == 2 && std::string(argv[1]) == "mistaken";
+    LoadRowsOnly = argc >= 2 && std::string(argv[1]) == "load";
     std::vector<size_t> sizes;
-    for (int i = 1; i < argc; ++i)
+    for (int i = LoadRowsOnly ? 2 : 1; i < argc; ++i)
         sizes.push_back(std::strtoull(argv[i], nullptr, 10));
     if (sizes.empty())
         sizes = {10000, 100000, 500000};
@@ -789,7 +819,8 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
-    MeasureMistakenFiles(folder);
+    if (!LoadRowsOnly)
+        MeasureMistakenFiles(folder);
     std::filesystem::remove_all(folder);
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -9,8 +9,15 @@ wxString RecordText::ToWx() const
     return text;
 }
 
+void RecordText::Assign(const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    handle = RecordArena::StoreText({utf8.data(), utf8.length()});
+}
+
 void RecordText::ToWx(wxString& text) const
 {
+    const std::string_view utf8 = View();
     // Decoded straight into the string's own buffer: every label of a file
     // goes through here once on its way into a tree.
     {
@@ -49,7 +56,7 @@ void RecordText::ToWx(wxString& text) const
 
 std::ostream& operator<<(std::ostream& out, const RecordText& text)
 {
-    return out << text.Utf8();
+    return out << text.View();
 }
 
 std::vector<std::string_view> SplitLinesUtf8(std::string_view list)

@@ -1,29 +1,60 @@
 #pragma once
 
+#include "core/RecordArena.h"
+
 #include <wx/string.h>
 
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-// A text of a heading record, kept as UTF-8. Thesaurus texts are mostly
-// ASCII, so this takes about a quarter of the memory of a wide string, and a
-// file read as UTF-8 goes into the records without conversion. Converts to
-// and from wxString wherever the toolkit needs one.
+// A text of a heading record, kept as UTF-8 in the record arena and named by
+// a 32-bit handle: thesaurus texts are mostly ASCII and short, and half a
+// million headings hold six of them each. A file read as UTF-8 goes into the
+// records without conversion. Converts to and from wxString wherever the
+// toolkit needs one. The bytes of a text never change; assigning stores new
+// ones.
 class RecordText
 {
 public:
     RecordText() = default;
-    RecordText(const wxString& text) : utf8(text.utf8_string()) {}
-    RecordText(const char* utf8Text) : utf8(utf8Text) {}
+    RecordText(const wxString& text) { Assign(text); }
+    RecordText(const char* utf8Text) : handle(RecordArena::StoreText(utf8Text)) {}
     RecordText(const wchar_t* text) : RecordText(wxString(text)) {}
+    RecordText(const RecordText& other) : handle(RecordArena::StoreText(other.View())) {}
+    RecordText(RecordText&& other) noexcept : handle(std::exchange(other.handle, 0)) {}
+    ~RecordText() { RecordArena::ReleaseText(handle); }
+
+    RecordText& operator=(const RecordText& other)
+    {
+        if (this != &other)
+            Replace(RecordArena::StoreText(other.View()));
+        return *this;
+    }
+    RecordText& operator=(RecordText&& other) noexcept
+    {
+        if (this != &other)
+            Replace(std::exchange(other.handle, 0));
+        return *this;
+    }
+    // The old bytes go first, so that typing, which replaces the text that
+    // was stored last, reuses their place.
+    RecordText& operator=(const wxString& text)
+    {
+        clear();
+        Assign(text);
+        return *this;
+    }
+    RecordText& operator=(const char* utf8Text) { return *this = FromUtf8(utf8Text); }
+    RecordText& operator=(const wchar_t* text) { return *this = wxString(text); }
 
     // Takes bytes that are known to be valid UTF-8.
     static RecordText FromUtf8(std::string_view bytes)
     {
         RecordText text;
-        text.utf8.assign(bytes);
+        text.handle = RecordArena::StoreText(bytes);
         return text;
     }
 
@@ -32,19 +63,24 @@ public:
     // The same into an existing string, reusing its buffer.
     void ToWx(wxString& into) const;
 
-    const std::string& Utf8() const { return utf8; }
-    std::string& Utf8() { return utf8; }
-    std::string_view View() const { return utf8; }
-    bool empty() const { return utf8.empty(); }
-    void clear() { utf8.clear(); }
+    std::string_view View() const { return RecordArena::TextOf(handle); }
+    bool empty() const { return handle == 0; }
+    void clear() { Replace(0); }
 
-    friend bool operator==(const RecordText& a, const RecordText& b) { return a.utf8 == b.utf8; }
-    friend bool operator==(const RecordText& a, const wxString& b) { return a.utf8 == b.utf8_string(); }
-    friend bool operator==(const RecordText& a, const char* b) { return a.utf8 == b; }
+    friend bool operator==(const RecordText& a, const RecordText& b) { return a.View() == b.View(); }
+    friend bool operator==(const RecordText& a, const wxString& b) { return a.View() == b.utf8_string(); }
+    friend bool operator==(const RecordText& a, const char* b) { return a.View() == b; }
     friend bool operator==(const RecordText& a, const wchar_t* b) { return a == wxString(b); }
 
 private:
-    std::string utf8;
+    void Assign(const wxString& text);
+    void Replace(RecordArena::TextHandle with)
+    {
+        RecordArena::ReleaseText(handle);
+        handle = with;
+    }
+
+    RecordArena::TextHandle handle = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, const RecordText& text);

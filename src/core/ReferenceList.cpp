@@ -10,12 +10,18 @@ std::vector<wxString> SplitReferenceLines(const RecordText& list)
     return lines;
 }
 
+void AppendLine(std::string& list, std::string_view utf8Text)
+{
+    if (!list.empty())
+        list += '\n';
+    list.append(utf8Text);
+}
+
 void AppendLine(RecordText& list, std::string_view utf8Text)
 {
-    std::string& bytes = list.Utf8();
-    if (!bytes.empty())
-        bytes += '\n';
-    bytes.append(utf8Text);
+    std::string joined(list.View());
+    AppendLine(joined, utf8Text);
+    list = RecordText::FromUtf8(joined);
 }
 
 void SortLines(RecordText& text, FileEncoding encoding)
@@ -25,10 +31,11 @@ void SortLines(RecordText& text, FileEncoding encoding)
     std::vector<std::string_view> lines = SplitLinesUtf8(text.View());
     std::sort(lines.begin(), lines.end(),
               [encoding](std::string_view a, std::string_view b) { return CompareInFileOrder(a, b, encoding, true) < 0; });
-    RecordText sorted;
+    std::string sorted;
+    sorted.reserve(text.View().size());
     for (std::string_view line : lines)
         AppendLine(sorted, line);
-    text = std::move(sorted);
+    text = RecordText::FromUtf8(sorted);
 }
 
 bool ListContains(const RecordText& list, const RecordText& pattern)

@@ -13,6 +13,7 @@
 std::vector<wxString> SplitReferenceLines(const RecordText& list);
 
 // Appends text as a further line: a single "\n" first unless the list is empty.
+void AppendLine(std::string& list, std::string_view utf8Text);
 void AppendLine(RecordText& list, std::string_view utf8Text);
 inline void AppendLine(RecordText& list, const RecordText& text) { AppendLine(list, text.View()); }
 

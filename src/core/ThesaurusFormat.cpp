@@ -16,10 +16,56 @@ DepthSplit SplitDepth(std::string_view line)
     return split;
 }
 
+namespace
+{
+
+// One field's text while a line is read: the value itself while it is one
+// piece, joined into a buffer once a reference list has several.
+class FieldValue
+{
+public:
+    explicit FieldValue(std::string& buffer) : buffer(buffer) {}
+
+    void Set(std::string_view value)
+    {
+        text = value;
+        joined = false;
+    }
+    // As AppendLine: a single "\n" first unless the list is empty.
+    void Append(std::string_view value)
+    {
+        if (text.empty())
+        {
+            Set(value);
+            return;
+        }
+        if (!joined)
+        {
+            buffer.assign(text);
+            joined = true;
+        }
+        buffer += '\n';
+        buffer.append(value);
+        text = buffer;
+    }
+    RecordText Store() const { return RecordText::FromUtf8(text); }
+
+private:
+    std::string& buffer;
+    std::string_view text;
+    bool joined = false;
+};
+
+} // namespace
+
 HeadingRecord ParseRecord(std::string_view rest)
 {
-    HeadingRecord record;
-    // Values are copied straight from the line: this runs once per heading.
+    // Values are taken straight from the line and each text is stored once:
+    // this runs once per heading. The buffers keep their room from line to
+    // line.
+    static thread_local std::string buffers[6];
+    FieldValue czLabel(buffers[0]), czSee(buffers[1]), czAlso(buffers[2]), enLabel(buffers[3]), enSee(buffers[4]),
+        enAlso(buffers[5]);
     size_t start = 0;
     while (start <= rest.size())
     {
@@ -31,17 +77,24 @@ HeadingRecord ParseRecord(std::string_view rest)
             const std::string_view value = rest.substr(start + 1, end - start - 1);
             switch (rest[start])
             {
-                case '_': record.CzLabel.Utf8().assign(value); break;
-                case 'c': record.EnLabel.Utf8().assign(value); break;
-                case 'a': AppendLine(record.CzSee, value); break;
-                case 'b': AppendLine(record.CzAlso, value); break;
-                case 'd': AppendLine(record.EnSee, value); break;
-                case 'e': AppendLine(record.EnAlso, value); break;
+                case '_': czLabel.Set(value); break;
+                case 'c': enLabel.Set(value); break;
+                case 'a': czSee.Append(value); break;
+                case 'b': czAlso.Append(value); break;
+                case 'd': enSee.Append(value); break;
+                case 'e': enAlso.Append(value); break;
                 default: break;
             }
         }
         start = end + 1;
     }
+    HeadingRecord record;
+    record.CzLabel = czLabel.Store();
+    record.CzSee = czSee.Store();
+    record.CzAlso = czAlso.Store();
+    record.EnLabel = enLabel.Store();
+    record.EnSee = enSee.Store();
+    record.EnAlso = enAlso.Store();
     return record;
 }
 

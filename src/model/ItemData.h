@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HeadingRecord.h"
+#include "core/RecordArena.h"
 
 #include <wx/treebase.h>
 
@@ -23,6 +24,10 @@ public:
         return *this;
     }
 
+    // Records live in the record arena, next to their texts.
+    static void* operator new(size_t bytes) { return RecordArena::AllocateObject(bytes); }
+    static void operator delete(void* object, size_t bytes) { RecordArena::FreeObject(object, bytes); }
+
     wxTreeItemId EnId;
     wxTreeItemId CzId;
 };
@@ -32,5 +37,7 @@ class PItemData : public wxTreeItemData
 {
 public:
     explicit PItemData(ItemData* data) : Data(data) {}
+    static void* operator new(size_t bytes) { return RecordArena::AllocateObject(bytes); }
+    static void operator delete(void* object, size_t bytes) { RecordArena::FreeObject(object, bytes); }
     ItemData* Data;
 };

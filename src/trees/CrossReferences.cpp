@@ -55,7 +55,7 @@ int DeleteAlso(CzTreeClass* tree, const wxTreeItemId& item, const wxString& text
             continue;
         named = b;
         RecordText& answers = AlsoList(*tree->Record(b), czech);
-        RecordText kept;
+        std::string kept;
         for (std::string_view answer : SplitLinesUtf8(answers.View()))
         {
             if (answer == label.View())
@@ -63,7 +63,7 @@ int DeleteAlso(CzTreeClass* tree, const wxTreeItemId& item, const wxString& text
             else
                 AppendLine(kept, answer);
         }
-        answers = std::move(kept);
+        answers = RecordText::FromUtf8(kept);
     }
     if (czech && named.IsOk())
         count += DeleteAlso(tree, item, tree->Record(named)->EnLabel, false, czIndex, enIndex);

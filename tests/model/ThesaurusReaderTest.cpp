@@ -23,7 +23,7 @@ std::string Outline(const wxTreeItemId& czItem, int indent = 0)
     for (const wxTreeItemId& child : ChildrenOf(*CzTree, czItem))
     {
         const ItemData* record = CzTree->Record(child);
-        text += std::string(indent * 2, ' ') + record->CzLabel.Utf8() + "|" +
+        text += std::string(indent * 2, ' ') + std::string(record->CzLabel.View()) + "|" +
                 EnTree->GetItemText(record->EnId).utf8_string() + "\n";
         text += Outline(child, indent + 1);
     }
@@ -171,8 +171,8 @@ TEST_F(ThesaurusReaderTest, LongLabelIsKeptWholeAndShownShortened)
 
     const wxTreeItemId item = ChildrenOf(*CzTree, CzTree->GetRootItem()).at(0);
     const ItemData* record = CzTree->Record(item);
-    EXPECT_EQ(record->CzLabel.Utf8(), label);
-    EXPECT_EQ(record->CzSee.Utf8(), see);
+    EXPECT_EQ(std::string(record->CzLabel.View()), label);
+    EXPECT_EQ(record->CzSee.View(), see);
     const wxString shown = CzTree->GetItemText(item);
     EXPECT_EQ(shown, wxString(std::string(1000, 'x')) + wxString::FromUTF8("\xE2\x80\xA6"));
 

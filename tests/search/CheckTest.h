@@ -66,7 +66,7 @@ protected:
     {
         std::vector<std::string> records;
         for (const HeadingRef& heading : CollectHeadings(CzTree->GetRootItem()).List)
-            records.push_back(SerializeRecord(*heading.Record).Utf8());
+            records.push_back(std::string(SerializeRecord(*heading.Record).View()));
         return records;
     }
 };
