@@ -677,22 +677,36 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         const auto changedPath = folder / ("thesaurus-" + std::to_string(headings) + "-changed.txt");
         const std::string file = utf8Path.string();
         const double fileBytes = static_cast<double>(std::filesystem::file_size(utf8Path));
+        // Its memory bound: 1.5 times each file it reads plus that file's
+        // records, as this process reads them.
+        double recordBytes = 0;
+        {
+            const size_t arenaBefore = RecordArena::BytesHeld();
+            ThesaurusHeadings read;
+            ReadThesaurusHeadings(utf8File, read);
+            recordBytes = static_cast<double>(RecordArena::BytesHeld() - arenaBefore +
+                                              read.Records.size() * sizeof(HeadingRecord));
+        }
+        const double bound = 1.5 * fileBytes + recordBytes;
+        Report("kzvtool: bound per file read (1.5 x file + records)", headings, Fixed(bound / 1e6, " MB"));
         const struct
         {
             std::string Name;
             std::vector<std::string> Args;
+            int Files;
         } runs[] = {
-            {"kzvtool check", {"check", file}},
-            {"kzvtool compare, same file", {"compare", file, file}},
-            {"kzvtool compare, 1 % changed", {"compare", file, changedPath.string()}},
-            {"kzvtool export, everything", {"export", file, "--fields", "cz,cz-see,cz-also,en,en-see,en-also"}},
+            {"kzvtool check", {"check", file}, 1},
+            {"kzvtool compare, same file", {"compare", file, file}, 2},
+            {"kzvtool compare, 1 % changed", {"compare", file, changedPath.string()}, 2},
+            {"kzvtool export, everything", {"export", file, "--fields", "cz,cz-see,cz-also,en,en-see,en-also"}, 1},
         };
-        for (const auto& [name, args] : runs)
+        for (const auto& [name, args, files] : runs)
         {
             std::pair<double, size_t> best{1e9, 0};
             for (int i = 0; i < 3; ++i)
                 best = std::min(best, RunTool(args));
-            Report(name, headings, Ms(best.first) + " (" + Fixed(double(best.second) / fileBytes, "x") + " file)");
+            Report(name, headings,
+                   Ms(best.first) + " (peak " + Fixed(double(best.second) / (files * bound), "x") + " the bound)");
         }
     }
 

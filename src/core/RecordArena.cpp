@@ -1,5 +1,7 @@
 #include "core/RecordArena.h"
 
+#include "core/HugePages.h"
+
 #include <sys/mman.h>
 
 #include <cstring>
@@ -80,12 +82,9 @@ Chunk* MapChunk(Arena& arena, size_t bytes, bool aligned)
         if (tail > 0)
             munmap(alignedBase + bytes, tail);
         base = alignedBase;
-#ifdef MADV_HUGEPAGE
-        // One fault per chunk instead of 512, and fewer misses of the
-        // address cache on the walks over all records. Asking the system to
-        // fill the chunk at once (MADV_POPULATE_WRITE) measured no faster.
-        madvise(base, bytes, MADV_HUGEPAGE);
-#endif
+        // Asking the system to fill the chunk at once (MADV_POPULATE_WRITE)
+        // measured no faster than this.
+        PreferHugePages(base, bytes);
     }
     auto* chunk = new (base) Chunk{bytes, sizeof(Chunk), 1, index};
     arena.Chunks[index] = chunk;

@@ -1,5 +1,7 @@
 #include "core/TextIndex.h"
 
+#include "core/HugePages.h"
+
 #include <bit>
 #include <functional>
 
@@ -14,9 +16,24 @@ uint32_t HashOf(std::string_view text)
 
 } // namespace
 
+namespace
+{
+
+// The table is touched at random: huge pages save most of the address
+// cache's misses and the faults of a fresh table.
+template <typename T>
+void ResizeFresh(std::vector<T>& vector, size_t size)
+{
+    vector.reserve(size);
+    PreferHugePages(vector.data(), size * sizeof(T));
+    vector.resize(size);
+}
+
+} // namespace
+
 TextIndex::TextIndex(size_t expected)
 {
-    slots.resize(std::bit_ceil(std::max<size_t>(expected * 2, 16)));
+    ResizeFresh(slots, std::bit_ceil(std::max<size_t>(expected * 2, 16)));
     texts.reserve(expected);
 }
 
@@ -52,7 +69,8 @@ uint32_t TextIndex::Find(std::string_view text) const
 
 void TextIndex::Grow()
 {
-    std::vector<Slot> old(slots.size() * 2);
+    std::vector<Slot> old;
+    ResizeFresh(old, slots.size() * 2);
     old.swap(slots);
     const size_t mask = slots.size() - 1;
     for (const Slot& slot : old)

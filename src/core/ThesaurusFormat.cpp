@@ -1,5 +1,6 @@
 #include "core/ThesaurusFormat.h"
 
+#include "core/HugePages.h"
 #include "core/ReferenceList.h"
 
 #include <cstring>
@@ -194,6 +195,7 @@ std::vector<std::string_view> SplitFileLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
     lines.reserve(text.size() / 64 + 1);
+    PreferHugePages(lines.data(), lines.capacity() * sizeof(lines[0]));
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* start = begin;
