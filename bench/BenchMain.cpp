@@ -34,6 +34,8 @@
 #include <wx/testing.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <spawn.h>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -301,19 +303,25 @@ std::pair<double, size_t> RunTool(const std::vector<std::string>& args)
     for (std::string& arg : command)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    // Spawned without copying this process's page tables: after a fork
+    // every page of the loaded thesaurus would fault on its next write,
+    // which would show in whatever is measured next.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        std::freopen("/dev/null", "w", stdout);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        std::fprintf(stderr, "warning: %s could not be started\n", argv[0]);
+    posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     ::waitpid(child, &status, 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The figure is the last line; a line about the exit status may come first.
     size_t kilobytes = 0;
-    std::ifstream(peakFile) >> kilobytes;
+    std::ifstream peak(peakFile);
+    for (std::string line; std::getline(peak, line);)
+        kilobytes = std::strtoull(line.c_str(), nullptr, 10);
     return {seconds, kilobytes * 1024};
 }
 
@@ -548,11 +556,16 @@ void Measure(size_t headings, const std::filesystem::path& folder)
                 break;
             }
         }
+        // As a press on the heading's label starts a drag.
+        CzTree->PressedItem = subtree;
         wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, CzTree, subtree);
         CzTree->ProcessWindowEvent(begin);
         wxTreeEvent end(wxEVT_TREE_END_DRAG, CzTree, target);
+        const size_t targetChildren = CzTree->GetChildrenCount(target, false);
         Report("move subtree", headings,
                Ms(Seconds([&] { CzTree->ProcessWindowEvent(end); })) + " (" + std::to_string(size) + ")");
+        if (CzTree->GetChildrenCount(target, false) != targetChildren + 1)
+            std::fprintf(stderr, "warning: the subtree was not moved\n");
     }
 
     // Compare with file, from Find to the report shown in the search window:

@@ -1,6 +1,7 @@
 #include "core/ExportLines.h"
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -80,7 +81,7 @@ std::string ExportLine(const HeadingRecord& record, const FieldSelection& select
 }
 
 void ExportSubtree(std::string& out, const HeadingList& below, const FieldSelection& selection,
-                   const ExportWords& words)
+                   const ExportWords& words, const ExportFlush& flush)
 {
     const auto written = [&selection](const HeadingRef& heading) {
         return selection.Depth == 0 || selection.Depth >= heading.Depth;
@@ -101,7 +102,8 @@ void ExportSubtree(std::string& out, const HeadingList& below, const FieldSelect
         if (written(below[i]))
             size += 4 * static_cast<size_t>(below[i].Depth) + LineSizeBound(*below[i].Record, selection, words);
     }
-    out.reserve(out.size() + size);
+    if (!flush)
+        out.reserve(out.size() + size);
 
     // prefix holds the continuations of the ancestors of the heading written
     // last, four characters per level.
@@ -117,7 +119,11 @@ void ExportSubtree(std::string& out, const HeadingList& below, const FieldSelect
         AppendExportLine(out, *heading.Record, selection, words);
         out += '\n';
         prefix += hasNext[i] ? "|   " : "    ";
+        if (flush && out.size() >= FlushBytes)
+            flush(out);
     }
+    if (flush)
+        flush(out);
 }
 
 std::string ExportSubtreeText(const HeadingRecord& start, const HeadingList& below,
@@ -145,4 +151,16 @@ int32_t ReadDepthText(std::string_view text)
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
         value = std::min(value * 10 + (text[i] - '0'), beyond);
     return static_cast<int32_t>(std::clamp<int64_t>(negative ? -value : value, INT32_MIN, INT32_MAX));
+}
+
+void WriteSubtreeExport(std::ostream& out, const HeadingRecord& start, const HeadingList& below,
+                        const FieldSelection& selection, const ExportWords& words)
+{
+    std::string text;
+    AppendExportLine(text, start, selection, words);
+    text += '\n';
+    ExportSubtree(text, below, selection, words, [&out](std::string& piece) {
+        out << piece;
+        piece.clear();
+    });
 }

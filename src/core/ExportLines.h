@@ -5,6 +5,8 @@
 #include "core/HeadingRecord.h"
 
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -29,13 +31,20 @@ std::string ExportLine(const HeadingRecord& record, const FieldSelection& select
 // level are still to come. below holds the headings under a starting heading
 // (Depth 1 for its children); a heading deeper than selection.Depth is left
 // out unless Depth is 0, so a negative Depth leaves out all of them.
+// When flush is given, it is called to empty out whenever out holds a
+// megabyte, and once at the end, so that the whole text is never held.
+using ExportFlush = std::function<void(std::string& out)>;
+constexpr size_t FlushBytes = size_t{1} << 20;
 void ExportSubtree(std::string& out, const HeadingList& below, const FieldSelection& selection,
-                   const ExportWords& words);
+                   const ExportWords& words, const ExportFlush& flush = {});
 
 // The whole subtree export: the starting heading's line, then the headings
 // below it. Every line ends with "\n".
 std::string ExportSubtreeText(const HeadingRecord& start, const HeadingList& below,
                               const FieldSelection& selection, const ExportWords& words);
+// The same text written to a stream piece by piece.
+void WriteSubtreeExport(std::ostream& out, const HeadingRecord& start, const HeadingList& below,
+                        const FieldSelection& selection, const ExportWords& words);
 
 // Reads a depth as typed: leading blanks and a sign, then digits up to the
 // first other character; a text that does not begin so gives 0, and a number

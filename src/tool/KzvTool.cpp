@@ -152,7 +152,7 @@ int Export(const std::string& name, const ExportOptions& options, std::ostream& 
     root.EnLabel = "/";
     if (!options.From)
     {
-        out << ExportSubtreeText(root, file.Headings, selection, ExportWords());
+        WriteSubtreeExport(out, root, file.Headings, selection, ExportWords());
         return Clean;
     }
     std::vector<size_t> carriers;
@@ -166,8 +166,8 @@ int Export(const std::string& name, const ExportOptions& options, std::ostream& 
             << " the Czech label " << *options.From << "\n";
         return Failed;
     }
-    out << ExportSubtreeText(*file.Headings[carriers[0]].Record, SubtreeOf(file.Headings, carriers[0]), selection,
-                             ExportWords());
+    WriteSubtreeExport(out, *file.Headings[carriers[0]].Record, SubtreeOf(file.Headings, carriers[0]), selection,
+                       ExportWords());
     return Clean;
 }
 

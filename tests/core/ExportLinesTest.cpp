@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sstream>
 
 namespace
 {
@@ -71,6 +72,22 @@ TEST(ExportSubtree, ExampleAsOneText)
               "\\-- Cz2/En2\n"
               "    +-- Cz21/En21\n"
               "    \\-- Cz22/En22\n");
+}
+
+// The command line writes a large export piece by piece instead of holding
+// it whole; the pieces must join into the same text.
+TEST(ExportSubtree, WrittenInPiecesAsOneText)
+{
+    std::string file;
+    for (int i = 0; i < 60000; ++i)
+        file += std::string(i % 4 == 0 ? "" : i % 4 == 3 ? "^.^." : "^.") + "^_heading " + std::to_string(i) +
+                "^cen " + std::to_string(i) + "^bnext " + std::to_string(i + 1) + "\n";
+    const ThesaurusHeadings below = Below(file.c_str());
+    const HeadingRecord start = Record("_Cz0^cEn0");
+    std::ostringstream written;
+    WriteSubtreeExport(written, start, below.Headings, Fields("_cb"), ExportWords());
+    EXPECT_GT(written.str().size(), 2 * FlushBytes);
+    EXPECT_EQ(written.str(), ExportSubtreeText(start, below.Headings, Fields("_cb"), ExportWords()));
 }
 
 TEST(ExportSubtree, DepthLimitsAndBarsAcrossLevels)

@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "core/RecordArena.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeSync.h"
 #include "panels/SeeAlsoTextCtrl.h"
@@ -229,4 +230,45 @@ TEST_F(ThesaurusReaderTest, DeeplyNestedFileLoads)
     EXPECT_EQ(CzTree->GetChildrenCount(CzTree->GetRootItem(), true), static_cast<size_t>(depth + 1));
     EXPECT_EQ(CzChildren(CzTree->GetRootItem()), (std::vector<wxString>{"L0", "Top"}));
     EXPECT_EQ(EnTree->GetChildrenCount(EnTree->GetRootItem(), true), static_cast<size_t>(depth + 1));
+}
+
+// Records and their texts share large blocks of memory: a block goes back
+// only when everything in it is gone, so a record that New forgot, or a text
+// that an edit did not release, keeps its block.
+TEST_F(ThesaurusReaderTest, NewGivesBackTheMemoryOfEveryRecord)
+{
+    constexpr size_t Block = size_t{2} << 20;
+    const size_t before = RecordArena::BytesHeld();
+    std::string file;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const std::string n = std::to_string(i);
+        file += "^_heading " + n + std::string(50, 'c') + "^a" + std::string(100, 's') + n + "^b" +
+                std::string(100, 'a') + n + "^cen " + n + "\r\n";
+        if (i % 10 == 0)
+            file += "^.^_child " + n + "^cchild en " + n + "\r\n";
+    }
+    LoadThesaurus(ToWx(temp.Write("many.kzv", file)));
+    ASSERT_EQ(CzTree->GetChildrenCount(CzTree->GetRootItem()), 22000u);
+    EXPECT_GE(RecordArena::BytesHeld(), before + 3 * Block);
+
+    // Edits that make texts longer: as typing stores a panel's text, and a
+    // label edit in the tree.
+    const wxTreeItemId edited = Cz("heading 7" + std::string(50, 'c'));
+    SynchronizeTrees(edited);
+    ItemData* record = CzTree->Record(edited);
+    for (int i = 0; i < 1000; ++i)
+        record->CzAlso = frame->CzAlsoPanel->GetValue() + "\nmore " + std::to_string(i);
+    EXPECT_TRUE(record->CzAlso.View().ends_with("\nmore 999"));
+    wxTreeEvent rename(wxEVT_TREE_END_LABEL_EDIT, CzTree, Cz("heading 8" + std::string(50, 'c')));
+    rename.SetLabel("a much longer label than before " + std::string(100, 'l'));
+    CzTree->ProcessWindowEvent(rename);
+    EXPECT_TRUE(Cz("a much longer label than before " + std::string(100, 'l')).IsOk());
+
+    CzTree->Modified = false;
+    Command(ID_New);
+    ASSERT_EQ(CzTree->GetChildrenCount(CzTree->GetRootItem()), 0u);
+    // The block being filled, and one that the Undo copy of the last heading
+    // may keep.
+    EXPECT_LE(RecordArena::BytesHeld(), before + 2 * Block);
 }
