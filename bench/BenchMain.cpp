@@ -561,10 +561,12 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, CzTree, subtree);
         CzTree->ProcessWindowEvent(begin);
         wxTreeEvent end(wxEVT_TREE_END_DRAG, CzTree, target);
-        const size_t targetChildren = CzTree->GetChildrenCount(target, false);
+        const wxString moved = CzTree->GetItemText(subtree);
         Report("move subtree", headings,
                Ms(Seconds([&] { CzTree->ProcessWindowEvent(end); })) + " (" + std::to_string(size) + ")");
-        if (CzTree->GetChildrenCount(target, false) != targetChildren + 1)
+        // The heading goes after the target, as its next sibling.
+        const wxTreeItemId after = CzTree->GetNextSibling(target);
+        if (!after.IsOk() || CzTree->GetItemText(after) != moved)
             std::fprintf(stderr, "warning: the subtree was not moved\n");
     }
 

@@ -3,6 +3,8 @@
 #include "core/FileBytes.h"
 #include "core/HeadingPlacement.h"
 
+#include <algorithm>
+
 std::string_view ParentLabel(const HeadingList& list, size_t index, std::string_view startLabel)
 {
     const int32_t parent = list[index].Parent;
@@ -55,6 +57,19 @@ void ParseHeadings(const std::vector<std::string_view>& lines, ThesaurusHeadings
     PlaceHeadings(lines, cursor, int32_t{-1}, 0, sink);
 }
 
+void ParseHeadings(std::string_view text, ThesaurusHeadings& out)
+{
+    // Line feeds count the lines of most files exactly; one pass over the
+    // text costs less than growing the lists.
+    const auto lineFeeds = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    out.Headings.reserve(lineFeeds + 1);
+    out.HeadingLines.reserve(lineFeeds + 1);
+    ListSink sink(out);
+    ReadLineSource lines(text);
+    uint32_t cursor = 0;
+    PlaceHeadings(lines, cursor, int32_t{-1}, 0, sink);
+}
+
 bool ReadThesaurusHeadings(const wxString& fileName, ThesaurusHeadings& out, wxString& reason)
 {
     std::string bytes;
@@ -62,7 +77,7 @@ bool ReadThesaurusHeadings(const wxString& fileName, ThesaurusHeadings& out, wxS
         return false;
     const DecodedText decoded = DecodeFileBytes(std::move(bytes));
     out.Format = decoded.Format;
-    ParseHeadings(SplitFileLines(decoded.Utf8), out);
+    ParseHeadings(std::string_view(decoded.Utf8), out);
     return true;
 }
 

@@ -44,6 +44,8 @@ struct ThesaurusHeadings
 
 // Places the lines of a decoded file text.
 void ParseHeadings(const std::vector<std::string_view>& lines, ThesaurusHeadings& out);
+// The same from the text itself, without holding all of its lines.
+void ParseHeadings(std::string_view text, ThesaurusHeadings& out);
 
 // Reads, decodes and places a thesaurus file as the editor loads it; false,
 // with the reason, when the file cannot be read.

@@ -191,40 +191,34 @@ RecordText SerializeRecord(const HeadingRecord& record)
     return RecordText::FromUtf8(line);
 }
 
+bool FileLineReader::Next(std::string_view& line)
+{
+    if (position >= text.size())
+        return false;
+    // memchr finds the line feeds fast; a CR before the next one is either
+    // the CR of a CR LF or a line end of its own.
+    if (nextLf == std::string_view::npos || nextLf < position)
+    {
+        const auto* lf =
+            static_cast<const char*>(std::memchr(text.data() + position, '\n', text.size() - position));
+        nextLf = lf ? static_cast<size_t>(lf - text.data()) : text.size();
+    }
+    const auto* cr = static_cast<const char*>(std::memchr(text.data() + position, '\r', nextLf - position));
+    const size_t stop = cr ? static_cast<size_t>(cr - text.data()) : nextLf;
+    line = text.substr(position, stop - position);
+    position = stop + 1;
+    if (cr && position == nextLf)
+        ++position; // CR LF ends one line
+    return true;
+}
+
 std::vector<std::string_view> SplitFileLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
     lines.reserve(text.size() / 64 + 1);
     PreferHugePages(lines.data(), lines.capacity() * sizeof(lines[0]));
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* start = begin;
-    // memchr finds the line feeds fast; a CR inside the piece before one is
-    // either the CR of a CR LF or a line end of its own.
-    while (start < end)
-    {
-        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
-        const char* pieceEnd = lf ? lf : end;
-        const char* cr;
-        while ((cr = static_cast<const char*>(std::memchr(start, '\r', static_cast<size_t>(pieceEnd - start)))))
-        {
-            lines.emplace_back(start, static_cast<size_t>(cr - start));
-            start = cr + 1;
-            if (start == lf)
-                ++start; // CR LF ends one line
-            if (start > pieceEnd)
-                break;
-        }
-        if (start > pieceEnd)
-            continue;
-        if (!lf)
-        {
-            if (start < end)
-                lines.emplace_back(start, static_cast<size_t>(end - start));
-            break;
-        }
-        lines.emplace_back(start, static_cast<size_t>(lf - start));
-        start = lf + 1;
-    }
+    FileLineReader reader(text);
+    for (std::string_view line; reader.Next(line);)
+        lines.push_back(line);
     return lines;
 }

@@ -27,6 +27,20 @@ RecordText SerializeRecord(const HeadingRecord& record);
 // Appends the same to a line being built.
 void AppendSerializedRecord(std::string& line, const HeadingRecord& record);
 
-// CR LF, LF and a lone CR each end a line; a terminator at the very end does
-// not start a further line.
+// The lines of a file text one after another. CR LF, LF and a lone CR each
+// end a line; a terminator at the very end does not start a further line.
+class FileLineReader
+{
+public:
+    explicit FileLineReader(std::string_view text) : text(text) {}
+    // The next line, or false after the last one.
+    bool Next(std::string_view& line);
+
+private:
+    std::string_view text;
+    size_t position = 0;
+    size_t nextLf = std::string_view::npos; // the first LF from position on, or the text's size
+};
+
+// All of them at once.
 std::vector<std::string_view> SplitFileLines(std::string_view text);

@@ -52,6 +52,28 @@ TEST(ParseHeadings, NestsAsTheEditorLoadsAndSkipsLinesTooDeep)
     EXPECT_TRUE(SubtreeOf(file.Headings, 2).empty());
 }
 
+// The command line reads a file's lines as it places them, without the
+// list of all lines; both ways must place every heading alike.
+TEST(ParseHeadings, FromTheTextAsFromItsLines)
+{
+    const std::string texts[] = {
+        "^_A\r\n^.^_A1\r\n^.^.^.^_deep\r\n^.^.^_A11\r\n^_B\r\n",
+        "^_A\r^.^_A1\r\r^.^.^_A11\n\r^_B\n^.^.^_deep\r\n^.^_B1",
+        "^.^_X\n^_Y\n\n",
+        "",
+        "\r\n",
+    };
+    for (const std::string& text : texts)
+    {
+        ThesaurusHeadings fromLines, fromText;
+        ParseHeadings(SplitFileLines(text), fromLines);
+        ParseHeadings(std::string_view(text), fromText);
+        EXPECT_EQ(Shape(fromText.Headings), Shape(fromLines.Headings)) << text;
+        EXPECT_EQ(fromText.HeadingLines, fromLines.HeadingLines) << text;
+        EXPECT_EQ(fromText.SkippedLines, fromLines.SkippedLines) << text;
+    }
+}
+
 TEST(ParseHeadings, FirstLineOneLevelDeepGoesUnderTheRoot)
 {
     // A line one level deeper before any heading of its level hangs under
