@@ -1,5 +1,7 @@
 #include "core/TextEncoding.h"
 
+#include "core/HugePages.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -65,6 +67,8 @@ public:
         size_t length = 0;
         for (char b : bytes)
             length += entries[static_cast<unsigned char>(b)].Length;
+        out.reserve(length + 3);
+        PreferHugePages(out.data(), out.capacity());
         out.resize(length + 3);
         char* dest = out.data();
         for (char b : bytes)
