@@ -336,7 +336,8 @@ double CloseMainWindow()
     });
 }
 
-// "load" as the first argument measures only reading, loading and New.
+// "load" as the first argument measures only reading, loading, New, saving
+// and closing.
 bool LoadRowsOnly = false;
 
 void Measure(size_t headings, const std::filesystem::path& folder)
@@ -459,6 +460,12 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     });
     Report("load into memory already touched", headings, Ms(reloadSeconds));
     Report("  / floor", headings, Fixed(reloadSeconds / floorSeconds, "x"));
+
+    const auto savedPath = folder / "saved.txt";
+    const double saveSeconds = Best(3, [] {}, [&] { WriteThesaurus(wxString::FromUTF8(savedPath.string())); });
+    Report("save", headings, Fixed(static_cast<double>(std::filesystem::file_size(savedPath)) / 1e6 / saveSeconds, " MB/s"));
+    if (ReadAll(savedPath) != ReadAll(utf8Path))
+        std::fprintf(stderr, "warning: the saved file differs from the loaded one\n");
     if (LoadRowsOnly)
     {
         LoadThesaurus(utf8File);
@@ -466,12 +473,6 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
         return;
     }
-
-    const auto savedPath = folder / "saved.txt";
-    const double saveSeconds = Best(3, [] {}, [&] { WriteThesaurus(wxString::FromUTF8(savedPath.string())); });
-    Report("save", headings, Fixed(static_cast<double>(std::filesystem::file_size(savedPath)) / 1e6 / saveSeconds, " MB/s"));
-    if (ReadAll(savedPath) != ReadAll(utf8Path))
-        std::fprintf(stderr, "warning: the saved file differs from the loaded one\n");
 
     const std::vector<wxTreeItemId> all = AllHeadings();
     auto pick = [&](size_t i) { return all[(i * 7919) % all.size()]; };

@@ -1,10 +1,13 @@
 #include "app/Globals.h"
 #include "app/MainFrame.h"
+#include "core/HugePages.h"
 #include "core/SafeFileWriter.h"
 #include "core/TextEncoding.h"
 #include "core/ThesaurusFormat.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeClasses.h"
+
+#include <wx/filename.h>
 
 namespace
 {
@@ -78,6 +81,14 @@ bool WriteLevel(const wxTreeItemId& parent, int level, std::string& out, wxStrin
 bool WriteThesaurus(const wxString& fileName)
 {
     std::string out;
+    // The new text is about as long as the file it replaces: room for it at
+    // once, in huge pages, instead of growing a text of many megabytes.
+    const wxULongLong previousSize = wxFileName::GetSize(fileName);
+    if (previousSize != wxInvalidSize)
+    {
+        out.reserve(static_cast<size_t>(previousSize.GetValue()) + static_cast<size_t>(previousSize.GetValue() / 8));
+        PreferHugePages(out.data(), out.capacity());
+    }
     if (MainFrame->FileFormat.ByteOrderMark)
         out = "\xEF\xBB\xBF";
     wxString reason;
