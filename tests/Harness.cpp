@@ -1,12 +1,15 @@
 #include "Harness.h"
 
 #include "model/ThesaurusFile.h"
+#include "search/ResultsFrame.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/listbox.h>
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -105,6 +108,35 @@ void Pump(int milliseconds)
         wxTheApp->ProcessIdle();
         wxMilliSleep(5);
     }
+}
+
+void ClickItemLabel(wxTreeCtrl* tree, const wxTreeItemId& item)
+{
+    tree->EnsureVisible(item);
+    Pump(30);
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+    wxUIActionSimulator sim;
+    sim.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxPoint(4, rect.GetHeight() / 2)));
+    sim.MouseClick();
+}
+
+void ClickFirstLine(wxListBox* list)
+{
+    const wxRect rect = list->GetScreenRect();
+    wxUIActionSimulator sim;
+    sim.MouseMove(rect.GetLeft() + 20, rect.GetTop() + 8);
+    Pump(50);
+    sim.MouseClick();
+}
+
+void PressSearchButton(int id)
+{
+    auto* button = wxDynamicCast(ResultsFrame->FindWindow(id), wxButton);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
 }
 
 bool WaitFor(const std::function<bool()>& done, int milliseconds)

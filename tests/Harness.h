@@ -10,6 +10,7 @@
 #include "model/TreeClasses.h"
 
 #include <gtest/gtest.h>
+#include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/testing.h>
 
@@ -81,6 +82,14 @@ std::string ReadBytes(const std::filesystem::path& path);
 wxString ReadClipboard();
 void WriteClipboard(const wxString& text);
 wxString ToWx(const std::filesystem::path& path);
+
+// Real mouse clicks, as a user makes them: on the label of a tree item, and
+// on the first line of a list.
+void ClickItemLabel(wxTreeCtrl* tree, const wxTreeItemId& item);
+void ClickFirstLine(wxListBox* list);
+
+// A press on a button of the search window, as the button reports it.
+void PressSearchButton(int id);
 
 // Yields to the toolkit until done() holds or the time runs out.
 bool WaitFor(const std::function<bool()>& done, int milliseconds = 3000);

@@ -80,8 +80,7 @@ bool ReadFileBytes(const wxString& fileName, std::string& bytes, wxString& reaso
     }
     // Read to the end rather than trusting the size, which may change while
     // another program writes the file.
-    bytes.reserve(static_cast<size_t>(st.st_size) + 1);
-    PreferHugePages(bytes.data(), bytes.capacity());
+    ReserveInHugePages(bytes, static_cast<size_t>(st.st_size) + 1);
     bytes.resize(static_cast<size_t>(st.st_size) + 1);
     size_t length = 0;
     for (;;)

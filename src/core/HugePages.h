@@ -8,3 +8,12 @@
 // instead of 4 KB, and walks over them miss the address cache less. Smaller
 // buffers are left alone.
 void PreferHugePages(const void* start, size_t bytes);
+
+// Reserves room for `size` elements of a fresh string or vector and asks
+// for huge pages for it.
+template <typename Container>
+void ReserveInHugePages(Container& container, size_t size)
+{
+    container.reserve(size);
+    PreferHugePages(container.data(), container.capacity() * sizeof(*container.data()));
+}

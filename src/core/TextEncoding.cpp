@@ -67,8 +67,7 @@ public:
         size_t length = 0;
         for (char b : bytes)
             length += entries[static_cast<unsigned char>(b)].Length;
-        out.reserve(length + 3);
-        PreferHugePages(out.data(), out.capacity());
+        ReserveInHugePages(out, length + 3);
         out.resize(length + 3);
         char* dest = out.data();
         for (char b : bytes)

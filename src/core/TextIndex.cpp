@@ -16,24 +16,13 @@ uint32_t HashOf(std::string_view text)
 
 } // namespace
 
-namespace
-{
-
 // The table is touched at random: huge pages save most of the address
 // cache's misses and the faults of a fresh table.
-template <typename T>
-void ResizeFresh(std::vector<T>& vector, size_t size)
-{
-    vector.reserve(size);
-    PreferHugePages(vector.data(), size * sizeof(T));
-    vector.resize(size);
-}
-
-} // namespace
-
 TextIndex::TextIndex(size_t expected)
 {
-    ResizeFresh(slots, std::bit_ceil(std::max<size_t>(expected * 2, 16)));
+    const size_t size = std::bit_ceil(std::max<size_t>(expected * 2, 16));
+    ReserveInHugePages(slots, size);
+    slots.resize(size);
     texts.reserve(expected);
 }
 
@@ -70,7 +59,8 @@ uint32_t TextIndex::Find(std::string_view text) const
 void TextIndex::Grow()
 {
     std::vector<Slot> old;
-    ResizeFresh(old, slots.size() * 2);
+    ReserveInHugePages(old, slots.size() * 2);
+    old.resize(slots.size() * 2);
     old.swap(slots);
     const size_t mask = slots.size() - 1;
     for (const Slot& slot : old)

@@ -215,8 +215,7 @@ bool FileLineReader::Next(std::string_view& line)
 std::vector<std::string_view> SplitFileLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
-    lines.reserve(text.size() / 64 + 1);
-    PreferHugePages(lines.data(), lines.capacity() * sizeof(lines[0]));
+    ReserveInHugePages(lines, text.size() / 64 + 1);
     FileLineReader reader(text);
     for (std::string_view line; reader.Next(line);)
         lines.push_back(line);

@@ -85,10 +85,7 @@ bool WriteThesaurus(const wxString& fileName)
     // once, in huge pages, instead of growing a text of many megabytes.
     const wxULongLong previousSize = wxFileName::GetSize(fileName);
     if (previousSize != wxInvalidSize)
-    {
-        out.reserve(static_cast<size_t>(previousSize.GetValue()) + static_cast<size_t>(previousSize.GetValue() / 8));
-        PreferHugePages(out.data(), out.capacity());
-    }
+        ReserveInHugePages(out, static_cast<size_t>(previousSize.GetValue() + previousSize.GetValue() / 8));
     if (MainFrame->FileFormat.ByteOrderMark)
         out = "\xEF\xBB\xBF";
     wxString reason;

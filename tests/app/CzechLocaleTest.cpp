@@ -55,7 +55,9 @@ void ExpectDistinctMnemonics(const wxMenu& menu)
         if (item->IsSeparator() || item->GetId() == wxID_NONE)
             continue;
         if (const wxChar letter = Mnemonic(item->GetItemLabel()))
+        {
             EXPECT_TRUE(seen.insert(letter).second) << item->GetItemLabel().utf8_string();
+        }
         if (item->GetSubMenu())
             ExpectDistinctMnemonics(*item->GetSubMenu());
     }

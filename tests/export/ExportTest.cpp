@@ -8,7 +8,6 @@
 #include "export/ExportText.h"
 #include "search/ResultsFrame.h"
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/listbox.h>
@@ -211,15 +210,6 @@ protected:
         refusing = false;
     }
 
-    void PressExportList()
-    {
-        auto* button = wxDynamicCast(ResultsFrame->FindWindow(ID_ExportListButton), wxButton);
-        ASSERT_NE(button, nullptr);
-        wxCommandEvent event(wxEVT_BUTTON, ID_ExportListButton);
-        event.SetEventObject(button);
-        button->ProcessWindowEvent(event);
-    }
-
     static void FillResults(const std::vector<std::pair<wxString, wxTreeItemId>>& entries)
     {
         FoundListBox->Clear();
@@ -361,7 +351,7 @@ TEST_F(ExportTest, ListExportWritesTheLineOfEachEntrysHeading)
 {
     FillResults({{"a", Cz("Cz1")}, {"Cz2", Cz("Cz2")}, {U("žádné heslo"), {}}, {"b", Cz("Cz1")}});
     Shown shown;
-    wxTEST_DIALOG(PressExportList(), ExportAnswer(wxID_OK, "_ad", nullptr, &shown));
+    wxTEST_DIALOG(PressSearchButton(ID_ExportListButton), ExportAnswer(wxID_OK, "_ad", nullptr, &shown));
     EXPECT_EQ(shown.Title, "Export Parameters");
     EXPECT_EQ(shown.Parent, ResultsFrame);
     EXPECT_EQ(shown.Ticked, "_");
@@ -372,14 +362,14 @@ TEST_F(ExportTest, ListExportWritesTheLineOfEachEntrysHeading)
     // no heading gives its text.
     EXPECT_EQ(ReadClipboard(), U("Cz1; See: a,b\nCz2\nžádné heslo\nCz1; See: a,b\n"));
 
-    wxTEST_DIALOG(PressExportList(), ExportAnswer(wxID_CANCEL, "c"));
+    wxTEST_DIALOG(PressSearchButton(ID_ExportListButton), ExportAnswer(wxID_CANCEL, "c"));
     EXPECT_EQ(ReadClipboard(), U("Cz1; See: a,b\nCz2\nžádné heslo\nCz1; See: a,b\n"));
 }
 
 TEST_F(ExportTest, ListExportOfAnEmptyListPutsAnEmptyText)
 {
     FoundListBox->Clear();
-    wxTEST_DIALOG(PressExportList(), ExportAnswer(wxID_OK));
+    wxTEST_DIALOG(PressSearchButton(ID_ExportListButton), ExportAnswer(wxID_OK));
     EXPECT_EQ(ReadClipboard(), "");
 }
 
@@ -387,7 +377,7 @@ TEST_F(ExportTest, ChangeReportIsCopiedWithoutDialog)
 {
     FillResults({{"Cz1: label changed", Cz("Cz1")}, {"Only in file: New heading", {}}, {U("  čudné ; text/"), {}}});
     ResultsFrame->CompareReport = true;
-    PressExportList(); // any dialog fails the test
+    PressSearchButton(ID_ExportListButton); // any dialog fails the test
     EXPECT_EQ(ReadClipboard(), U("Cz1: label changed\nOnly in file: New heading\n  čudné ; text/\n"));
 }
 

@@ -8,7 +8,6 @@
 #include "search/ResultsFrame.h"
 
 #include <wx/listbox.h>
-#include <wx/uiaction.h>
 
 class TreeSyncTest : public MainWindowTest
 {
@@ -55,28 +54,16 @@ protected:
         event.SetInt(index);
         HistoryListBox->GetEventHandler()->ProcessEvent(event);
     }
-
-    // Clicks on the text of an item as a user does.
-    static void Click(wxTreeCtrl* tree, const wxTreeItemId& item)
-    {
-        tree->EnsureVisible(item);
-        Pump(30);
-        wxRect rect;
-        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
-        wxUIActionSimulator sim;
-        sim.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxPoint(4, rect.GetHeight() / 2)));
-        sim.MouseClick();
-    }
 };
 
 TEST_F(TreeSyncTest, ClickInEitherTreeSelectsPartnerInOther)
 {
-    Click(EnTree, Rec("Delta")->EnId);
+    ClickItemLabel(EnTree, Rec("Delta")->EnId);
     ASSERT_TRUE(WaitFor([this] { return CzTree->GetSelection() == Cz("Delta"); }));
     ExpectCurrent("Delta");
     EXPECT_EQ(PanelTexts(), (std::vector<wxString>{"DeltaSee", "Alpha", "", "AlphaEn"}));
 
-    Click(CzTree, Cz("Alpha"));
+    ClickItemLabel(CzTree, Cz("Alpha"));
     ASSERT_TRUE(WaitFor([this] { return EnTree->GetSelection() == Rec("Alpha")->EnId; }));
     ExpectCurrent("Alpha");
     EXPECT_EQ(PanelTexts(), (std::vector<wxString>{"AlphaSee", "Delta", "AlphaEnSee", "DeltaEn"}));

@@ -106,18 +106,6 @@ protected:
         return texts;
     }
 
-    // A click on the label of an item, as a user selects a heading.
-    static void ClickLabel(wxTreeCtrl* tree, const wxTreeItemId& item)
-    {
-        tree->EnsureVisible(item);
-        Pump(30);
-        wxRect rect;
-        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
-        wxUIActionSimulator sim;
-        sim.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxPoint(4, rect.GetHeight() / 2)));
-        sim.MouseClick();
-    }
-
     bool TitleModified() const { return frame->GetTitle().EndsWith(" (modified)"); }
 };
 
@@ -259,7 +247,7 @@ TEST_F(SeeAlsoPanel, TypingAtStartAfterNewOrLoadReachesNoRecordUntilAHeadingIsCh
         ASSERT_EQ(frame->FileName, file);
     };
     auto chooseA = [&] {
-        ClickLabel(CzTree, Cz("A"));
+        ClickItemLabel(CzTree, Cz("A"));
         ASSERT_TRUE(WaitFor([this] { return frame->CzSeePanel->GetValue() == "seeA"; }));
     };
 
@@ -275,7 +263,7 @@ TEST_F(SeeAlsoPanel, TypingAtStartAfterNewOrLoadReachesNoRecordUntilAHeadingIsCh
 
     // Once a heading is chosen, typing goes to it again.
     load();
-    ClickLabel(CzTree, Cz("B"));
+    ClickItemLabel(CzTree, Cz("B"));
     ASSERT_TRUE(WaitFor([this] { return frame->EnAlsoPanel->IsEditable(); }));
     SeeAlsoTextCtrlClass* panel = frame->EnAlsoPanel;
     sim.MouseMove(panel->GetScreenRect().GetPosition() + wxPoint(20, 10));

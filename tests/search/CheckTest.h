@@ -9,7 +9,6 @@
 #include "model/TreeHeadings.h"
 #include "search/ResultsFrame.h"
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
@@ -26,15 +25,6 @@ protected:
         event.SetEventObject(Rf()->ListModeChoice);
         event.SetInt(mode);
         Rf()->ListModeChoice->ProcessWindowEvent(event);
-    }
-
-    void PressFind()
-    {
-        auto* button = wxDynamicCast(Rf()->FindWindow(ID_FindButton), wxButton);
-        ASSERT_NE(button, nullptr);
-        wxCommandEvent event(wxEVT_BUTTON, ID_FindButton);
-        event.SetEventObject(button);
-        button->ProcessWindowEvent(event);
     }
 
     void SelectResult(int index)

@@ -4,7 +4,6 @@
 
 #include "CheckTest.h"
 
-#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
@@ -19,7 +18,7 @@ protected:
     {
         Rf()->SearchText->SetValue(searchText);
         ChooseMode(mode);
-        PressFind();
+        PressSearchButton(ID_FindButton);
     }
 
     void Select(int index) { SelectResult(index); }

@@ -16,7 +16,7 @@ protected:
         Rf()->SeeCheckBox->SetValue(see);
         Rf()->AlsoCheckBox->SetValue(also);
         Rf()->SubtreeCheckBox->SetValue(subtree);
-        PressFind();
+        PressSearchButton(ID_FindButton);
     }
 
     wxString Count(int count) const { return wxString::Format(_("%d matches (duplicate)"), count); }

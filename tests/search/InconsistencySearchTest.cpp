@@ -6,7 +6,6 @@
 #include "core/FieldSelection.h"
 #include "panels/SeeAlsoTextCtrl.h"
 
-#include <wx/uiaction.h>
 
 class InconsistencySearchTest : public CheckTest
 {
@@ -14,7 +13,7 @@ protected:
     void FindInconsistencies()
     {
         ChooseMode(ListMode_Inconsistencies);
-        PressFind();
+        PressSearchButton(ID_FindButton);
     }
 
     std::vector<wxString> Messages() const { return log->Texts(wxLOG_Message); }
@@ -113,11 +112,7 @@ TEST_F(InconsistencySearchTest, AClickOnAnEntryShowsItsHeading)
     Rf()->Raise();
     Pump(100);
 
-    wxUIActionSimulator simulator;
-    const wxRect rect = FoundListBox->GetScreenRect();
-    simulator.MouseMove(rect.GetLeft() + 20, rect.GetTop() + 8);
-    Pump(50);
-    simulator.MouseClick();
+    ClickFirstLine(FoundListBox);
     ASSERT_TRUE(WaitFor([this] { return CzTree->GetSelection() == Cz("b"); }));
     EXPECT_EQ(frame->CzAlsoPanel->GetValue(), "gone");
 }

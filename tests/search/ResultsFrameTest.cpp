@@ -5,7 +5,6 @@
 
 #include "search/ResultsFrame.h"
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -28,16 +27,6 @@ protected:
     }
 
     ResultsFrameClass* Rf() const { return ResultsFrame; }
-
-    // A click on a button of the search window, as the button reports it.
-    void Click(int id)
-    {
-        auto* button = wxDynamicCast(Rf()->FindWindow(id), wxButton);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(button);
-        button->ProcessWindowEvent(event);
-    }
 
     void ChooseMode(int mode)
     {
@@ -73,7 +62,7 @@ protected:
     {
         Rf()->SearchText->SetValue(pattern);
         ChooseMode(mode);
-        Click(ID_FindButton);
+        PressSearchButton(ID_FindButton);
     }
 
     std::vector<wxTreeItemId> Items(const wxListBox* list) const
@@ -291,7 +280,7 @@ TEST_F(SearchWindowTest, ClearListEmptiesOnlyTheHistory)
     Select(FoundListBox, 1);
     ASSERT_EQ(HistoryListBox->GetCount(), 2u);
 
-    Click(ID_ClearListButton);
+    PressSearchButton(ID_ClearListButton);
     EXPECT_EQ(HistoryListBox->GetCount(), 0u);
     EXPECT_EQ(ListTexts(FoundListBox), (Texts{"Alpha", "Beta", "Gamma"}));
     EXPECT_EQ(Items(FoundListBox), (std::vector<wxTreeItemId>{Cz("Alpha"), Cz("Beta"), Cz("Gamma")}));
@@ -334,7 +323,7 @@ TEST_F(SearchWindowTest, ClosingOnlyHidesAndFindHistoryShowsTheSameState)
     };
 
     Pump(200);
-    Click(ID_CloseButton);
+    PressSearchButton(ID_CloseButton);
     Pump(200);
     EXPECT_FALSE(Rf()->IsShown());
     Command(ID_FindHistory);
@@ -433,7 +422,7 @@ TEST_F(SearchWindowTest, ReplaceInListsRepointsOrRemovesEntries)
 TEST_F(SearchWindowTest, DeletingAHeadingDropsItsEntriesAndThoseOfItsSubtree)
 {
     Rf()->SearchText->SetValue("*");
-    Click(ID_FindButton);
+    PressSearchButton(ID_FindButton);
     ASSERT_EQ(ListTexts(FoundListBox), (Texts{"Alpha", "Alpha child", "Alpha grandchild", "Beta", "Gamma"}));
     for (int i : {0, 3, 2, 1, 4, 2})
         Select(FoundListBox, i);
@@ -464,15 +453,8 @@ TEST_F(SearchWindowTest, ClickedLinesGoToTheirHeadings)
     HistoryListBox->Clear();
     Pump(200);
 
-    wxUIActionSimulator simulator;
-    auto clickFirstLine = [&](wxListBox* list) {
-        const wxRect rect = list->GetScreenRect();
-        simulator.MouseMove(rect.GetLeft() + 20, rect.GetTop() + 8);
-        Pump(50);
-        simulator.MouseClick();
-    };
 
-    clickFirstLine(FoundListBox);
+    ClickFirstLine(FoundListBox);
     ASSERT_TRUE(WaitFor([this] { return CzTree->GetSelection() == Cz("Beta"); }));
     EXPECT_EQ(EnTree->GetSelection(), Rec("Beta")->EnId);
     EXPECT_EQ(ListTexts(HistoryListBox), Texts{"Beta"});
@@ -482,7 +464,7 @@ TEST_F(SearchWindowTest, ClickedLinesGoToTheirHeadings)
     Rf()->Notebook->SetSelection(1);
     ASSERT_TRUE(WaitFor([] { return HistoryListBox->IsShownOnScreen(); }));
     Pump(200);
-    clickFirstLine(HistoryListBox);
+    ClickFirstLine(HistoryListBox);
     ASSERT_TRUE(WaitFor([this] { return CzTree->GetSelection() == Cz("Beta"); }));
     Pump(100);
     EXPECT_EQ(ListTexts(HistoryListBox), (Texts{"Beta", "Gamma"}));
@@ -501,22 +483,16 @@ TEST_F(SearchWindowTest, ChoosingTheSelectedEntryAgainGoesToItsHeadingAgain)
     Pump(200);
 
     wxUIActionSimulator simulator;
-    auto clickFirstLine = [&](wxListBox* list) {
-        const wxRect rect = list->GetScreenRect();
-        simulator.MouseMove(rect.GetLeft() + 20, rect.GetTop() + 8);
-        Pump(50);
-        simulator.MouseClick();
-    };
     auto current = [this](const char* label) {
         return WaitFor([this, label] { return CzTree->GetSelection() == Cz(label); });
     };
 
-    clickFirstLine(FoundListBox);
+    ClickFirstLine(FoundListBox);
     ASSERT_TRUE(current("Beta"));
     ASSERT_EQ(FoundListBox->GetSelection(), 0);
     // Another heading is chosen in the tree; the entry stays selected.
     CzTree->SelectItem(Cz("Alpha"));
-    clickFirstLine(FoundListBox);
+    ClickFirstLine(FoundListBox);
     EXPECT_TRUE(current("Beta"));
     EXPECT_EQ(EnTree->GetSelection(), Rec("Beta")->EnId);
     // ... and Enter on it does the same.
@@ -530,12 +506,12 @@ TEST_F(SearchWindowTest, ChoosingTheSelectedEntryAgainGoesToItsHeadingAgain)
     ASSERT_TRUE(WaitFor([] { return HistoryListBox->IsShownOnScreen(); }));
     Pump(200);
     CzTree->SelectItem(Cz("Gamma"));
-    clickFirstLine(HistoryListBox);
+    ClickFirstLine(HistoryListBox);
     ASSERT_TRUE(current("Beta"));
     ASSERT_EQ(HistoryListBox->GetSelection(), 0);
     CzTree->SelectItem(Cz("Gamma"));
     const Texts history = ListTexts(HistoryListBox);
-    clickFirstLine(HistoryListBox);
+    ClickFirstLine(HistoryListBox);
     EXPECT_TRUE(current("Beta"));
     CzTree->SelectItem(Cz("Gamma"));
     simulator.Char(WXK_RETURN);

@@ -5,7 +5,6 @@
 
 #include "search/ResultsFrame.h"
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -40,7 +39,7 @@ protected:
         Rf()->SeeCheckBox->SetValue(options.See);
         Rf()->AlsoCheckBox->SetValue(options.Also);
         Rf()->SubtreeCheckBox->SetValue(options.Subtree);
-        PressFind();
+        PressSearchButton(ID_FindButton);
     }
 
     void Find(const wxString& pattern, int mode = ListMode_Replace)
@@ -48,15 +47,6 @@ protected:
         Options options;
         options.Mode = mode;
         Find(pattern, options);
-    }
-
-    void PressFind()
-    {
-        auto* button = wxDynamicCast(Rf()->FindWindow(ID_FindButton), wxButton);
-        ASSERT_NE(button, nullptr);
-        wxCommandEvent event(wxEVT_BUTTON, ID_FindButton);
-        event.SetEventObject(button);
-        button->ProcessWindowEvent(event);
     }
 
     // "Czech label of the heading: entry text" for every result entry.
@@ -290,7 +280,7 @@ TEST_F(SearchTest, NoLanguageChosenChangesNothing)
     Find("Alpha");
     Rf()->SearchText->SetValue("*");
     Rf()->LanguageChoice->SetSelection(wxNOT_FOUND);
-    PressFind();
+    PressSearchButton(ID_FindButton);
     EXPECT_EQ(Results(), Found{"Alpha: Alpha"});
     EXPECT_EQ(DropDown(), std::vector<wxString>{"Alpha"});
 }

@@ -101,7 +101,7 @@ TEST_F(ToolAgreementTest, CheckListsWhatTheSearchWindowFinds)
         Rf()->LabelsCheckBox->SetValue(true);
         Rf()->SeeCheckBox->SetValue(false);
         Rf()->AlsoCheckBox->SetValue(false);
-        PressFind();
+        PressSearchButton(ID_FindButton);
         const std::string message = language == 0 ? "duplicate Czech label: " : "duplicate English label: ";
         ASSERT_EQ(FoundListBox->GetCount(), 4u);
         EXPECT_EQ(Only(tool.Lines, message), ResultsAsCheckLines(file, message));
@@ -110,7 +110,7 @@ TEST_F(ToolAgreementTest, CheckListsWhatTheSearchWindowFinds)
     const std::string clean = temp.Write("clean.kzv", Thesaurus).string();
     LoadThesaurus(wxString::FromUTF8(clean));
     ChooseMode(ListMode_Inconsistencies);
-    PressFind();
+    PressSearchButton(ID_FindButton);
     ASSERT_EQ(FoundListBox->GetCount(), 2u); // Wolf and Houba
     std::vector<std::string> dead = Tool({"check", clean}).Lines;
     for (std::string& line : dead)
@@ -127,7 +127,7 @@ TEST_F(ToolAgreementTest, ComparePrintsTheReportOfTheSearchWindow)
     LoadThesaurus(wxString::FromUTF8(file));
     ChooseMode(ListMode_CompareWithFile);
     Rf()->SearchText->SetValue(wxString::FromUTF8(other));
-    PressFind();
+    PressSearchButton(ID_FindButton);
     std::vector<std::string> shown;
     for (unsigned int i = 0; i < FoundListBox->GetCount(); ++i)
         shown.push_back(FoundListBox->GetString(i).utf8_string());
