@@ -1,8 +1,11 @@
+#include "tool/DescriptorOutput.h"
 #include "tool/KzvTool.h"
 
 #include <wx/init.h>
 
+#include <cstring>
 #include <iostream>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -12,5 +15,13 @@ int main(int argc, char** argv)
         std::cerr << "kzvtool: cannot initialise the wxBase library\n";
         return 2;
     }
-    return RunKzvTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    DescriptorOutput output(STDOUT_FILENO);
+    std::ostream out(&output);
+    const int status = RunKzvTool(std::vector<std::string>(argv + 1, argv + argc), out, std::cerr);
+    if (const int error = output.Finish())
+    {
+        std::cerr << "kzvtool: cannot write the output: " << std::strerror(error) << "\n";
+        return 2;
+    }
+    return status;
 }

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -27,6 +32,12 @@ ToolRun Tool(const std::vector<std::string>& args)
     return {status, out.str(), err.str()};
 }
 
+std::string ReadWhole(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class KzvToolTest : public ::testing::Test
 {
 protected:
@@ -42,6 +53,34 @@ protected:
         const auto path = folder / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
+    }
+
+    // Runs the real program without a display, its arguments passed as bytes
+    // with no shell between; its output goes to the file outputPath when
+    // one is given.
+    ToolRun Process(const std::vector<std::string>& args, const std::string& outputPath = {})
+    {
+        const std::string captured = (folder / "process.out").string(), errors = (folder / "process.err").string();
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            ::unsetenv("DISPLAY");
+            ::unsetenv("WAYLAND_DISPLAY");
+            const int out = ::open((outputPath.empty() ? captured : outputPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
+                ::_exit(127);
+            std::vector<char*> argv{const_cast<char*>(KZV_TOOL_PATH)};
+            for (const std::string& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            ::execv(KZV_TOOL_PATH, argv.data());
+            ::_exit(127);
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+        return {WEXITSTATUS(status), outputPath.empty() ? ReadWhole(captured) : "", ReadWhole(errors)};
     }
 
     std::filesystem::path folder;
@@ -137,16 +176,10 @@ TEST_F(KzvToolTest, CheckListsEveryProblemInItsOrder)
 TEST_F(KzvToolTest, RealProcessNeedsNoDisplay)
 {
     const std::string file = Write("deep.kzv", "^_A^cEA\r\n^.^.^_tooDeep\r\n");
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " KZV_TOOL_PATH " check '" + file + "' 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(output, file + ":2: invalid item skipped\n");
+    const ToolRun run = Process({"check", file});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, file + ":2: invalid item skipped\n");
+    EXPECT_EQ(run.Err, "");
 }
 
 TEST_F(KzvToolTest, CompareStatusFollowsTheReport)
@@ -186,4 +219,39 @@ TEST_F(KzvToolTest, ExportDrawsTheSubtreeOfTheNamedHeading)
     EXPECT_EQ(two.Status, 2);
     EXPECT_EQ(two.Err, "kzvtool: " + file + ": 2 headings have the Czech label B\n");
     EXPECT_EQ(Tool({"export", file, "--fields", "cz,colour"}).Status, 2);
+}
+
+TEST_F(KzvToolTest, FailedOutputIsAnErrorNamingTheReason)
+{
+    const std::string file = Write("t.kzv", "^_A^bGhost\r\n^.^_A1\r\n");
+    // Small outputs fail only when they are flushed at the end.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"export", file}, {"check", file}, {"compare", file, Write("u.kzv", "^_B\r\n")}, {"--help"}})
+    {
+        const ToolRun run = Process(args, "/dev/full");
+        EXPECT_EQ(run.Status, 2) << ::testing::PrintToString(args);
+        EXPECT_EQ(run.Err, "kzvtool: cannot write the output: No space left on device\n");
+    }
+}
+
+TEST_F(KzvToolTest, OutputCutByAFullFileSystemIsAnError)
+{
+    const std::filesystem::path small = folder / "small";
+    std::filesystem::create_directory(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    // 5,000 headings draw far more than 64 KB.
+    std::string big;
+    for (int i = 0; i < 5000; ++i)
+        big += "^_Heading number " + std::to_string(i) + "\r\n";
+    const std::string file = Write("big.kzv", big);
+    const ToolRun run = Process({"export", file}, (small / "out.txt").string());
+    ::umount(small.c_str());
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err, "kzvtool: cannot write the output: No space left on device\n");
+
+    // Where it fits, the same output is written whole.
+    const ToolRun whole = Process({"export", file});
+    EXPECT_EQ(whole.Status, 0);
+    EXPECT_EQ(whole.Out, Tool({"export", file}).Out);
 }
