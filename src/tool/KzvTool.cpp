@@ -56,9 +56,10 @@ wxString FileNameOf(const std::string& argument)
 
 bool Read(const std::string& name, ThesaurusHeadings& out, std::ostream& err)
 {
-    if (ReadThesaurusHeadings(FileNameOf(name), out))
+    wxString reason;
+    if (ReadThesaurusHeadings(FileNameOf(name), out, reason))
         return true;
-    err << "kzvtool: " << name << ": cannot be read\n";
+    err << "kzvtool: " << name << ": cannot be read: " << reason.utf8_string() << "\n";
     return false;
 }
 

@@ -116,25 +116,41 @@ TEST_F(KzvToolTest, WrongUseGivesUsageAndStatusTwo)
     EXPECT_EQ(version.Out.rfind("kzvtool ", 0), 0u);
 }
 
-TEST_F(KzvToolTest, UnreadableFileIsNamedOnOneLineWithStatusTwo)
+TEST_F(KzvToolTest, UnreadableFileIsNamedWithTheReasonOnOneLine)
 {
-    const std::string missing = (folder / "missing.kzv").string();
     const std::string good = Write("good.kzv", "^_A\r\n");
-    const std::vector<std::vector<std::string>> cases = {
-        {"check", missing},
-        {"check", folder.string()}, // a folder is no thesaurus
-        {"compare", good, missing},
-        {"compare", missing, good},
-        {"export", missing},
-    };
-    for (const auto& args : cases)
+    const std::string fifo = (folder / "fifo.kzv").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string loop = (folder / "loop.kzv").string();
+    std::filesystem::create_symlink("loop.kzv", loop);
+    const std::string locked = Write("locked.kzv", "^_A\r\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    const std::string missing = (folder / "missing.kzv").string();
+    struct Case
     {
-        const ToolRun run = Tool(args);
-        EXPECT_EQ(run.Status, 2) << ::testing::PrintToString(args);
+        std::vector<std::string> Args;
+        std::string Named, Reason;
+    };
+    std::vector<Case> cases = {
+        {{"check", missing}, missing, "No such file or directory"},
+        {{"check", folder.string()}, folder.string(), "Is a directory"},
+        {{"check", fifo}, fifo, "not a regular file"},
+        {{"check", "/dev/null"}, "/dev/null", "not a regular file"},
+        {{"check", loop}, loop, "Too many levels of symbolic links"},
+        {{"check", good + "/x"}, good + "/x", "Not a directory"},
+        {{"compare", good, missing}, missing, "No such file or directory"},
+        {{"compare", missing, good}, missing, "No such file or directory"},
+        {{"export", fifo}, fifo, "not a regular file"},
+    };
+    // Permission bits stop no one running as root.
+    if (::geteuid() != 0)
+        cases.push_back({{"export", locked}, locked, "Permission denied"});
+    for (const Case& c : cases)
+    {
+        const ToolRun run = Tool(c.Args);
+        EXPECT_EQ(run.Status, 2) << ::testing::PrintToString(c.Args);
         EXPECT_EQ(run.Out, "");
-        const std::string named = args[1] == good ? args[2] : args[1];
-        EXPECT_EQ(run.Err.rfind("kzvtool: " + named + ": ", 0), 0u) << run.Err;
-        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        EXPECT_EQ(run.Err, "kzvtool: " + c.Named + ": cannot be read: " + c.Reason + "\n");
     }
 }
 
