@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <optional>
 
 namespace
 {
@@ -113,7 +112,7 @@ int Compare(const std::string& name, const std::string& otherName, std::ostream&
 
 struct ExportOptions
 {
-    std::optional<std::string> From;
+    std::string From = "/";
     std::string Depth = "0";
     std::string Fields = "cz";
 };
@@ -148,23 +147,25 @@ int Export(const std::string& name, const ExportOptions& options, std::ostream& 
     if (!Read(name, file, err))
         return Failed;
 
-    HeadingRecord root;
-    root.CzLabel = "/";
-    root.EnLabel = "/";
-    if (!options.From)
+    // "/" is the root, as the trees show it.
+    if (options.From == "/")
     {
+        HeadingRecord root;
+        root.CzLabel = "/";
+        root.EnLabel = "/";
         WriteSubtreeExport(out, root, file.Headings, selection, ExportWords());
         return Clean;
     }
+    const std::string& label = options.From;
     std::vector<size_t> carriers;
     for (size_t i = 0; i < file.Headings.size(); ++i)
-        if (file.Headings[i].Record->CzLabel.View() == *options.From)
+        if (file.Headings[i].Record->CzLabel.View() == label)
             carriers.push_back(i);
     if (carriers.size() != 1)
     {
         err << "kzvtool: " << name << ": "
             << (carriers.empty() ? "no heading has" : std::to_string(carriers.size()) + " headings have")
-            << " the Czech label " << *options.From << "\n";
+            << " the Czech label " << label << "\n";
         return Failed;
     }
     WriteSubtreeExport(out, *file.Headings[carriers[0]].Record, SubtreeOf(file.Headings, carriers[0]), selection,
@@ -206,19 +207,17 @@ int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (args.size() < 2)
             return UsageError(err, "export needs a file");
         ExportOptions options;
-        std::map<std::string, std::string*> valueOptions{{"--depth", &options.Depth}, {"--fields", &options.Fields}};
+        const std::map<std::string, std::string*> valueOptions{
+            {"--from", &options.From}, {"--depth", &options.Depth}, {"--fields", &options.Fields}};
         for (size_t i = 2; i < args.size(); ++i)
         {
             const std::string& option = args[i];
-            if (option != "--from" && !valueOptions.count(option))
+            const auto value = valueOptions.find(option);
+            if (value == valueOptions.end())
                 return UsageError(err, "unknown option " + option);
             if (i + 1 == args.size())
                 return UsageError(err, option + " needs a value");
-            const std::string& value = args[++i];
-            if (option == "--from")
-                options.From = value;
-            else
-                *valueOptions[option] = value;
+            *value->second = args[++i];
         }
         return Export(args[1], options, out, err);
     }

@@ -271,3 +271,13 @@ TEST_F(KzvToolTest, OutputCutByAFullFileSystemIsAnError)
     EXPECT_EQ(whole.Status, 0);
     EXPECT_EQ(whole.Out, Tool({"export", file}).Out);
 }
+
+TEST_F(KzvToolTest, FromSlashIsTheRoot)
+{
+    const std::string file = Write("t.kzv", "^_A^cEnA\r\n^.^_A1\r\n^_B\r\n");
+    const ToolRun root = Tool({"export", file, "--from", "/", "--depth", "1", "--fields", "cz,en"});
+    EXPECT_EQ(root.Status, 0) << root.Err;
+    // The root's labels are "/" in both languages, as in the editor's export.
+    EXPECT_EQ(root.Out, "///\n+-- A/EnA\n\\-- B\n");
+    EXPECT_EQ(Tool({"export", file, "--from", "/"}).Out, Tool({"export", file}).Out);
+}
