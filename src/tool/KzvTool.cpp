@@ -117,6 +117,15 @@ struct ExportOptions
     std::string Fields = "cz";
 };
 
+// A sign and decimal digits, nothing else: what ReadDepthText would read
+// from any other text is a guess that a script should not get.
+bool IsWholeNumber(std::string_view text)
+{
+    if (!text.empty() && (text[0] == '+' || text[0] == '-'))
+        text.remove_prefix(1);
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // The fields named in a comma-separated list; false for an unknown name.
 bool ReadFields(const std::string& list, FieldSelection& selection)
 {
@@ -142,6 +151,8 @@ int Export(const std::string& name, const ExportOptions& options, std::ostream& 
     FieldSelection selection;
     if (!ReadFields(options.Fields, selection))
         return UsageError(err, "unknown field in --fields " + options.Fields);
+    if (!IsWholeNumber(options.Depth))
+        return UsageError(err, "--depth needs a whole number, not \"" + options.Depth + "\"");
     selection.Depth = ReadDepthText(options.Depth);
     ThesaurusHeadings file;
     if (!Read(name, file, err))

@@ -281,3 +281,29 @@ TEST_F(KzvToolTest, FromSlashIsTheRoot)
     EXPECT_EQ(root.Out, "///\n+-- A/EnA\n\\-- B\n");
     EXPECT_EQ(Tool({"export", file, "--from", "/"}).Out, Tool({"export", file}).Out);
 }
+
+TEST_F(KzvToolTest, DepthIsAWholeDecimalNumber)
+{
+    const std::string file = Write("t.kzv", "^_A\r\n^.^_A1\r\n^.^.^_A11\r\n");
+    for (const std::string depth : {"abc", "", "0x10", "1e3", "1.5", " 1", "1 ", "-", "+", "2levels"})
+    {
+        const ToolRun run = Tool({"export", file, "--depth", depth});
+        EXPECT_EQ(run.Status, 2) << '"' << depth << '"';
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err.rfind("kzvtool: --depth needs a whole number, not \"" + depth + "\"\nusage: kzvtool", 0), 0u)
+            << run.Err;
+    }
+    const std::vector<std::pair<std::string, std::string>> good = {
+        {"0", "/\n\\-- A\n    \\-- A1\n        \\-- A11\n"},
+        {"99999999999", "/\n\\-- A\n    \\-- A1\n        \\-- A11\n"},
+        {"2", "/\n\\-- A\n    \\-- A1\n"},
+        {"+002", "/\n\\-- A\n    \\-- A1\n"},
+        {"-1", "/\n"},
+    };
+    for (const auto& [depth, drawn] : good)
+    {
+        const ToolRun run = Tool({"export", file, "--depth", depth});
+        EXPECT_EQ(run.Status, 0) << depth << ": " << run.Err;
+        EXPECT_EQ(run.Out, drawn) << depth;
+    }
+}
