@@ -5,6 +5,7 @@
 #include "core/DuplicateCheck.h"
 #include "core/ExportLines.h"
 #include "core/HeadingList.h"
+#include "core/TextEncoding.h"
 
 #include <wx/string.h>
 
@@ -126,6 +127,16 @@ bool IsWholeNumber(std::string_view text)
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// The label an argument names, as the headings hold it (UTF-8): arguments
+// are bytes, which for a Windows-1250 file may be its own encoding. A text
+// that is valid UTF-8 is taken as UTF-8, as a file's text is.
+std::string LabelOfArgument(const std::string& argument, FileEncoding encoding)
+{
+    if (encoding == FileEncoding::Windows1250 && !IsValidUtf8(argument))
+        return DecodeFileBytes(argument).Utf8;
+    return argument;
+}
+
 // The fields named in a comma-separated list; false for an unknown name.
 bool ReadFields(const std::string& list, FieldSelection& selection)
 {
@@ -167,7 +178,7 @@ int Export(const std::string& name, const ExportOptions& options, std::ostream& 
         WriteSubtreeExport(out, root, file.Headings, selection, ExportWords());
         return Clean;
     }
-    const std::string& label = options.From;
+    const std::string label = LabelOfArgument(options.From, file.Format.Encoding);
     std::vector<size_t> carriers;
     for (size_t i = 0; i < file.Headings.size(); ++i)
         if (file.Headings[i].Record->CzLabel.View() == label)

@@ -9,7 +9,10 @@
 
 int main(int argc, char** argv)
 {
-    wxInitializer wx(argc, argv);
+    // Without the arguments: the library would convert them to Unicode and
+    // warn about any that are not text in the locale's encoding, while the
+    // tool takes them as bytes.
+    wxInitializer wx;
     if (!wx.IsOk())
     {
         std::cerr << "kzvtool: cannot initialise the wxBase library\n";

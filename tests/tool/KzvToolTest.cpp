@@ -307,3 +307,22 @@ TEST_F(KzvToolTest, DepthIsAWholeDecimalNumber)
         EXPECT_EQ(run.Out, drawn) << depth;
     }
 }
+
+TEST_F(KzvToolTest, ArgumentBytesMatchLabelsInTheFilesEncoding)
+{
+    // "\xE8" is č in Windows-1250, and not UTF-8: it names the heading of a
+    // Windows-1250 file, and nothing in a UTF-8 file, without a warning.
+    const std::string windows = Write("1250.kzv", "^_\xE8^c\x9A\r\n^.^_A1\r\n^_\xE1\r\n");
+    const ToolRun bytes = Process({"export", windows, "--from", "\xE8", "--fields", "cz,en"});
+    EXPECT_EQ(bytes.Status, 0);
+    EXPECT_EQ(bytes.Out, "\xC4\x8D/\xC5\xA1\n\\-- A1\n");
+    EXPECT_EQ(bytes.Err, "");
+    // The same heading named in UTF-8, as a UTF-8 terminal types it.
+    EXPECT_EQ(Process({"export", windows, "--from", "\xC4\x8D", "--fields", "cz,en"}).Out, bytes.Out);
+
+    const std::string utf8 = Write("utf8.kzv", "^_\xC4\x8D\r\n");
+    const ToolRun none = Process({"export", utf8, "--from", "\xE8"});
+    EXPECT_EQ(none.Status, 2);
+    EXPECT_EQ(none.Out, "");
+    EXPECT_EQ(none.Err, "kzvtool: " + utf8 + ": no heading has the Czech label \xE8\n");
+}
