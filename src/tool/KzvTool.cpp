@@ -30,13 +30,16 @@ const char* const HelpText =
     "  compare FILE OTHER\n"
     "                 prints the change report of OTHER against FILE\n"
     "  export FILE    prints a subtree drawn as an indented tree:\n"
-    "    --from LABEL   from the heading with this Czech label (default: the root)\n"
-    "    --depth N      levels below it, 0 for all (default 0)\n"
+    "    --from LABEL   from the heading with this Czech label; / is the root\n"
+    "                   (default /)\n"
+    "    --depth N      levels below it, a whole number, 0 for all (default 0)\n"
     "    --fields LIST  comma-separated from cz, cz-see, cz-also, en, en-see,\n"
     "                   en-also (default cz)\n"
     "\n"
     "Output is UTF-8 whatever the file's encoding. Exit status: 0 nothing found or\n"
-    "no difference, 1 something found or some difference, 2 an error.\n";
+    "no difference, 1 something found or some difference, 2 an error (a file that\n"
+    "cannot be read, output that cannot be written, a label that names no or\n"
+    "several headings, a wrong argument).\n";
 
 constexpr int Clean = 0;
 constexpr int Found = 1;
