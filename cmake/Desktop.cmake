@@ -1,6 +1,6 @@
 # Desktop integration: the desktop entry, the application icon (the SVG, and
 # PNG sizes when rsvg-convert is there to render them), the AppStream
-# metainfo and the manual pages.
+# metainfo, the thesaurus file type and the manual pages.
 set(KZV_APP_ID cz.kzv.Manager)
 set(KZV_SOURCE_ICON ${CMAKE_SOURCE_DIR}/data/icons/${KZV_APP_ID}.svg)
 set(KZV_ICON_DIR ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
@@ -14,6 +14,10 @@ install(FILES data/${KZV_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/ap
 install(FILES data/${KZV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${KZV_SOURCE_ICON} DESTINATION ${KZV_ICON_DIR}/scalable/apps)
 install(FILES data/kzv.1 data/kzvtool.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES data/${KZV_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME ${KZV_APP_ID}.xml)
+install(CODE "set(KZV_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")")
+install(SCRIPT cmake/UpdateDesktopCaches.cmake)
 
 find_program(RSVG_CONVERT_EXECUTABLE rsvg-convert)
 if(RSVG_CONVERT_EXECUTABLE)

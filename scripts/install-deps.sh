@@ -3,7 +3,7 @@
 # and generates the Czech locale the program and its tests run in.
 set -e
 PACKAGES="build-essential cmake ninja-build pkg-config libwxgtk3.2-dev wx3.2-i18n libgtest-dev libbenchmark-dev
-gettext locales xvfb xauth desktop-file-utils appstream librsvg2-bin groff-base
+gettext locales xvfb xauth desktop-file-utils appstream shared-mime-info libglib2.0-bin librsvg2-bin groff-base
 clang libclang-rt-dev time"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo

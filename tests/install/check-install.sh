@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks that a desktop gets
-# what it needs: programs, catalog, desktop entry, icon, metainfo and manual
-# pages, the entry and the metainfo passing their validators.
+# what it needs: programs, catalog, desktop entry, icon, metainfo, file type
+# and manual pages, the entry, the metainfo and the type passing their
+# validators, and a file manager opening a thesaurus with the editor.
 set -u
 build=$1
 prefix=$(mktemp -d)
@@ -16,7 +17,7 @@ desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 for file in bin/kzv bin/kzvtool share/locale/cs/LC_MESSAGES/kzv.mo share/applications/$id.desktop \
             share/icons/hicolor/scalable/apps/$id.svg share/metainfo/$id.metainfo.xml share/man/man1/kzv.1 \
-            share/man/man1/kzvtool.1; do
+            share/man/man1/kzvtool.1 share/mime/packages/$id.xml; do
     [ -s "$prefix/$file" ] || problem "not installed: $file"
 done
 [ -x "$prefix/bin/kzv" ] || problem "bin/kzv is not executable"
@@ -39,6 +40,47 @@ grep -qx "Icon=$id" "$desktop" || problem "Icon is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || problem "metainfo names no $id.desktop"
 for binary in kzv kzvtool; do
     grep -q "<binary>$binary</binary>" "$metainfo" || problem "metainfo names no binary $binary"
+done
+type=application/x-kzv-thesaurus
+grep -qx "MimeType=$type;" "$desktop" || problem "the entry names no MimeType $type"
+grep -q "<mediatype>$type</mediatype>" "$metainfo" || problem "metainfo names no mediatype $type"
+
+# The file type: the install compiled the caches, the type's XML compiles
+# without a word, and a desktop of this prefix alone knows a thesaurus by its
+# name or, without one, by its first line, and opens it with the editor,
+# passing the file (a stand-in kzv records its arguments).
+[ -s "$prefix/share/mime/mime.cache" ] || problem "the install compiled no MIME cache"
+[ -s "$prefix/share/applications/mimeinfo.cache" ] || problem "the install compiled no mimeinfo.cache"
+export XDG_DATA_HOME="$prefix/home" XDG_CONFIG_HOME="$prefix/config" XDG_CONFIG_DIRS="$prefix/config"
+export XDG_DATA_DIRS="$prefix/share:/usr/share"
+words=$(update-mime-database "$prefix/share/mime" 2>&1)
+[ -z "$words" ] || problem "update-mime-database: $words"
+probe=$prefix/probe
+mkdir -p "$probe" "$prefix/stand-in"
+printf '^c\r\n' > "$probe/no-czech-label.kzv"
+printf '^_Voda^cWater\r\n' > "$probe/thesaurus"
+printf '\357\273\277^_Voda\r\n' > "$probe/with-signature"
+printf 'Voda\r\n' > "$probe/plain"
+for file in no-czech-label.kzv thesaurus with-signature plain; do
+    expected=$type
+    [ $file = plain ] && expected=text/plain
+    found=$(gio info -a standard::content-type "$probe/$file" | sed -n 's/^ *standard::content-type: //p')
+    [ "$found" = "$expected" ] || problem "$file is taken for '$found', not $expected"
+done
+cat > "$prefix/stand-in/kzv" <<EOF
+#!/bin/sh
+printf '%s\\n' "\$@" > "$prefix/arguments.part" && mv "$prefix/arguments.part" "$prefix/arguments"
+EOF
+chmod +x "$prefix/stand-in/kzv"
+for file in no-czech-label.kzv thesaurus; do
+    rm -f "$prefix/arguments"
+    PATH="$prefix/stand-in:$PATH" gio open "$probe/$file" || problem "gio open $file"
+    for wait in 1 2 3 4 5 6 7 8 9 10; do
+        [ -e "$prefix/arguments" ] && break
+        sleep 0.5
+    done
+    [ "$(cat "$prefix/arguments" 2>/dev/null)" = "$probe/$file" ] ||
+        problem "opening $file started no 'kzv $probe/$file'"
 done
 
 # The catalog is the Czech one and the manual page formats cleanly.
