@@ -91,7 +91,7 @@ for page in kzv kzvtool; do
 done
 render() { groff -man -Tutf8 -P-cbou "$prefix/share/man/man1/$1.1" 2>/dev/null; }
 render kzv | grep -q 'Shift+F10' || problem "kzv.1 lists no keys"
-render kzv | tr -s ' \n' '  ' | grep -q 'every line ends in CR LF' || problem "kzv.1 does not say that lines end in CR LF"
+render kzv | tr -s ' \n' '  ' | grep -q 'every line ends in CR LF' || problem "kzv.1 names no CR LF line ends"
 # kzvtool.1 names every command and option that --help names, and the exit
 # statuses.
 help=$("$prefix/bin/kzvtool" --help)

@@ -66,7 +66,8 @@ protected:
         {
             ::unsetenv("DISPLAY");
             ::unsetenv("WAYLAND_DISPLAY");
-            const int out = ::open((outputPath.empty() ? captured : outputPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const std::string& outName = outputPath.empty() ? captured : outputPath;
+            const int out = ::open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
                 ::_exit(127);
