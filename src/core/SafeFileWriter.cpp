@@ -1,10 +1,11 @@
 #include "core/SafeFileWriter.h"
 
-#include <wx/filename.h>
+#include "core/FileNames.h"
+
+#include <wx/intl.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -36,20 +37,53 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
+// Linux's own limit for the links of one name.
+constexpr int MaxLinksFollowed = 40;
+
+// The file a name leads to through symbolic links, which need not exist yet:
+// saving creates it and keeps the links. The system follows the links of the
+// folders on the way; those of the last part are followed here, relative
+// ones from the folder of the link.
+bool FollowLinks(std::string path, std::string& followed, wxString& reason)
+{
+    for (int links = 0; links <= MaxLinksFollowed; ++links)
+    {
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        {
+            followed = path;
+            return true;
+        }
+        char linkTarget[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), linkTarget, sizeof linkTarget);
+        if (length < 0)
+        {
+            reason = ErrnoText(errno);
+            return false;
+        }
+        const std::string next(linkTarget, static_cast<size_t>(length));
+        path = !next.empty() && next.front() == '/' ? next : path.substr(0, path.rfind('/') + 1) + next;
+    }
+    reason = ErrnoText(ELOOP);
+    return false;
+}
+
+// The temporary files of a target are named ".NAME." and six letters or
+// digits, which mkstemp puts in place of its "XXXXXX".
+std::string TemporaryPrefix(const std::string& name)
+{
+    return "." + name + ".";
+}
+
 } // namespace
 
 bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString& reason)
 {
-    // Through a symbolic link the file it points at is replaced, not the link.
-    wxString realTarget = target;
-    if (char* resolved = ::realpath(target.fn_str(), nullptr))
-    {
-        realTarget = wxString(resolved, *wxConvFileName);
-        std::free(resolved);
-    }
-    const wxScopedCharBuffer targetPath = realTarget.fn_str();
+    std::string targetPath;
+    if (!FollowLinks(FileNameBytes(target), targetPath, reason))
+        return false;
     struct stat targetStat{};
-    const bool targetExists = ::stat(targetPath, &targetStat) == 0;
+    const bool targetExists = ::stat(targetPath.c_str(), &targetStat) == 0;
     if (targetExists && S_ISDIR(targetStat.st_mode))
     {
         reason = _("it is a folder");
@@ -63,17 +97,19 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
     }
     // A file its owner made read-only stays as it is, as a plain overwrite
     // would leave it.
-    if (targetExists && ::access(targetPath, W_OK) != 0)
+    if (targetExists && ::access(targetPath.c_str(), W_OK) != 0)
     {
         reason = ErrnoText(errno);
         return false;
     }
 
+    const size_t nameStart = targetPath.rfind('/') + 1; // 0 without a folder
+    const std::string folderPrefix = targetPath.substr(0, nameStart);
+    const std::string folder = folderPrefix.empty() ? "." : folderPrefix;
+    const std::string name = targetPath.substr(nameStart);
+
     // mkstemp needs a writable template next to the target.
-    wxFileName name(realTarget);
-    name.MakeAbsolute();
-    const wxString pattern = name.GetPath(wxPATH_GET_SEPARATOR) + "." + name.GetFullName() + ".XXXXXX";
-    std::string tempPath(static_cast<const char*>(pattern.fn_str()));
+    std::string tempPath = folderPrefix + TemporaryPrefix(name) + "XXXXXX";
     const int fd = ::mkstemp(tempPath.data());
     if (fd < 0)
     {
@@ -119,7 +155,7 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
         reason = ErrnoText(code);
         return false;
     }
-    if (::rename(tempPath.c_str(), targetPath) != 0)
+    if (::rename(tempPath.c_str(), targetPath.c_str()) != 0)
     {
         const int code = errno;
         ::unlink(tempPath.c_str());
@@ -130,7 +166,7 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
     // right after the save cannot bring back the old file or no file at all.
     // The new content is in place by now, so a folder that cannot be flushed
     // does not make the save fail.
-    const int dirFd = ::open(static_cast<const char*>(name.GetPath().fn_str()), O_RDONLY | O_DIRECTORY);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0)
     {
         ::fsync(dirFd);

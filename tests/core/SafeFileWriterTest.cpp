@@ -1,9 +1,13 @@
-// The order in which a save reaches the disk.
+// Saving: the order in which it reaches the disk and symbolic links.
 
 #include "core/SafeFileWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -61,4 +65,93 @@ TEST(WriteFileSafely, FlushesTheFileThenRenamesThenFlushesTheFolder)
     std::ifstream in(target);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
     std::filesystem::remove_all(folder);
+}
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class SafeFileWriterTest : public ::testing::Test
+{
+protected:
+    SafeFileWriterTest() : folder(fs::temp_directory_path() / ("kzv-save-" + std::to_string(std::random_device()())))
+    {
+        fs::create_directories(folder);
+    }
+    ~SafeFileWriterTest() override { fs::remove_all(folder); }
+
+    bool Save(const fs::path& target, const std::string& bytes)
+    {
+        return WriteFileSafely(wxString::FromUTF8(target.string()), bytes, reason);
+    }
+
+    std::vector<std::string> Entries(const fs::path& where) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(where))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static std::string Read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path folder;
+    wxString reason;
+};
+} // namespace
+
+// The links stay links, and the file at the end of the chain is written, made
+// where it does not exist yet.
+TEST_F(SafeFileWriterTest, SavingThroughLinksWritesTheFileTheyLeadTo)
+{
+    fs::create_directories(folder / "sub");
+    const struct
+    {
+        const char* Case;
+        std::vector<std::pair<std::string, std::string>> Links; // name, what it points at
+        std::string Final;
+    } cases[] = {
+        {"to an absolute name that does not exist", {{"a.kzv", (folder / "sub/new.kzv").string()}}, "sub/new.kzv"},
+        {"to a relative name that does not exist", {{"sub/b.kzv", "../made.kzv"}}, "made.kzv"},
+        {"chain ending where nothing is", {{"c1.kzv", "sub/c2.kzv"}, {"sub/c2.kzv", "c3.kzv"}, {"sub/c3.kzv", "end.kzv"}},
+         "sub/end.kzv"},
+        {"to an existing file", {{"d.kzv", "sub/existing.kzv"}}, "sub/existing.kzv"},
+    };
+    std::ofstream(folder / "sub/existing.kzv") << "old";
+    for (const auto& c : cases)
+    {
+        for (const auto& [name, to] : c.Links)
+            fs::create_symlink(to, folder / name);
+        const fs::path first = folder / c.Links.front().first;
+        ASSERT_TRUE(Save(first, c.Case)) << c.Case << ": " << reason;
+        for (const auto& link : c.Links)
+            EXPECT_TRUE(fs::is_symlink(folder / link.first)) << c.Case << ": " << link.first;
+        EXPECT_EQ(Read(folder / c.Final), c.Case);
+        EXPECT_FALSE(fs::is_symlink(folder / c.Final)) << c.Case;
+    }
+    // No temporary file is left anywhere.
+    for (const fs::path& where : {folder, folder / "sub"})
+        for (const std::string& name : Entries(where))
+            EXPECT_NE(name.front(), '.') << name;
+}
+
+TEST_F(SafeFileWriterTest, LinksInALoopFailWithTheReasonAndWriteNothing)
+{
+    fs::create_symlink("self.kzv", folder / "self.kzv");
+    fs::create_symlink("b.kzv", folder / "a.kzv");
+    fs::create_symlink("a.kzv", folder / "b.kzv");
+    const std::vector<std::string> before = Entries(folder);
+    for (const char* name : {"self.kzv", "a.kzv"})
+    {
+        reason.clear();
+        EXPECT_FALSE(Save(folder / name, "new")) << name;
+        EXPECT_EQ(reason, wxString::FromUTF8(std::strerror(ELOOP))) << name;
+        EXPECT_EQ(Entries(folder), before) << name;
+        EXPECT_TRUE(fs::is_symlink(folder / name)) << name;
+    }
 }
