@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,11 +70,47 @@ bool FollowLinks(std::string path, std::string& followed, wxString& reason)
     return false;
 }
 
+// A save killed part way (by a power cut, say) leaves its temporary file
+// behind. Such a file older than any save could take belongs to no save still
+// running; an hour is far more than writing even a huge thesaurus takes.
+constexpr time_t StaleAfterSeconds = 60 * 60;
+
 // The temporary files of a target are named ".NAME." and six letters or
 // digits, which mkstemp puts in place of its "XXXXXX".
 std::string TemporaryPrefix(const std::string& name)
 {
     return "." + name + ".";
+}
+
+bool IsTemporaryOf(std::string_view entry, const std::string& name)
+{
+    const std::string prefix = TemporaryPrefix(name);
+    if (entry.size() != prefix.size() + 6 || entry.substr(0, prefix.size()) != prefix)
+        return false;
+    for (const char c : entry.substr(prefix.size()))
+        if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9'))
+            return false;
+    return true;
+}
+
+// Removes the stale temporary files of the target: only regular files of its
+// own pattern, only when old enough; nothing else in the folder is touched.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name)
+{
+    DIR* const entries = ::opendir(folder.c_str());
+    if (!entries)
+        return;
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(entries))
+    {
+        if (!IsTemporaryOf(entry->d_name, name))
+            continue;
+        struct stat st{};
+        if (::fstatat(::dirfd(entries), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            now - st.st_mtime > StaleAfterSeconds)
+            ::unlinkat(::dirfd(entries), entry->d_name, 0);
+    }
+    ::closedir(entries);
 }
 
 } // namespace
@@ -107,6 +145,7 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
     const std::string folderPrefix = targetPath.substr(0, nameStart);
     const std::string folder = folderPrefix.empty() ? "." : folderPrefix;
     const std::string name = targetPath.substr(nameStart);
+    RemoveStaleTemporaries(folder, name);
 
     // mkstemp needs a writable template next to the target.
     std::string tempPath = folderPrefix + TemporaryPrefix(name) + "XXXXXX";

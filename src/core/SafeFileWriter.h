@@ -13,5 +13,6 @@
 // (a loop) is refused. The old file's permissions, owner and group are kept,
 // and a file that may not be written is refused, and so is anything that
 // exists but is not a regular file (a FIFO, a device): nothing is written
-// then.
+// then. Temporary files that earlier saves of the same file left behind when
+// they were killed are removed once they are an hour old.
 bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString& reason);

@@ -1,4 +1,5 @@
-// Saving: the order in which it reaches the disk and symbolic links.
+// Saving: the order in which it reaches the disk, symbolic links, and the
+// temporary files that killed saves leave behind.
 
 #include "core/SafeFileWriter.h"
 
@@ -154,4 +155,59 @@ TEST_F(SafeFileWriterTest, LinksInALoopFailWithTheReasonAndWriteNothing)
         EXPECT_EQ(Entries(folder), before) << name;
         EXPECT_TRUE(fs::is_symlink(folder / name)) << name;
     }
+}
+
+// Temporary files that killed saves left behind are removed at the next save
+// of their file, once older than an hour; nothing else is.
+TEST_F(SafeFileWriterTest, StaleTemporariesOfTheTargetAreRemoved)
+{
+    const auto twoHoursAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    const auto minutesAgo = fs::file_time_type::clock::now() - std::chrono::minutes(50);
+    std::ofstream(folder / "t.kzv") << "old";
+    auto make = [&](const std::string& name, fs::file_time_type time) {
+        std::ofstream(folder / name) << "left";
+        fs::last_write_time(folder / name, time);
+    };
+    make(".t.kzv.aB3xYz", twoHoursAgo); // stale: removed
+    make(".t.kzv.Q1w2E3", twoHoursAgo); // stale: removed
+    const std::vector<std::string> kept = {
+        ".t.kzv.Zz9Yy8",  // a save that may still run
+        ".t.kzv.aB3xY",   // five characters
+        ".t.kzv.aB3xYz7", // seven
+        ".t.kzv.aB3-Yz",  // not a letter or digit
+        "t.kzv.aB3xYz",   // no leading dot
+        ".t.kzvXaB3xYz",  // no dot before the letters
+        ".u.kzv.aB3xYz",  // another file's
+        ".t.kzv.aB3xYz.bak",
+    };
+    for (const std::string& name : kept)
+        make(name, name == ".t.kzv.Zz9Yy8" ? minutesAgo : twoHoursAgo);
+    // Of the pattern, but not regular files.
+    fs::create_directory(folder / ".t.kzv.D1r2c3");
+    fs::last_write_time(folder / ".t.kzv.D1r2c3", twoHoursAgo);
+    fs::create_symlink("t.kzv", folder / ".t.kzv.L1n2k3");
+
+    ASSERT_TRUE(Save(folder / "t.kzv", "new")) << reason;
+
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {".t.kzv.D1r2c3", ".t.kzv.L1n2k3", "t.kzv"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(folder), expected);
+    EXPECT_EQ(Read(folder / "t.kzv"), "new");
+    EXPECT_EQ(Read(folder / ".t.kzv.aB3xY"), "left");
+}
+
+// Through a link, the temporaries are those of the file it leads to.
+TEST_F(SafeFileWriterTest, StaleTemporariesAreThoseOfTheFileALinkLeadsTo)
+{
+    fs::create_directories(folder / "real");
+    fs::create_symlink("real/t.kzv", folder / "link.kzv");
+    std::ofstream(folder / "real/.t.kzv.aB3xYz") << "left";
+    std::ofstream(folder / ".link.kzv.aB3xYz") << "left";
+    for (const char* name : {"real/.t.kzv.aB3xYz", ".link.kzv.aB3xYz"})
+        fs::last_write_time(folder / name, fs::file_time_type::clock::now() - std::chrono::hours(2));
+
+    ASSERT_TRUE(Save(folder / "link.kzv", "new")) << reason;
+    EXPECT_EQ(Entries(folder / "real"), std::vector<std::string>{"t.kzv"});
+    EXPECT_TRUE(fs::exists(folder / ".link.kzv.aB3xYz"));
 }
