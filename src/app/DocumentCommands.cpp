@@ -1,6 +1,7 @@
 #include "app/FileDialogs.h"
 #include "app/Globals.h"
 #include "app/MainFrame.h"
+#include "core/FileNames.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
@@ -65,7 +66,7 @@ void MainFrameClass::OnSave(wxCommandEvent& event)
         return;
     }
     wxBusyCursor busy;
-    wxLogStatus(this, _("Saving %s"), FileName);
+    wxLogStatus(this, _("Saving %s"), DisplayFileName(FileName));
     if (WriteThesaurus(FileName))
         SetModified(false);
 }
@@ -76,7 +77,7 @@ void MainFrameClass::OnSaveAs(wxCommandEvent& /*event*/)
     if (path.empty())
         return;
     wxBusyCursor busy;
-    wxLogStatus(this, _("Saving %s"), path);
+    wxLogStatus(this, _("Saving %s"), DisplayFileName(path));
     // The document takes the new name only once it is saved under it.
     if (!WriteThesaurus(path))
         return;
