@@ -10,6 +10,20 @@
 #include <wx/clipbrd.h>
 #include <wx/msgdlg.h>
 
+#include <malloc.h>
+
+namespace
+{
+// A document's tree items are freed into the C library's heap, which keeps
+// the room for later: hundreds of megabytes after a large thesaurus. Hand it
+// back to the system once the document is gone. (The record arena unmaps its
+// chunks itself.)
+void ReturnFreedMemory()
+{
+    malloc_trim(0);
+}
+} // namespace
+
 bool MainFrameClass::AskSave(const wxString& caption, const wxString& message)
 {
     for (;;)
@@ -38,6 +52,7 @@ void MainFrameClass::OnNew(wxCommandEvent& /*event*/)
     if (CzTree->Modified && !AskSave(_("New"), _("Save modified tree?")))
         return;
     ClearTrees();
+    ReturnFreedMemory();
     FileName.clear();
     FileFormat = FileTextFormat();
     UpdateTitle(false);
@@ -56,6 +71,8 @@ void MainFrameClass::OnLoad(wxCommandEvent& /*event*/)
     }
     wxBusyCursor busy;
     LoadThesaurus(path);
+    // After the load, so that it first reuses what the old document freed.
+    ReturnFreedMemory();
 }
 
 void MainFrameClass::OnSave(wxCommandEvent& event)
@@ -111,6 +128,7 @@ void MainFrameClass::OnCloseWindow(wxCloseEvent& event)
         const TreeEventsOff eventsOff;
         CzTree->DeleteAllItems();
         EnTree->DeleteAllItems();
+        ReturnFreedMemory();
     }
     event.Skip();
 }
