@@ -4,6 +4,7 @@
 #include "app/ProgramPaths.h"
 
 #include "BuildPaths.h"
+#include "core/FileNames.h"
 
 #include <wx/clipbrd.h>
 #include <wx/log.h>
@@ -31,9 +32,11 @@ void AddCatalogLookupPaths()
 
 bool MyApp::OnInit()
 {
-    // No wxApp::OnInit: the only argument is a file name, not options.
+    // No wxApp::OnInit: the only argument is a file name, not options. wx
+    // converted the arguments with the locale's encoding and dropped a name
+    // it could not convert; the name is taken as the bytes given.
     Locale = InitLocale();
-    StartMainWindow(argc > 1 ? wxString(argv[1]) : wxString());
+    StartMainWindow(CommandLineFileName(argv.GetArguments(), RawProgramArguments(), wxConvLocal));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/FileDialogs.h"
 #include "app/Globals.h"
 #include "app/MainFrame.h"
+#include "core/FileNames.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
@@ -8,6 +9,20 @@
 
 #include <wx/clipbrd.h>
 #include <wx/msgdlg.h>
+
+#include <malloc.h>
+
+namespace
+{
+// A document's tree items are freed into the C library's heap, which keeps
+// the room for later: hundreds of megabytes after a large thesaurus. Hand it
+// back to the system once the document is gone. (The record arena unmaps its
+// chunks itself.)
+void ReturnFreedMemory()
+{
+    malloc_trim(0);
+}
+} // namespace
 
 bool MainFrameClass::AskSave(const wxString& caption, const wxString& message)
 {
@@ -37,6 +52,7 @@ void MainFrameClass::OnNew(wxCommandEvent& /*event*/)
     if (CzTree->Modified && !AskSave(_("New"), _("Save modified tree?")))
         return;
     ClearTrees();
+    ReturnFreedMemory();
     FileName.clear();
     FileFormat = FileTextFormat();
     UpdateTitle(false);
@@ -55,6 +71,8 @@ void MainFrameClass::OnLoad(wxCommandEvent& /*event*/)
     }
     wxBusyCursor busy;
     LoadThesaurus(path);
+    // After the load, so that it first reuses what the old document freed.
+    ReturnFreedMemory();
 }
 
 void MainFrameClass::OnSave(wxCommandEvent& event)
@@ -65,7 +83,7 @@ void MainFrameClass::OnSave(wxCommandEvent& event)
         return;
     }
     wxBusyCursor busy;
-    wxLogStatus(this, _("Saving %s"), FileName);
+    wxLogStatus(this, _("Saving %s"), DisplayFileName(FileName));
     if (WriteThesaurus(FileName))
         SetModified(false);
 }
@@ -76,7 +94,7 @@ void MainFrameClass::OnSaveAs(wxCommandEvent& /*event*/)
     if (path.empty())
         return;
     wxBusyCursor busy;
-    wxLogStatus(this, _("Saving %s"), path);
+    wxLogStatus(this, _("Saving %s"), DisplayFileName(path));
     // The document takes the new name only once it is saved under it.
     if (!WriteThesaurus(path))
         return;
@@ -110,6 +128,7 @@ void MainFrameClass::OnCloseWindow(wxCloseEvent& event)
         const TreeEventsOff eventsOff;
         CzTree->DeleteAllItems();
         EnTree->DeleteAllItems();
+        ReturnFreedMemory();
     }
     event.Skip();
 }

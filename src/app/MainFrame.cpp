@@ -3,6 +3,7 @@
 #include "app/AppIcon.h"
 #include "app/Globals.h"
 #include "app/Ids.h"
+#include "core/FileNames.h"
 #include "model/TreeClasses.h"
 #include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
@@ -145,7 +146,7 @@ void MainFrameClass::BuildWindows()
 
 void MainFrameClass::UpdateTitle(bool modified)
 {
-    wxString title = wxString(ProgramTitle) + " - " + (FileName.empty() ? _("NoName") : FileName);
+    wxString title = wxString(ProgramTitle) + " - " + (FileName.empty() ? _("NoName") : DisplayFileName(FileName));
     if (modified)
         title += _(" (modified)");
     SetTitle(title);

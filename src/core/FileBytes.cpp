@@ -1,5 +1,6 @@
 #include "core/FileBytes.h"
 
+#include "core/FileNames.h"
 #include "core/HugePages.h"
 
 #include <wx/intl.h>
@@ -47,7 +48,8 @@ private:
 bool ReadFileBytes(const wxString& fileName, std::string& bytes, wxString& reason)
 {
     bytes.clear();
-    const wxScopedCharBuffer path = fileName.fn_str();
+    const std::string name = FileNameBytes(fileName);
+    const char* const path = name.c_str();
     // Looked at before opening: opening some devices already does something.
     struct stat st{};
     if (::stat(path, &st) != 0)
@@ -112,5 +114,5 @@ bool ReadFileBytes(const wxString& fileName, std::string& bytes)
 
 wxString UnableToOpenMessage(const wxString& fileName, const wxString& reason)
 {
-    return wxString::Format(_("Unable to open file %s"), fileName) + ": " + reason;
+    return wxString::Format(_("Unable to open file %s"), DisplayFileName(fileName)) + ": " + reason;
 }

@@ -1,12 +1,15 @@
 #include "core/SafeFileWriter.h"
 
-#include <wx/filename.h>
+#include "core/FileNames.h"
+
+#include <wx/intl.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,20 +39,89 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
+// Linux's own limit for the links of one name.
+constexpr int MaxLinksFollowed = 40;
+
+// The file a name leads to through symbolic links, which need not exist yet:
+// saving creates it and keeps the links. The system follows the links of the
+// folders on the way; those of the last part are followed here, relative
+// ones from the folder of the link.
+bool FollowLinks(std::string path, std::string& followed, wxString& reason)
+{
+    for (int links = 0; links <= MaxLinksFollowed; ++links)
+    {
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        {
+            followed = path;
+            return true;
+        }
+        char linkTarget[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), linkTarget, sizeof linkTarget);
+        if (length < 0)
+        {
+            reason = ErrnoText(errno);
+            return false;
+        }
+        const std::string next(linkTarget, static_cast<size_t>(length));
+        path = !next.empty() && next.front() == '/' ? next : path.substr(0, path.rfind('/') + 1) + next;
+    }
+    reason = ErrnoText(ELOOP);
+    return false;
+}
+
+// A save killed part way (by a power cut, say) leaves its temporary file
+// behind. Such a file older than any save could take belongs to no save still
+// running; an hour is far more than writing even a huge thesaurus takes.
+constexpr time_t StaleAfterSeconds = 60 * 60;
+
+// The temporary files of a target are named ".NAME." and six letters or
+// digits, which mkstemp puts in place of its "XXXXXX".
+std::string TemporaryPrefix(const std::string& name)
+{
+    return "." + name + ".";
+}
+
+bool IsTemporaryOf(std::string_view entry, const std::string& name)
+{
+    const std::string prefix = TemporaryPrefix(name);
+    if (entry.size() != prefix.size() + 6 || entry.substr(0, prefix.size()) != prefix)
+        return false;
+    for (const char c : entry.substr(prefix.size()))
+        if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9'))
+            return false;
+    return true;
+}
+
+// Removes the stale temporary files of the target: only regular files of its
+// own pattern, only when old enough; nothing else in the folder is touched.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name)
+{
+    DIR* const entries = ::opendir(folder.c_str());
+    if (!entries)
+        return;
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(entries))
+    {
+        if (!IsTemporaryOf(entry->d_name, name))
+            continue;
+        struct stat st{};
+        if (::fstatat(::dirfd(entries), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            now - st.st_mtime > StaleAfterSeconds)
+            ::unlinkat(::dirfd(entries), entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
 } // namespace
 
 bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString& reason)
 {
-    // Through a symbolic link the file it points at is replaced, not the link.
-    wxString realTarget = target;
-    if (char* resolved = ::realpath(target.fn_str(), nullptr))
-    {
-        realTarget = wxString(resolved, *wxConvFileName);
-        std::free(resolved);
-    }
-    const wxScopedCharBuffer targetPath = realTarget.fn_str();
+    std::string targetPath;
+    if (!FollowLinks(FileNameBytes(target), targetPath, reason))
+        return false;
     struct stat targetStat{};
-    const bool targetExists = ::stat(targetPath, &targetStat) == 0;
+    const bool targetExists = ::stat(targetPath.c_str(), &targetStat) == 0;
     if (targetExists && S_ISDIR(targetStat.st_mode))
     {
         reason = _("it is a folder");
@@ -63,17 +135,20 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
     }
     // A file its owner made read-only stays as it is, as a plain overwrite
     // would leave it.
-    if (targetExists && ::access(targetPath, W_OK) != 0)
+    if (targetExists && ::access(targetPath.c_str(), W_OK) != 0)
     {
         reason = ErrnoText(errno);
         return false;
     }
 
+    const size_t nameStart = targetPath.rfind('/') + 1; // 0 without a folder
+    const std::string folderPrefix = targetPath.substr(0, nameStart);
+    const std::string folder = folderPrefix.empty() ? "." : folderPrefix;
+    const std::string name = targetPath.substr(nameStart);
+    RemoveStaleTemporaries(folder, name);
+
     // mkstemp needs a writable template next to the target.
-    wxFileName name(realTarget);
-    name.MakeAbsolute();
-    const wxString pattern = name.GetPath(wxPATH_GET_SEPARATOR) + "." + name.GetFullName() + ".XXXXXX";
-    std::string tempPath(static_cast<const char*>(pattern.fn_str()));
+    std::string tempPath = folderPrefix + TemporaryPrefix(name) + "XXXXXX";
     const int fd = ::mkstemp(tempPath.data());
     if (fd < 0)
     {
@@ -119,7 +194,7 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
         reason = ErrnoText(code);
         return false;
     }
-    if (::rename(tempPath.c_str(), targetPath) != 0)
+    if (::rename(tempPath.c_str(), targetPath.c_str()) != 0)
     {
         const int code = errno;
         ::unlink(tempPath.c_str());
@@ -130,7 +205,7 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
     // right after the save cannot bring back the old file or no file at all.
     // The new content is in place by now, so a folder that cannot be flushed
     // does not make the save fail.
-    const int dirFd = ::open(static_cast<const char*>(name.GetPath().fn_str()), O_RDONLY | O_DIRECTORY);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0)
     {
         ::fsync(dirFd);

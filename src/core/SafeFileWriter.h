@@ -8,8 +8,11 @@
 // disk and only then renames it over the target, which replaces the old file
 // in one step: until then the old file stays as it was, and on any failure it
 // is not touched at all. Gives false with the reason when something fails.
-// A symbolic link is followed, so the file it points at is replaced; the old
-// file's permissions, owner and group are kept, and a file that may not be
-// written is refused, and so is anything that exists but is not a regular
-// file (a FIFO, a device): nothing is written then.
+// Symbolic links are followed and kept: the file at the end of the chain is
+// replaced, or created where it does not exist yet; a chain that never ends
+// (a loop) is refused. The old file's permissions, owner and group are kept,
+// and a file that may not be written is refused, and so is anything that
+// exists but is not a regular file (a FIFO, a device): nothing is written
+// then. Temporary files that earlier saves of the same file left behind when
+// they were killed are removed once they are an hour old.
 bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString& reason);

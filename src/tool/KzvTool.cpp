@@ -4,6 +4,7 @@
 #include "core/DeadLinkCheck.h"
 #include "core/DuplicateCheck.h"
 #include "core/ExportLines.h"
+#include "core/FileNames.h"
 #include "core/HeadingList.h"
 #include "core/TextEncoding.h"
 
@@ -53,8 +54,8 @@ int UsageError(std::ostream& err, const std::string& problem)
 
 wxString FileNameOf(const std::string& argument)
 {
-    // Arguments come in the encoding of file names, not necessarily UTF-8.
-    return wxString(argument.c_str(), *wxConvFileName);
+    // The bytes as given, whatever the locale: a name need not be UTF-8.
+    return FileNameFromBytes(argument);
 }
 
 bool Read(const std::string& name, ThesaurusHeadings& out, std::ostream& err)

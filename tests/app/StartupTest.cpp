@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "BuildPaths.h"
+#include "core/FileNames.h"
 #include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
 
@@ -108,6 +109,35 @@ TEST_F(StartupTest, WithFileArgumentLoadsItWithoutDialog)
     // Later, Load asks for a file again because the start-up name is gone.
     Command(ID_Load);
     EXPECT_EQ(fileDialogMessages, std::vector<wxString>{"Load"});
+}
+
+// A name that is no UTF-8 (Windows-1250 from an old archive) opens from the
+// command line, shows in the title, and saves under the same name. The
+// arguments go through the conversion the start-up makes of them: wx's in
+// the locale's encoding, which drops such a name, then the program's own.
+TEST_F(StartupTest, NameThatIsNoUtf8OpensShowsAndSaves)
+{
+    const std::string name = "\xE8" "aj.kzv"; // "čaj.kzv"
+    const std::filesystem::path file = temp.Write(name, "^_A\r\n");
+    const std::vector<std::string> raw = {"kzv", file.string()};
+    wxArrayString converted;
+    for (const std::string& argument : raw)
+        if (const wxWCharBuffer text = wxConvLocal.cMB2WC(argument.c_str()); text.data())
+            converted.push_back(wxString(text));
+
+    Restart(CommandLineFileName(converted, raw, wxConvLocal));
+    ASSERT_TRUE(Cz("A").IsOk());
+    EXPECT_EQ(FileNameBytes(frame->FileName), file.string());
+    const wxString shown = wxString::FromUTF8(temp.Path("\xEF\xBF\xBD" "aj.kzv").string());
+    EXPECT_EQ(frame->GetTitle(), "KZV Manager 0.5c - " + shown);
+
+    Rec("A")->EnLabel = "Tea";
+    frame->SetModified(true);
+    EXPECT_EQ(frame->GetTitle(), "KZV Manager 0.5c - " + shown + " (modified)");
+    Command(ID_Save);
+    EXPECT_TRUE(log->Errors().empty());
+    EXPECT_EQ(ReadBytes(file), "^_A^cTea\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
 }
 
 TEST_F(StartupTest, MissingFileArgumentStartsEmpty)
