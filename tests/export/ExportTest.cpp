@@ -467,6 +467,44 @@ TEST_F(ExportTest, RealDialogWritesBackOnlyOnOk)
     }
 }
 
+TEST_F(ExportTest, EnterConfirmsAsTheDefaultButton)
+{
+    // Enter in the depth field after typing, and Enter on a check box ticked
+    // with the space bar: as in GTK's dialogs, Enter presses OK.
+    LetDialogsThrough();
+    for (const bool onBox : {false, true})
+    {
+        FieldSelection selection;
+        selection.CzLabel = true;
+        wxString depth = "0";
+        ExportDialog dialog(selection, true, depth, frame, "Export Parameters");
+        DialogWatch watch([&](wxDialog* shown) {
+            wxUIActionSimulator sim;
+            wxCheckBox* box = Box(shown, ID_ExportEnSee);
+            wxTextCtrl* field = DepthField(shown);
+            wxWindow* target = onBox ? static_cast<wxWindow*>(box) : field;
+            target->SetFocus();
+            ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == target; }));
+            if (onBox)
+            {
+                sim.Char(' ');
+                ASSERT_TRUE(WaitFor([&] { return box->GetValue(); }));
+            }
+            else
+            {
+                field->SelectAll();
+                sim.Text("12");
+                ASSERT_TRUE(WaitFor([&] { return field->GetValue() == "12"; }));
+            }
+            sim.Char(WXK_RETURN);
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_OK) << onBox;
+        EXPECT_EQ(depth, onBox ? "0" : "12");
+        EXPECT_TRUE(selection.CzLabel);
+        EXPECT_EQ(selection.EnSee, onBox);
+    }
+}
+
 TEST_F(ExportTest, TextExportFromTheContextMenuWithMouseAndKeys)
 {
     LetDialogsThrough();
