@@ -321,6 +321,17 @@ void ResultsFrameClass::BuildHistoryPage(wxWindow* page)
     HistoryListBox->SetConstraints(c);
 }
 
+void ResultsFrameClass::SetFocus()
+{
+    if (Notebook->GetSelection() != 0 || !SearchText->IsEnabled())
+    {
+        wxFrame::SetFocus();
+        return;
+    }
+    SearchText->SetFocus();
+    SearchText->SelectAll();
+}
+
 void ResultsFrameClass::OnCloseButton(wxCommandEvent& /*event*/)
 {
     Show(false);

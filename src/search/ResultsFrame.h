@@ -69,6 +69,11 @@ public:
 
     virtual void OnCloseWindow(wxCloseEvent& event);
 
+    // The window is given the focus to search: on the page "Search" it goes
+    // into the search text with its text selected, so that typing replaces
+    // it and Enter searches.
+    void SetFocus() override;
+
     void OnFind(wxCommandEvent& event);
     void OnCloseButton(wxCommandEvent& event);
     void OnClearButton(wxCommandEvent& event);

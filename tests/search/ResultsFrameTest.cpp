@@ -384,6 +384,33 @@ TEST_F(SearchWindowTest, TypedSearchTextEndedWithEnterFindsTheHeading)
     EXPECT_EQ(EntryItem(FoundListBox, 0), Cz("Gamma"));
 }
 
+TEST_F(SearchWindowTest, CtrlFLeadsStraightIntoTheSearchText)
+{
+    // Ctrl+F pressed on the main window: what is typed then replaces the
+    // earlier search text, and Enter searches.
+    Rf()->SearchText->SetValue("earlier");
+    frame->Raise();
+    CzTree->SetFocus();
+    ASSERT_TRUE(WaitFor([] { return wxWindow::FindFocus() == CzTree; }));
+    wxUIActionSimulator simulator;
+    const wxRect tree = CzTree->GetScreenRect();
+    simulator.MouseMove(tree.GetLeft() + tree.GetWidth() / 2, tree.GetTop() + tree.GetHeight() / 2);
+    Pump(50);
+    simulator.Char('f', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([this] { return Rf()->IsShownOnScreen(); }));
+    EXPECT_TRUE(WaitFor([this] {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == Rf()->SearchText || focus->GetParent() == Rf()->SearchText);
+    })) << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"no focus");
+    Pump(100);
+
+    simulator.Text("Gamma");
+    simulator.Char(WXK_RETURN);
+    EXPECT_TRUE(WaitFor([] { return FoundListBox->GetCount() == 1; })) << Rf()->SearchText->GetValue();
+    EXPECT_EQ(Rf()->SearchText->GetValue(), "Gamma");
+    EXPECT_EQ(ListTexts(FoundListBox), Texts{"Gamma"});
+}
+
 TEST_F(SearchWindowTest, ReplaceInListsRepointsOrRemovesEntries)
 {
     const wxTreeItemId alpha = Cz("Alpha"), beta = Cz("Beta"), gamma = Cz("Gamma");
