@@ -160,6 +160,10 @@ void ShowResults(ResultEntries entries)
                 FoundListBox->SetClientObject(static_cast<unsigned>(i), entries.data[i].release());
     }
     FoundListBox->Thaw();
+    // GTK keeps the part of a row that the old list was scrolled past, and
+    // would show the new one shifted by it, its first entry hidden.
+    if (!FoundListBox->IsEmpty())
+        FoundListBox->SetFirstItem(0);
 }
 
 void ReplaceInLists(const wxTreeItemId& oldItem, const wxTreeItemId& newItem)

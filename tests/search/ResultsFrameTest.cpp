@@ -411,6 +411,46 @@ TEST_F(SearchWindowTest, CtrlFLeadsStraightIntoTheSearchText)
     EXPECT_EQ(ListTexts(FoundListBox), Texts{"Gamma"});
 }
 
+TEST_F(SearchWindowTest, NewFindShowsTheListFromItsFirstEntry)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "^_H" + std::to_string(1000 + i) + "\n";
+    LoadLines(text);
+    Command(ID_FindHistory);
+    ASSERT_TRUE(WaitFor([this] { return Rf()->IsShownOnScreen(); }));
+    // Where the entry at the top edge of the list ends: a list scrolled
+    // part of a row shows less of it.
+    auto topEntryEnd = [] {
+        const int top = FoundListBox->HitTest(wxPoint(5, 0));
+        for (int y = 1; y < FoundListBox->GetClientSize().GetHeight(); ++y)
+            if (FoundListBox->HitTest(wxPoint(5, y)) != top)
+                return y;
+        return -1;
+    };
+
+    Find("H*");
+    Pump(200);
+    ASSERT_EQ(FoundListBox->HitTest(wxPoint(5, 0)), 0);
+    const int rowEnd = topEntryEnd();
+    ASSERT_GT(rowEnd, 0);
+    for (const int mode : {ListMode_Replace, ListMode_Narrow})
+    {
+        // Scrolled to the last entry with the keyboard, as a user does.
+        ClickFirstLine(FoundListBox);
+        ASSERT_TRUE(WaitFor([] { return FoundListBox->GetSelection() == 0; }));
+        wxUIActionSimulator().Char(WXK_END);
+        ASSERT_TRUE(WaitFor([] { return FoundListBox->GetTopItem() > 0; }));
+        Pump(100);
+
+        Find("H1*", mode);
+        Pump(200);
+        EXPECT_EQ(FoundListBox->GetCount(), 300u) << mode;
+        EXPECT_EQ(FoundListBox->HitTest(wxPoint(5, 0)), 0) << mode;
+        EXPECT_EQ(topEntryEnd(), rowEnd) << mode;
+    }
+}
+
 TEST_F(SearchWindowTest, ReplaceInListsRepointsOrRemovesEntries)
 {
     const wxTreeItemId alpha = Cz("Alpha"), beta = Cz("Beta"), gamma = Cz("Gamma");
