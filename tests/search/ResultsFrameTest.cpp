@@ -413,10 +413,14 @@ TEST_F(SearchWindowTest, CtrlFLeadsStraightIntoTheSearchText)
 
 TEST_F(SearchWindowTest, NewFindShowsTheListFromItsFirstEntry)
 {
-    std::string text;
+    std::string text, other;
     for (int i = 0; i < 300; ++i)
+    {
         text += "^_H" + std::to_string(1000 + i) + "\n";
+        other += "^_N" + std::to_string(1000 + i) + "\n";
+    }
     LoadLines(text);
+    const wxString otherFile = ToWx(temp.Write("other.kzv", other));
     Command(ID_FindHistory);
     ASSERT_TRUE(WaitFor([this] { return Rf()->IsShownOnScreen(); }));
     // Where the entry at the top edge of the list ends: a list scrolled
@@ -434,7 +438,14 @@ TEST_F(SearchWindowTest, NewFindShowsTheListFromItsFirstEntry)
     ASSERT_EQ(FoundListBox->HitTest(wxPoint(5, 0)), 0);
     const int rowEnd = topEntryEnd();
     ASSERT_GT(rowEnd, 0);
-    for (const int mode : {ListMode_Replace, ListMode_Narrow})
+    const struct
+    {
+        int Mode;
+        wxString SearchText;
+        unsigned Entries;
+    } finds[] = {{ListMode_Replace, "H1*", 300}, {ListMode_Narrow, "H1*", 300},
+                 {ListMode_CompareWithFile, otherFile, 600}};
+    for (const auto& [mode, searchText, entries] : finds)
     {
         // Scrolled to the last entry with the keyboard, as a user does.
         ClickFirstLine(FoundListBox);
@@ -443,9 +454,9 @@ TEST_F(SearchWindowTest, NewFindShowsTheListFromItsFirstEntry)
         ASSERT_TRUE(WaitFor([] { return FoundListBox->GetTopItem() > 0; }));
         Pump(100);
 
-        Find("H1*", mode);
+        Find(searchText, mode);
         Pump(200);
-        EXPECT_EQ(FoundListBox->GetCount(), 300u) << mode;
+        EXPECT_EQ(FoundListBox->GetCount(), entries) << mode;
         EXPECT_EQ(FoundListBox->HitTest(wxPoint(5, 0)), 0) << mode;
         EXPECT_EQ(topEntryEnd(), rowEnd) << mode;
     }
