@@ -32,8 +32,15 @@ size_t CutPosition(std::string_view utf8, size_t maxCharacters)
 
 wxString ShortenedText(std::string_view utf8, size_t maxCharacters)
 {
+    bool shortened = false;
+    return ShortenedText(utf8, shortened, maxCharacters);
+}
+
+wxString ShortenedText(std::string_view utf8, bool& shortened, size_t maxCharacters)
+{
     const size_t cut = CutPosition(utf8, maxCharacters);
-    if (cut == std::string_view::npos)
+    shortened = cut != std::string_view::npos;
+    if (!shortened)
         return wxString::FromUTF8(utf8.data(), utf8.size());
     return wxString::FromUTF8(utf8.data(), cut) + Ellipsis;
 }

@@ -41,7 +41,9 @@ ExportDialog::ExportDialog(FieldSelection& selection, bool depthEnabled, wxStrin
     depthLabel->Enable(depthEnabled);
     depthField->Enable(depthEnabled);
 
-    new wxButton(this, wxID_OK, _("OK"), wxPoint(20, 130), wxSize(90, -1));
+    // The default button, so that Enter in the depth field confirms.
+    auto* okButton = new wxButton(this, wxID_OK, _("OK"), wxPoint(20, 130), wxSize(90, -1));
+    okButton->SetDefault();
     new wxButton(this, wxID_CANCEL, _("Cancel"), wxPoint(120, 130), wxSize(90, -1));
 }
 

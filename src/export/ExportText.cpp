@@ -2,7 +2,12 @@
 
 #include <wx/log.h>
 
+#include <cstdint>
 #include <cstring>
+
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
 
 namespace
 {
@@ -36,6 +41,30 @@ private:
 };
 #endif
 
+// wxGTK serves no data at all for a text of no bytes: the clipboard would
+// offer text and then refuse it to every reader. GTK's own clipboard text
+// serves it as an empty text. GTK is loaded already as the program's
+// toolkit, so its two functions are taken by name. Only for the program's
+// clipboard, and false where this cannot be done.
+bool OfferedEmptyText([[maybe_unused]] const std::string& utf8, [[maybe_unused]] wxClipboard* clipboard)
+{
+#ifdef __WXGTK__
+    if (!utf8.empty() || clipboard != wxTheClipboard)
+        return false;
+    using GetClipboard = void* (*)(void* selection);
+    using SetText = void (*)(void* clipboard, const char* text, int length);
+    const auto get = reinterpret_cast<GetClipboard>(dlsym(RTLD_DEFAULT, "gtk_clipboard_get"));
+    const auto set = reinterpret_cast<SetText>(dlsym(RTLD_DEFAULT, "gtk_clipboard_set_text"));
+    if (!get || !set)
+        return false;
+    void* const clipboardSelection = reinterpret_cast<void*>(uintptr_t{69}); // GDK_SELECTION_CLIPBOARD
+    set(get(clipboardSelection), "", 0);
+    return true;
+#else
+    return false;
+#endif
+}
+
 wxTextDataObject* TextObject(std::string utf8)
 {
 #ifdef wxNEEDS_UTF8_FOR_TEXT_DATAOBJ
@@ -62,7 +91,7 @@ void CopyToClipboard(std::string utf8, wxClipboard* clipboard)
         wxLogError(_("Unable to open clipboard!"));
         return;
     }
-    const bool copied = clipboard->SetData(TextObject(std::move(utf8)));
+    const bool copied = OfferedEmptyText(utf8, clipboard) || clipboard->SetData(TextObject(std::move(utf8)));
     clipboard->Close();
     if (!copied)
         wxLogError(_("Unable to open clipboard!"));

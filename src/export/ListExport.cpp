@@ -11,11 +11,11 @@ void ResultsFrameClass::OnExportList(wxCommandEvent& /*event*/)
     const unsigned int count = FoundListBox->GetCount();
     if (CompareReport)
     {
-        // A change report is exported as it reads.
+        // A change report is exported as it reads, long lines whole.
         wxBusyCursor busy;
         std::string text;
         for (unsigned int i = 0; i < count; ++i)
-            text.append(FoundListBox->GetString(i).utf8_string()) += '\n';
+            text.append(EntryText(FoundListBox, i).utf8_string()) += '\n';
         CopyToClipboard(std::move(text));
         return;
     }
@@ -32,7 +32,7 @@ void ResultsFrameClass::OnExportList(wxCommandEvent& /*event*/)
         if (const ItemData* record = CzTree->Record(EntryItem(FoundListBox, i)))
             AppendExportLine(text, *record, selection, words);
         else
-            text += FoundListBox->GetString(i).utf8_string();
+            text += EntryText(FoundListBox, i).utf8_string();
         text += '\n';
     }
     CopyToClipboard(std::move(text));

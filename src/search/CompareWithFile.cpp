@@ -62,18 +62,11 @@ void ResultsFrameClass::CompareWithFile()
     other.reset(); // the entries take its memory
     LogSkippedLines(report.SkippedLines);
 
-    wxArrayString texts;
-    texts.reserve(report.Lines.size());
+    ResultEntries entries;
+    entries.Reserve(report.Lines.size());
     for (const ComparisonLine& line : report.Lines)
-        texts.push_back(wxString::FromUTF8(line.Text.data(), line.Text.size()));
-    if (!texts.empty())
-    {
-        FoundListBox->Append(texts);
-        for (size_t i = 0; i < report.Lines.size(); ++i)
-            if (const int32_t heading = report.Lines[i].Heading; heading >= 0)
-                FoundListBox->SetClientObject(static_cast<unsigned>(i),
-                                              new TreeItemClientData(tree.Items[static_cast<size_t>(heading)]));
-    }
+        entries.AddUtf8(line.Text, line.Heading >= 0 ? tree.Items[static_cast<size_t>(line.Heading)] : wxTreeItemId());
+    ShowResults(std::move(entries));
     const int lines = static_cast<int>(FoundListBox->GetCount());
     wxLogStatus(MainFrame, wxPLURAL("about %d differences (against %s)", "about %d differences (against %s)", lines),
                 lines, fileName);

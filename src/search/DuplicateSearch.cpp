@@ -18,16 +18,16 @@ bool ResultsFrameClass::ShowDuplicates(const TreeHeadings& headings, const Field
     wxLogStatus(MainFrame, wxPLURAL("%d matches (duplicate)", "%d matches (duplicate)", count), count);
 
     const wxString noName = _("[no name]");
-    wxArrayString texts;
-    std::vector<wxTreeItemId> items;
-    texts.reserve(duplicates.size());
-    items.reserve(duplicates.size());
+    ResultEntries entries;
+    entries.Reserve(duplicates.size());
     for (const DuplicateEntry& entry : duplicates)
     {
-        const std::string_view text = entry.Text;
-        texts.push_back(text.empty() ? noName : wxString::FromUTF8Unchecked(text.data(), text.size()));
-        items.push_back(headings.Items[entry.Heading]);
+        const wxTreeItemId item = headings.Items[entry.Heading];
+        if (entry.Text.empty())
+            entries.Add(noName, item);
+        else
+            entries.AddUtf8(entry.Text, item);
     }
-    ShowResults(texts, items);
+    ShowResults(std::move(entries));
     return !duplicates.empty();
 }

@@ -25,16 +25,11 @@ void ResultsFrameClass::OnFindInconsistencies()
         return;
 
     const std::vector<DeadLink> dead = FindDeadLinks(headings.List);
-    wxArrayString texts;
-    std::vector<wxTreeItemId> items;
-    texts.reserve(dead.size());
-    items.reserve(dead.size());
+    ResultEntries entries;
+    entries.Reserve(dead.size());
     for (const DeadLink& link : dead)
-    {
-        texts.push_back(wxString::FromUTF8Unchecked(link.Line.data(), link.Line.size()));
-        items.push_back(headings.Items[link.Heading]);
-    }
-    ShowResults(texts, items);
+        entries.AddUtf8(link.Line, headings.Items[link.Heading]);
+    ShowResults(std::move(entries));
     const long count = static_cast<long>(dead.size());
     wxLogStatus(MainFrame, wxPLURAL("%ld dead links", "%ld dead links", count), count);
     // This check adds no links; completing them is the tree command's work.

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/Ids.h"
+#include "core/ShortenedText.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
 
@@ -78,7 +79,8 @@ void RemoveEntries(const std::unordered_set<void*>& items)
 
 } // namespace
 
-TreeItemClientData::TreeItemClientData(const wxTreeItemId& item) : item(item)
+TreeItemClientData::TreeItemClientData(const wxTreeItemId& item, std::string wholeText)
+    : item(item), wholeText(std::move(wholeText))
 {
     Count(item, +1);
 }
@@ -110,17 +112,58 @@ wxTreeItemId EntryItem(const wxListBox* list, unsigned int index)
     return data ? data->Item() : wxTreeItemId();
 }
 
-void ShowResults(const wxArrayString& texts, const std::vector<wxTreeItemId>& items)
+wxString EntryText(const wxListBox* list, unsigned int index)
+{
+    if (list->HasClientObjectData())
+        if (const auto* data = static_cast<TreeItemClientData*>(list->GetClientObject(index));
+            data && !data->WholeText().empty())
+            return wxString::FromUTF8(data->WholeText());
+    return list->GetString(index);
+}
+
+void ResultEntries::Reserve(size_t count)
+{
+    shown.reserve(count);
+    data.reserve(count);
+}
+
+void ResultEntries::AddUtf8(std::string_view utf8, const wxTreeItemId& item)
+{
+    bool shortened = false;
+    shown.push_back(ShortenedText(utf8, shortened));
+    if (shortened)
+        data.push_back(std::make_unique<TreeItemClientData>(item, std::string(utf8)));
+    else
+        data.push_back(item.IsOk() ? std::make_unique<TreeItemClientData>(item) : nullptr);
+}
+
+void ResultEntries::Add(const wxString& text, const wxTreeItemId& item)
+{
+    if (text.length() > MaxShownCharacters)
+    {
+        AddUtf8(text.utf8_string(), item);
+        return;
+    }
+    shown.push_back(text);
+    data.push_back(item.IsOk() ? std::make_unique<TreeItemClientData>(item) : nullptr);
+}
+
+void ShowResults(ResultEntries entries)
 {
     FoundListBox->Freeze();
     FoundListBox->Clear();
-    if (!texts.empty())
+    if (!entries.shown.empty())
     {
-        FoundListBox->Append(texts);
-        for (size_t i = 0; i < items.size(); ++i)
-            FoundListBox->SetClientObject(static_cast<unsigned>(i), new TreeItemClientData(items[i]));
+        FoundListBox->Append(entries.shown);
+        for (size_t i = 0; i < entries.data.size(); ++i)
+            if (entries.data[i])
+                FoundListBox->SetClientObject(static_cast<unsigned>(i), entries.data[i].release());
     }
     FoundListBox->Thaw();
+    // GTK keeps the part of a row that the old list was scrolled past, and
+    // would show the new one shifted by it, its first entry hidden.
+    if (!FoundListBox->IsEmpty())
+        FoundListBox->SetFirstItem(0);
 }
 
 void ReplaceInLists(const wxTreeItemId& oldItem, const wxTreeItemId& newItem)
@@ -319,6 +362,17 @@ void ResultsFrameClass::BuildHistoryPage(wxWindow* page)
     c->right.SameAs(page, wxRight, 10);
     c->bottom.Above(clearButton, -10);
     HistoryListBox->SetConstraints(c);
+}
+
+void ResultsFrameClass::SetFocus()
+{
+    if (Notebook->GetSelection() != 0 || !SearchText->IsEnabled())
+    {
+        wxFrame::SetFocus();
+        return;
+    }
+    SearchText->SetFocus();
+    SearchText->SelectAll();
 }
 
 void ResultsFrameClass::OnCloseButton(wxCommandEvent& /*event*/)

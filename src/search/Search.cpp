@@ -49,7 +49,7 @@ void ResultsFrameClass::OnFind(wxCommandEvent& /*event*/)
     {
         case ListMode_Add:
             for (unsigned int i = 0; i < FoundListBox->GetCount(); ++i)
-                results.Append({EntryItem(FoundListBox, i), FoundListBox->GetString(i)});
+                results.Append({EntryItem(FoundListBox, i), EntryText(FoundListBox, i)});
             ReplaceResults(pattern, selection, results);
             break;
         case ListMode_Replace:
@@ -85,16 +85,11 @@ void ResultsFrameClass::ReplaceResults(const wxString& pattern, const FieldSelec
     results.Sort([encoding](const ItemIdText& a, const ItemIdText& b) {
         return CompareInFileOrder(a.Text, b.Text, encoding) < 0;
     });
-    wxArrayString texts;
-    std::vector<wxTreeItemId> items;
-    texts.reserve(results.GetCount());
-    items.reserve(results.GetCount());
+    ResultEntries entries;
+    entries.Reserve(results.GetCount());
     for (const ItemIdText& element : results)
-    {
-        texts.push_back(element.Text);
-        items.push_back(element.Id);
-    }
-    ShowResults(texts, items);
+        entries.Add(element.Text, element.Id);
+    ShowResults(std::move(entries));
 }
 
 wxTreeItemId ResultsFrameClass::SearchStart(const FieldSelection& selection) const
@@ -107,19 +102,16 @@ wxTreeItemId ResultsFrameClass::SearchStart(const FieldSelection& selection) con
 
 void ResultsFrameClass::NarrowResults(const wxString& pattern, const FieldSelection& selection)
 {
-    FoundListBox->Show(false);
-    const unsigned int previous = FoundListBox->GetCount();
-    for (unsigned int i = 0; i < previous; ++i)
+    ResultEntries narrowed;
+    for (unsigned int i = 0; i < FoundListBox->GetCount(); ++i)
     {
         const wxTreeItemId item = EntryItem(FoundListBox, i);
         if (!item.IsOk())
             continue;
         for (const wxString& text : FindInItem(item, pattern, selection))
-            FoundListBox->Append(text, new TreeItemClientData(item));
+            narrowed.Add(text, item);
     }
-    for (unsigned int i = previous; i > 0; --i)
-        FoundListBox->Delete(i - 1);
-    const int matches = static_cast<int>(FoundListBox->GetCount());
+    const int matches = static_cast<int>(narrowed.Count());
+    ShowResults(std::move(narrowed));
     wxLogStatus(MainFrame, wxPLURAL("%d matches", "%d matches", matches), matches);
-    FoundListBox->Show(true);
 }

@@ -3,10 +3,13 @@
 #include "app/Globals.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
+#include "core/ReferenceLineSet.h"
 #include "core/ReferenceList.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
 #include "trees/LabelLookup.h"
+
+#include <unordered_set>
 
 namespace
 {
@@ -88,23 +91,33 @@ void CzTreeClass::OnCompleteAlso(wxCommandEvent& /*event*/)
     };
     want(a->CzAlso, true);
 
+    // One set of A's English lines for the whole pass, so that a long list
+    // is not split again for every Czech line.
+    ReferenceLineSet enAlso(a->EnAlso.View());
     for (const wxString& line : SplitReferenceLines(a->CzAlso))
     {
         const ItemData* b = Record(lookup(line, true));
-        if (b && !ListContains(a->EnAlso, b->EnLabel))
+        if (b && !enAlso.Contains(b->EnLabel.View()))
         {
-            AppendLine(a->EnAlso, b->EnLabel);
+            enAlso.Append(b->EnLabel.View());
             ++parallel;
         }
     }
+    if (parallel > 0)
+        a->EnAlso = RecordText::FromUtf8(enAlso.Text());
     want(a->EnAlso, false);
     for (const bool czech : {true, false})
     {
         const RecordText label = Label(*a, czech);
+        // Once answered, a heading stays answered: each one is looked at
+        // once, however many of A's lines name it.
+        std::unordered_set<const ItemData*> answered;
         for (const wxString& line : SplitReferenceLines(AlsoList(*a, czech)))
         {
             ItemData* b = Record(lookup(line, czech));
-            if (b && !ListContains(AlsoList(*b, czech), label))
+            if (!b || !answered.insert(b).second)
+                continue;
+            if (!ListContains(AlsoList(*b, czech), label))
             {
                 AppendLine(AlsoList(*b, czech), label);
                 ++reciprocal;

@@ -28,6 +28,16 @@ TEST(ShortenedText, CountsCharactersNotBytes)
         EXPECT_EQ(ShortenedText(c.Text, c.Max).utf8_string(), c.Shown) << c.Text << " " << c.Max;
 }
 
+TEST(ShortenedText, TellsWhetherItShortened)
+{
+    // A text that ends in an ellipsis of its own is shown whole.
+    bool shortened = true;
+    EXPECT_EQ(ShortenedText("ab" + Dots, shortened, 3).utf8_string(), "ab" + Dots);
+    EXPECT_FALSE(shortened);
+    EXPECT_EQ(ShortenedText("abcd", shortened, 3).utf8_string(), "abc" + Dots);
+    EXPECT_TRUE(shortened);
+}
+
 TEST(ShortenedLines, ShortensEachLongLineAndKeepsLineBreaks)
 {
     bool shortened = true;

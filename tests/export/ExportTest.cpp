@@ -19,7 +19,12 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <future>
+
+#include <sys/wait.h>
 
 namespace
 {
@@ -120,6 +125,34 @@ private:
     const char* depth;
     Shown* shown;
 };
+
+// The clipboard as another program reads it, with xclip, and xclip's exit
+// status. A read inside the program is answered without the display, so
+// only this shows what the program offers to others. The program answers
+// while the test waits.
+struct OtherProgramsRead
+{
+    std::string Text;
+    int Status = -1;
+};
+
+OtherProgramsRead ReadClipboardAsOtherProgram()
+{
+    auto reading = std::async(std::launch::async, [] {
+        OtherProgramsRead read;
+        FILE* pipe = popen("xclip -selection clipboard -o 2>/dev/null", "r");
+        if (!pipe)
+            return read;
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            read.Text.append(buffer, n);
+        const int status = pclose(pipe);
+        read.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return read;
+    });
+    EXPECT_TRUE(WaitFor([&] { return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    return reading.get();
+}
 
 // Lets a real dialog open, and hands it to the test once it is up.
 class DialogWatch : public wxModalDialogHook
@@ -368,9 +401,19 @@ TEST_F(ExportTest, ListExportWritesTheLineOfEachEntrysHeading)
 
 TEST_F(ExportTest, ListExportOfAnEmptyListPutsAnEmptyText)
 {
+    // Other programs are given the empty text, not refused it.
     FoundListBox->Clear();
     wxTEST_DIALOG(PressSearchButton(ID_ExportListButton), ExportAnswer(wxID_OK));
     EXPECT_EQ(ReadClipboard(), "");
+    const OtherProgramsRead read = ReadClipboardAsOtherProgram();
+    EXPECT_EQ(read.Status, 0);
+    EXPECT_EQ(read.Text, "");
+
+    // Text again after the empty one.
+    FillResults({{"a", Cz("Cz2")}});
+    wxTEST_DIALOG(PressSearchButton(ID_ExportListButton), ExportAnswer(wxID_OK));
+    EXPECT_EQ(ReadClipboard(), "Cz2\n");
+    EXPECT_EQ(ReadClipboardAsOtherProgram().Text, "Cz2\n");
 }
 
 TEST_F(ExportTest, ChangeReportIsCopiedWithoutDialog)
@@ -421,6 +464,44 @@ TEST_F(ExportTest, RealDialogWritesBackOnlyOnOk)
         EXPECT_EQ(selection.EnAlso, ending == wxID_OK) << ending;
         EXPECT_FALSE(selection.CzSee || selection.CzAlso || selection.EnLabel || selection.EnSee);
         EXPECT_EQ(depth, "0");
+    }
+}
+
+TEST_F(ExportTest, EnterConfirmsAsTheDefaultButton)
+{
+    // Enter in the depth field after typing, and Enter on a check box ticked
+    // with the space bar: as in GTK's dialogs, Enter presses OK.
+    LetDialogsThrough();
+    for (const bool onBox : {false, true})
+    {
+        FieldSelection selection;
+        selection.CzLabel = true;
+        wxString depth = "0";
+        ExportDialog dialog(selection, true, depth, frame, "Export Parameters");
+        DialogWatch watch([&](wxDialog* shown) {
+            wxUIActionSimulator sim;
+            wxCheckBox* box = Box(shown, ID_ExportEnSee);
+            wxTextCtrl* field = DepthField(shown);
+            wxWindow* target = onBox ? static_cast<wxWindow*>(box) : field;
+            target->SetFocus();
+            ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == target; }));
+            if (onBox)
+            {
+                sim.Char(' ');
+                ASSERT_TRUE(WaitFor([&] { return box->GetValue(); }));
+            }
+            else
+            {
+                field->SelectAll();
+                sim.Text("12");
+                ASSERT_TRUE(WaitFor([&] { return field->GetValue() == "12"; }));
+            }
+            sim.Char(WXK_RETURN);
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_OK) << onBox;
+        EXPECT_EQ(depth, onBox ? "0" : "12");
+        EXPECT_TRUE(selection.CzLabel);
+        EXPECT_EQ(selection.EnSee, onBox);
     }
 }
 

@@ -384,6 +384,84 @@ TEST_F(SearchWindowTest, TypedSearchTextEndedWithEnterFindsTheHeading)
     EXPECT_EQ(EntryItem(FoundListBox, 0), Cz("Gamma"));
 }
 
+TEST_F(SearchWindowTest, CtrlFLeadsStraightIntoTheSearchText)
+{
+    // Ctrl+F pressed on the main window: what is typed then replaces the
+    // earlier search text, and Enter searches.
+    Rf()->SearchText->SetValue("earlier");
+    frame->Raise();
+    CzTree->SetFocus();
+    ASSERT_TRUE(WaitFor([] { return wxWindow::FindFocus() == CzTree; }));
+    wxUIActionSimulator simulator;
+    const wxRect tree = CzTree->GetScreenRect();
+    simulator.MouseMove(tree.GetLeft() + tree.GetWidth() / 2, tree.GetTop() + tree.GetHeight() / 2);
+    Pump(50);
+    simulator.Char('f', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([this] { return Rf()->IsShownOnScreen(); }));
+    EXPECT_TRUE(WaitFor([this] {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == Rf()->SearchText || focus->GetParent() == Rf()->SearchText);
+    })) << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"no focus");
+    Pump(100);
+
+    simulator.Text("Gamma");
+    simulator.Char(WXK_RETURN);
+    EXPECT_TRUE(WaitFor([] { return FoundListBox->GetCount() == 1; })) << Rf()->SearchText->GetValue();
+    EXPECT_EQ(Rf()->SearchText->GetValue(), "Gamma");
+    EXPECT_EQ(ListTexts(FoundListBox), Texts{"Gamma"});
+}
+
+TEST_F(SearchWindowTest, NewFindShowsTheListFromItsFirstEntry)
+{
+    std::string text, other;
+    for (int i = 0; i < 300; ++i)
+    {
+        text += "^_H" + std::to_string(1000 + i) + "\n";
+        other += "^_N" + std::to_string(1000 + i) + "\n";
+    }
+    LoadLines(text);
+    const wxString otherFile = ToWx(temp.Write("other.kzv", other));
+    Command(ID_FindHistory);
+    ASSERT_TRUE(WaitFor([this] { return Rf()->IsShownOnScreen(); }));
+    // Where the entry at the top edge of the list ends: a list scrolled
+    // part of a row shows less of it.
+    auto topEntryEnd = [] {
+        const int top = FoundListBox->HitTest(wxPoint(5, 0));
+        for (int y = 1; y < FoundListBox->GetClientSize().GetHeight(); ++y)
+            if (FoundListBox->HitTest(wxPoint(5, y)) != top)
+                return y;
+        return -1;
+    };
+
+    Find("H*");
+    Pump(200);
+    ASSERT_EQ(FoundListBox->HitTest(wxPoint(5, 0)), 0);
+    const int rowEnd = topEntryEnd();
+    ASSERT_GT(rowEnd, 0);
+    const struct
+    {
+        int Mode;
+        wxString SearchText;
+        unsigned Entries;
+    } finds[] = {{ListMode_Replace, "H1*", 300}, {ListMode_Narrow, "H1*", 300},
+                 {ListMode_CompareWithFile, otherFile, 600}};
+    for (const auto& [mode, searchText, entries] : finds)
+    {
+        // Scrolled to the last entry with the keyboard, as a user does.
+        ClickFirstLine(FoundListBox);
+        ASSERT_TRUE(WaitFor([] { return FoundListBox->GetSelection() == 0; }));
+        wxUIActionSimulator().Char(WXK_END);
+        ASSERT_TRUE(WaitFor([] { return FoundListBox->GetTopItem() > 0; }));
+        Pump(100);
+
+        Find(searchText, mode);
+        Pump(200);
+        EXPECT_EQ(FoundListBox->GetCount(), entries) << mode;
+        EXPECT_EQ(FoundListBox->HitTest(wxPoint(5, 0)), 0) << mode;
+        EXPECT_EQ(topEntryEnd(), rowEnd) << mode;
+    }
+}
+
 TEST_F(SearchWindowTest, ReplaceInListsRepointsOrRemovesEntries)
 {
     const wxTreeItemId alpha = Cz("Alpha"), beta = Cz("Beta"), gamma = Cz("Gamma");

@@ -87,6 +87,24 @@ TEST_F(CrossReferences, CompleteWithSelfLinkAndAmbiguousLine)
     EXPECT_FALSE(CzTree->Modified);
 }
 
+TEST_F(CrossReferences, CompleteCountsEachMissingLinkOnce)
+{
+    // B is named twice; D and E share an English label, so "Same" is added
+    // once and names no one heading; F has no English label.
+    LoadLines("^_A^cEA^bB^bB^bD^bE^bF\n"
+              "^_B^cEB\n"
+              "^_D^cSame\n"
+              "^_E^cSame\n"
+              "^_F\n");
+    TreeCommand(ID_CompleteAlso, Cz("A"));
+    EXPECT_EQ(Status(), "3 parallelized, 5 reciprocated.");
+    EXPECT_EQ(Rec("A")->EnAlso, "EB\nSame\n");
+    EXPECT_EQ(Rec("B")->CzAlso, "A");
+    EXPECT_EQ(Rec("B")->EnAlso, "EA");
+    for (const char* label : {"D", "E", "F"})
+        EXPECT_EQ(Rec(label)->CzAlso + "|" + Rec(label)->EnAlso, "A|") << label;
+}
+
 TEST_F(CrossReferences, DeleteAllAfterCompleteRemovesFourLines)
 {
     LoadWorkedExample();
