@@ -109,6 +109,7 @@ void ClearTrees()
 
     // Item ids are addresses: a new item may reuse a deleted one's.
     CzTree->UndoData = ItemData();
+    CzTree->PendingLabelEdit.Unset();
     if (FoundListBox)
         FoundListBox->Clear();
     if (HistoryListBox)

@@ -23,6 +23,8 @@ public:
     // The heading whose label was under the mouse at the last left-button
     // press; null when the press was anywhere else. Only it can be dragged.
     wxTreeItemId PressedItem;
+    // A new heading whose label edit is about to start.
+    wxTreeItemId PendingLabelEdit;
     ItemData UndoData;
 
     // Siblings sort by label, byte by byte as the document's file holds them.
