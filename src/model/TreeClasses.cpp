@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Ids.h"
 #include "app/MainFrame.h"
+#include "core/ShortenedText.h"
 #include "model/TreeSync.h"
 #include "model/TypedLists.h"
 
@@ -59,6 +60,26 @@ int EnTreeClass::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
     return CompareInFileOrder(Record(a)->EnLabel.View(), Record(b)->EnLabel.View(), MainFrame->FileFormat.Encoding);
 }
 
+namespace
+{
+
+wxString ShownLabel(const wxString& text)
+{
+    return text.length() > MaxShownCharacters ? ShortenedText(text.utf8_string()) : text;
+}
+
+} // namespace
+
+void CzTreeClass::SetItemText(const wxTreeItemId& item, const wxString& text)
+{
+    wxTreeCtrl::SetItemText(item, ShownLabel(text));
+}
+
+void EnTreeClass::SetItemText(const wxTreeItemId& item, const wxString& text)
+{
+    wxTreeCtrl::SetItemText(item, ShownLabel(text));
+}
+
 EnTreeClass::EnTreeClass(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxTreeCtrl(parent, id, pos, size, style, wxDefaultValidator, "treeCtrl")
 {
@@ -88,6 +109,7 @@ void ClearTrees()
 
     // Item ids are addresses: a new item may reuse a deleted one's.
     CzTree->UndoData = ItemData();
+    CzTree->PendingLabelEdit.Unset();
     if (FoundListBox)
         FoundListBox->Clear();
     if (HistoryListBox)

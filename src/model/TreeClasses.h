@@ -23,10 +23,18 @@ public:
     // The heading whose label was under the mouse at the last left-button
     // press; null when the press was anywhere else. Only it can be dragged.
     wxTreeItemId PressedItem;
+    // A new heading whose label edit is about to start.
+    wxTreeItemId PendingLabelEdit;
     ItemData UndoData;
 
     // Siblings sort by label, byte by byte as the document's file holds them.
     int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
+    // Shows at most the first MaxShownCharacters characters of a label,
+    // whoever sets it (an in-place edit sets the text typed).
+    void SetItemText(const wxTreeItemId& item, const wxString& text) override;
+    // The in-place edit of F2 and of a slow second click, with the whole label
+    // in its edit box.
+    wxTextCtrl* EditLabel(const wxTreeItemId& item, wxClassInfo* textCtrlClass = wxCLASSINFO(wxTextCtrl)) override;
 
     // Context menu of a heading; built anew for every right click.
     wxMenu* BuildContextMenu(const wxTreeItemId& item);
@@ -78,6 +86,8 @@ public:
     ItemData* Record(const wxTreeItemId& item) const;
 
     int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
+    void SetItemText(const wxTreeItemId& item, const wxString& text) override;
+    wxTextCtrl* EditLabel(const wxTreeItemId& item, wxClassInfo* textCtrlClass = wxCLASSINFO(wxTextCtrl)) override;
 
     void OnEndLabelEdit(wxTreeEvent& event);
     void OnBeginLabelEdit(wxTreeEvent& event);

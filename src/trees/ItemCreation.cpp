@@ -27,8 +27,16 @@ void CzTreeClass::OnNewItem(wxCommandEvent& event)
     }
     EnsureVisible(record->CzId);
     EnTree->EnsureVisible(record->EnId);
-    EditLabel(record->CzId);
     MainFrame->SetModified(true);
+    // Only once the menu that asked for it has closed: closing a popup menu
+    // gives the focus back to where it was, which would end an edit started
+    // from inside the menu's command at once.
+    PendingLabelEdit = record->CzId;
+    CallAfter([this] {
+        if (PendingLabelEdit.IsOk())
+            EditLabel(PendingLabelEdit);
+        PendingLabelEdit.Unset();
+    });
 }
 
 void CzTreeClass::OnDeleteThisItem(wxCommandEvent& /*event*/)
@@ -114,6 +122,8 @@ void CzTreeClass::OnItemDeleted(wxTreeEvent& event)
     // must not take it for the heading its copy came from.
     if (event.GetItem() == UndoData.CzId)
         UndoData = ItemData();
+    if (event.GetItem() == PendingLabelEdit)
+        PendingLabelEdit.Unset();
     if (!FastDelete)
         ReplaceInLists(event.GetItem(), wxTreeItemId());
 }

@@ -4,6 +4,8 @@
 #include "model/TreeClasses.h"
 #include "trees/LabelLookup.h"
 
+#include <wx/textctrl.h>
+
 #include <algorithm>
 #include <bitset>
 #include <string_view>
@@ -91,8 +93,51 @@ wxString LabelProblem(const wxString& label)
 namespace
 {
 
-// The shared rule of both trees: gives true when the label may be stored.
-bool AcceptLabel(wxTreeEvent& event, bool czech)
+// GTK's one-line edit box holds at most this many bytes of UTF-8 and
+// silently drops the rest, which an accepted edit would then store.
+constexpr size_t MaxEditableLabelBytes = 65534;
+
+std::string_view LabelOf(const ItemData& record, bool czech)
+{
+    return (czech ? record.CzLabel : record.EnLabel).View();
+}
+
+// Refuses the edit of the root, and of a label the edit box cannot hold.
+void CheckEditable(wxTreeCtrl& tree, wxTreeEvent& event, const ItemData* record, bool czech)
+{
+    if (event.GetItem() == tree.GetRootItem())
+    {
+        event.Veto();
+        return;
+    }
+    if (!record)
+        return;
+    if (LabelOf(*record, czech).size() > MaxEditableLabelBytes)
+    {
+        wxLogStatus(MainFrame, _("The label is too long to be edited in the tree"));
+        event.Veto();
+    }
+}
+
+// The tree shows a long label shortened; the edit box gets it whole, so that
+// the shortened text never becomes the label.
+wxTextCtrl* WithWholeLabel(wxTreeCtrl& tree, const wxTreeItemId& item, wxTextCtrl* edit, const ItemData* record,
+                           bool czech)
+{
+    if (!edit || !record)
+        return edit;
+    const std::string_view label = LabelOf(*record, czech);
+    const wxString whole = wxString::FromUTF8(label.data(), label.size());
+    if (tree.GetItemText(item) != whole)
+    {
+        edit->ChangeValue(whole);
+        edit->SelectAll();
+    }
+    return edit;
+}
+
+// The shared rule of both trees: gives true when the label is to be stored.
+bool AcceptLabel(const wxTreeCtrl& tree, wxTreeEvent& event, const ItemData* record, bool czech)
 {
     if (event.IsEditCancelled())
         return false;
@@ -102,6 +147,11 @@ bool AcceptLabel(wxTreeEvent& event, bool czech)
         event.Veto();
         return false;
     }
+    // The tree ends an edit left as it was without asking, but it compares
+    // with the text it shows: a shortened label, edited whole and left as it
+    // was, gets here and is no change either.
+    if (record && tree.GetItemText(event.GetItem()) != label && label.utf8_string() == LabelOf(*record, czech))
+        return false;
     const wxString problem = LabelProblem(label);
     if (!problem.empty())
     {
@@ -120,32 +170,42 @@ bool AcceptLabel(wxTreeEvent& event, bool czech)
 
 } // namespace
 
+wxTextCtrl* CzTreeClass::EditLabel(const wxTreeItemId& item, wxClassInfo* textCtrlClass)
+{
+    return WithWholeLabel(*this, item, wxTreeCtrl::EditLabel(item, textCtrlClass), Record(item), true);
+}
+
 void CzTreeClass::OnBeginLabelEdit(wxTreeEvent& event)
 {
-    if (event.GetItem() == GetRootItem())
-        event.Veto();
+    CheckEditable(*this, event, Record(event.GetItem()), true);
 }
 
 void CzTreeClass::OnEndLabelEdit(wxTreeEvent& event)
 {
-    if (!AcceptLabel(event, true))
+    ItemData* record = Record(event.GetItem());
+    if (!AcceptLabel(*this, event, record, true))
         return;
-    if (ItemData* record = Record(event.GetItem()))
+    if (record)
         record->CzLabel = event.GetLabel();
     MainFrame->SetModified(true);
 }
 
+wxTextCtrl* EnTreeClass::EditLabel(const wxTreeItemId& item, wxClassInfo* textCtrlClass)
+{
+    return WithWholeLabel(*this, item, wxTreeCtrl::EditLabel(item, textCtrlClass), Record(item), false);
+}
+
 void EnTreeClass::OnBeginLabelEdit(wxTreeEvent& event)
 {
-    if (event.GetItem() == GetRootItem())
-        event.Veto();
+    CheckEditable(*this, event, Record(event.GetItem()), false);
 }
 
 void EnTreeClass::OnEndLabelEdit(wxTreeEvent& event)
 {
-    if (!AcceptLabel(event, false))
+    ItemData* record = Record(event.GetItem());
+    if (!AcceptLabel(*this, event, record, false))
         return;
-    if (ItemData* record = Record(event.GetItem()))
+    if (record)
         record->EnLabel = event.GetLabel();
     MainFrame->SetModified(true);
 }

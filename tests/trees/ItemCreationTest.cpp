@@ -4,11 +4,18 @@
 #include "Harness.h"
 
 #include "model/TreeSync.h"
+#include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
 
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <dlfcn.h>
 
 namespace
 {
@@ -91,7 +98,7 @@ protected:
     // The heading created by the last New command, with its label edit cancelled.
     ItemData* NewHeading(const wxTreeItemId& item)
     {
-        EXPECT_NE(CzTree->GetEditControl(), nullptr) << "no label edit started";
+        EXPECT_TRUE(WaitFor([] { return CzTree->GetEditControl() != nullptr; })) << "no label edit started";
         CzTree->EndEditLabel(item, true);
         Pump(20);
         return CzTree->Record(item);
@@ -222,4 +229,141 @@ TEST_F(ItemCreation, FastDeleteEmptiesTheListsEvenOnNo)
     // Only the parent shown afterwards.
     EXPECT_EQ(ListTexts(HistoryListBox), (std::vector<wxString>{"/"}));
     ExpectPaired(CzTree->GetRootItem());
+}
+
+// Where GTK shows an entry of an open menu, on the screen. The GTK headers
+// are not needed for three calls: they are looked up in the loaded library.
+wxRect ScreenRectOfMenuEntry(wxMenu* menu, int id)
+{
+    struct Allocation
+    {
+        int X, Y, Width, Height;
+    };
+    using GetWindow = void* (*)(void*);
+    using GetOrigin = int (*)(void*, int*, int*);
+    using GetAllocation = void (*)(void*, Allocation*);
+    static const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto getOrigin = reinterpret_cast<GetOrigin>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
+    static const auto getAllocation = reinterpret_cast<GetAllocation>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
+    wxMenuItem* item = menu->FindItem(id);
+    if (!item || !getWindow || !getOrigin || !getAllocation)
+        return wxRect();
+    void* widget = item->GetMenuItem();
+    int x = 0, y = 0;
+    getOrigin(getWindow(widget), &x, &y);
+    Allocation a{};
+    getAllocation(widget, &a);
+    return wxRect(x + a.X, y + a.Y, a.Width, a.Height);
+}
+
+// New child and New sibling chosen in the real context menu, opened by a
+// right click or by the menu key and chosen by a click or by keys: the new
+// heading's label edit survives the menu closing, and what is typed becomes
+// its label.
+TEST_F(ItemCreation, NewHeadingFromTheMenuTakesTheTypedLabel)
+{
+    struct Case
+    {
+        const char* Name;
+        bool MenuKey;    // opened by the menu key, otherwise by a right click
+        bool ClickEntry; // the entry is clicked, otherwise chosen by keys
+        bool FromPanel;  // the keyboard focus was in a panel before
+        int Entry;
+        const char* Typed;
+    };
+    const Case cases[] = {
+        {"right click, clicked child", false, true, false, ID_NewChild, "Novy"},
+        {"menu key, sibling by keys", true, false, false, ID_NewSibling, "Dalsi"},
+        {"focus in a panel, right click, child by keys", false, false, true, ID_NewChild, "Panel"},
+    };
+    // B's subtree is open and longer than the tree's window: a sibling comes
+    // below what is shown.
+    std::string lines = "^_A^cEA\n^_B^cEB\n";
+    for (int i = 0; i < 80; ++i)
+        lines += "^.^_B" + std::to_string(i) + "\n";
+    lines += "^_C^cEC\n";
+    LoadLines(lines);
+    CzTree->Expand(Cz("B"));
+    Pump(100);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        const wxTreeItemId b = Cz("B");
+        wxUIActionSimulator sim;
+        bool opened = false;
+        wxTimer steps;
+        // A popup runs its own loop: act once the menu, then the submenu, is shown.
+        const auto choose = [&](wxMenuEvent& event) {
+            wxMenu* menu = event.GetMenu();
+            const auto click = [](const wxRect& rect) {
+                wxUIActionSimulator mouse;
+                mouse.MouseMove(rect.GetLeft() + rect.GetWidth() / 3, rect.GetTop() + rect.GetHeight() / 2);
+                wxMilliSleep(100);
+                mouse.MouseMove(rect.GetLeft() + rect.GetWidth() / 3 + 3, rect.GetTop() + rect.GetHeight() / 2);
+                wxMilliSleep(100);
+                mouse.MouseDown();
+                wxMilliSleep(100);
+                mouse.MouseUp();
+            };
+            if (menu && menu->FindChildItem(ID_NewMenu) && !opened)
+            {
+                opened = true;
+                // Once the menu is shown, choose New; once its submenu is, the entry.
+                steps.Bind(wxEVT_TIMER, [&c, click, menu, step = 0](wxTimerEvent& tick) mutable {
+                    if (c.ClickEntry)
+                        click(ScreenRectOfMenuEntry(menu, step == 0 ? ID_NewMenu : c.Entry));
+                    else if (step == 0)
+                        wxUIActionSimulator().Char('n');
+                    else
+                        wxUIActionSimulator().Char(c.Entry == ID_NewChild ? 'c' : 's');
+                    if (++step == 2)
+                        static_cast<wxTimer*>(tick.GetEventObject())->Stop();
+                });
+                steps.Start(400);
+            }
+            event.Skip();
+        };
+        CzTree->Bind(wxEVT_MENU_OPEN, choose);
+        frame->Raise();
+        Pump(100);
+        if (c.FromPanel)
+        {
+            frame->CzSeePanel->SetFocus();
+            ASSERT_TRUE(WaitFor([this] { return wxWindow::FindFocus() == frame->CzSeePanel; }));
+        }
+        if (c.MenuKey)
+        {
+            CzTree->SelectItem(b);
+            sim.MouseMove(CzTree->GetScreenRect().GetBottomRight() - wxPoint(20, 20));
+            CzTree->SetFocus();
+            ASSERT_TRUE(WaitFor([] { return wxWindow::FindFocus() == CzTree; }));
+            sim.Char(WXK_MENU);
+        }
+        else
+        {
+            CzTree->EnsureVisible(b);
+            Pump(50);
+            wxRect rect;
+            ASSERT_TRUE(CzTree->GetBoundingRect(b, rect, true));
+            sim.MouseMove(CzTree->ClientToScreen(wxPoint(rect.x + 5, rect.y + rect.height / 2)));
+            Pump(50);
+            sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        }
+        ASSERT_TRUE(WaitFor([&] { return opened; }, 5000));
+        const bool editing =
+            WaitFor([] { return CzTree->GetEditControl() && CzTree->GetEditControl()->HasFocus(); }, 3000);
+        CzTree->Unbind(wxEVT_MENU_OPEN, choose);
+        ASSERT_TRUE(editing) << "no label edit with the focus";
+        Pump(300); // the edit must outlive whatever the closing menu does
+        ASSERT_NE(CzTree->GetEditControl(), nullptr);
+        sim.Text(c.Typed);
+        sim.Char(WXK_RETURN);
+
+        EXPECT_TRUE(WaitFor([&] { return Cz(c.Typed).IsOk(); })) << "no heading got the typed label";
+        const wxTreeItemId created = Cz(c.Typed);
+        EXPECT_EQ(CzTree->GetItemParent(created), c.Entry == ID_NewChild ? b : CzTree->GetRootItem());
+        EXPECT_EQ(CzTree->GetItemText(created), c.Typed);
+        // No heading without a label was left behind.
+        EXPECT_FALSE(Cz("").IsOk());
+    }
 }

@@ -3,9 +3,11 @@
 
 #include "Harness.h"
 
+#include "core/ShortenedText.h"
 #include "model/TreeClasses.h"
 #include "trees/LabelLookup.h"
 
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
@@ -262,5 +264,133 @@ TEST_F(LabelTypingTest, TypedTakenLabelIsRefusedAndEscapeChangesNothing)
     Pump(100);
     EXPECT_EQ(record->CzLabel, "Gamma");
     EXPECT_EQ(CzTree->GetItemText(gamma), "Gamma");
+    EXPECT_FALSE(CzTree->Modified);
+}
+
+// A label longer than the trees show is edited whole: the shortened text in
+// the tree must never become the label.
+class LongLabelEditingTest : public LabelEditingTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        for (int i = 0; i < 1200; ++i)
+        {
+            longCz += "Ř";
+            longEn += "e";
+        }
+        longCz += "konec";
+        longEn += "end";
+        LoadLines("^_Short^cS\n^_" + longCz + "^c" + longEn + "\n");
+        Pump(100);
+    }
+
+    // Selects the item with the keyboard focus in its tree, as a click does;
+    // without a window manager keys go to the window under the pointer.
+    void Focus(wxTreeCtrl* tree, const wxTreeItemId& item)
+    {
+        tree->SelectItem(item);
+        wxUIActionSimulator().MouseMove(tree->GetScreenRect().GetBottomRight() - wxPoint(20, 20));
+        frame->Raise();
+        tree->SetFocus();
+        ASSERT_TRUE(WaitFor([tree] { return wxWindow::FindFocus() == tree; }));
+    }
+
+    std::string longCz;
+    std::string longEn;
+};
+
+TEST_F(LongLabelEditingTest, EditBoxHoldsTheWholeLabel)
+{
+    struct Case
+    {
+        const char* Name;
+        bool Czech;
+        bool SlowClick; // otherwise F2
+    };
+    const Case cases[] = {
+        {"Czech tree, F2", true, false},
+        {"English tree, F2", false, false},
+        {"Czech tree, slow second click", true, true},
+    };
+    const wxTreeItemId czItem = Cz(wxString::FromUTF8(longCz));
+    ASSERT_TRUE(czItem.IsOk());
+    ItemData* record = CzTree->Record(czItem);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        wxTreeCtrl* tree = c.Czech ? static_cast<wxTreeCtrl*>(CzTree) : static_cast<wxTreeCtrl*>(EnTree);
+        const wxTreeItemId item = c.Czech ? czItem : record->EnId;
+        const std::string before((c.Czech ? record->CzLabel : record->EnLabel).View());
+        ASSERT_TRUE(tree->GetItemText(item).EndsWith(wxString::FromUTF8("…")));
+
+        Focus(tree, item);
+        wxUIActionSimulator sim;
+        if (c.SlowClick)
+        {
+            ClickItemLabel(tree, item);
+            Pump(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) + 200);
+            ClickItemLabel(tree, item);
+        }
+        else
+            sim.Char(WXK_F2);
+        ASSERT_TRUE(WaitFor([&] { return tree->GetEditControl() && tree->GetEditControl()->HasFocus(); }));
+        EXPECT_EQ(tree->GetEditControl()->GetValue().utf8_string(), before);
+
+        sim.Char(WXK_END);
+        sim.Text("x");
+        sim.Char(WXK_RETURN);
+        const RecordText& stored = c.Czech ? record->CzLabel : record->EnLabel;
+        EXPECT_TRUE(WaitFor([&] { return stored.View() == before + "x"; }))
+            << stored.View().size() << " bytes: " << stored.View().substr(0, 40);
+        // The tree goes on showing the label shortened.
+        EXPECT_TRUE(WaitFor([&] { return tree->GetItemText(item) == ShortenedText(before + "x"); }));
+        EXPECT_TRUE(CzTree->Modified);
+        EXPECT_TRUE(log->Errors().empty());
+        CzTree->Modified = false;
+    }
+}
+
+TEST_F(LongLabelEditingTest, UnchangedLongLabelIsNoEdit)
+{
+    const wxTreeItemId item = Cz(wxString::FromUTF8(longCz));
+    Focus(CzTree, item);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_F2);
+    ASSERT_TRUE(WaitFor([&] { return CzTree->GetEditControl() && CzTree->GetEditControl()->HasFocus(); }));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return CzTree->GetEditControl() == nullptr; }));
+    Pump(100);
+    EXPECT_EQ(CzTree->Record(item)->CzLabel.View(), longCz);
+    EXPECT_EQ(CzTree->GetItemText(item), ShortenedText(longCz));
+    EXPECT_FALSE(CzTree->Modified);
+}
+
+TEST_F(LongLabelEditingTest, LabelBeyondTheEditBoxIsNotEdited)
+{
+    // GTK's edit box holds up to 65,534 bytes of UTF-8; a longer label would
+    // be cut, so it is not put into editing at all.
+    const std::string fits = std::string(65532, 'a') + "Ř";
+    const std::string tooLong = std::string(65533, 'b') + "Ř";
+    LoadLines("^_" + fits + "\n^_" + tooLong + "\n");
+    const std::vector<wxTreeItemId> headings = ChildrenOf(*CzTree, CzTree->GetRootItem());
+    ASSERT_EQ(headings.size(), 2u);
+    const wxTreeItemId fitting = headings[0];
+    const wxTreeItemId refused = headings[1];
+
+    Focus(CzTree, fitting);
+    wxUIActionSimulator().Char(WXK_F2);
+    ASSERT_TRUE(WaitFor([&] { return CzTree->GetEditControl() && CzTree->GetEditControl()->HasFocus(); }));
+    EXPECT_EQ(CzTree->GetEditControl()->GetValue().utf8_string(), fits);
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return CzTree->GetEditControl() == nullptr; }));
+
+    Focus(CzTree, refused);
+    wxUIActionSimulator().Char(WXK_F2);
+    ASSERT_TRUE(WaitFor([this] { return Status() == _("The label is too long to be edited in the tree"); })) << Status();
+    Pump(100);
+    EXPECT_EQ(CzTree->GetEditControl(), nullptr);
+    EXPECT_EQ(CzTree->Record(refused)->CzLabel.View(), tooLong);
     EXPECT_FALSE(CzTree->Modified);
 }
