@@ -444,16 +444,23 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     Report("memory per heading (floor)", headings, Fixed(double(floorBytes) / double(headings), " B"));
     Report("memory program / floor", headings, Fixed(double(loadedBytes) / double(floorBytes), "x"));
     Report("peak memory per heading while loading", headings, Fixed(double(peakBytes) / double(headings), " B"));
-    // Emptying the trees (as New does), then loading once more into memory
-    // the first load touched: reading, parsing and building without the
-    // system's first touch of fresh memory.
+    // New as the user gives it (emptying the trees and giving the freed
+    // memory back), then loading once more into memory the first load
+    // touched: reading, parsing and building without the system's first
+    // touch of fresh memory.
+    const size_t loadedResident = ResidentMemory();
     const double newSeconds = Seconds([&] {
-        ClearTrees();
+        wxCommandEvent command(wxEVT_MENU, ID_New);
+        MainFrame->ProcessWindowEvent(command);
         Settle();
     });
+    const size_t newResident = ResidentMemory();
     Report("floor: delete the items of two bare trees", headings, Ms(floorDeleteSeconds));
     Report("New on the loaded thesaurus", headings, Ms(newSeconds));
     Report("  / delete floor", headings, Fixed(newSeconds / floorDeleteSeconds, "x"));
+    Report("resident memory above the empty window, loaded", headings, Fixed(double(loadedResident - emptyResident) / 1e6, " MB"));
+    Report("resident memory above the empty window, after New", headings,
+           Fixed(double(newResident > emptyResident ? newResident - emptyResident : 0) / 1e6, " MB"));
     const double reloadSeconds = Seconds([&] {
         LoadThesaurus(utf8File);
         Settle();
@@ -511,6 +518,20 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     }
     Report("double click on a See Also line", headings, Ms(click / 5));
     Report("Complete \"also\" (10 lines)", headings, Ms(Seconds([&] { RunTreeCommand(ID_CompleteAlso, hub); })));
+    // A heading with tens of thousands of See Also lines: the command must
+    // stay linear in them.
+    for (const size_t lines : {size_t{10'000}, size_t{40'000}, size_t{100'000}})
+    {
+        const wxTreeItemId many = pick(400 + lines);
+        std::string czAlso;
+        for (size_t i = 0; i < lines; ++i)
+            AppendLine(czAlso, CzTree->Record(pick(1000 + i))->CzLabel.View());
+        ItemData* record = CzTree->Record(many);
+        record->CzAlso = RecordText::FromUtf8(czAlso);
+        record->EnAlso.clear();
+        Report("Complete \"also\" (" + std::to_string(lines / 1000) + "k lines)", headings,
+               Ms(Seconds([&] { RunTreeCommand(ID_CompleteAlso, many); })));
+    }
 
     ResultsFrame->SearchText->SetValue("*ov*");
     ResultsFrame->LanguageChoice->SetSelection(0);

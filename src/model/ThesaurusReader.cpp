@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 #include "app/MainFrame.h"
 #include "core/FileBytes.h"
+#include "core/FileNames.h"
 #include "core/HeadingPlacement.h"
 #include "core/ShortenedText.h"
 #include "core/SkippedLinesReport.h"
@@ -77,7 +78,7 @@ void LoadThesaurus(const wxString& fileName)
     MainFrame->FileName = fileName;
     MainFrame->FileFormat = decoded.Format;
     ClearTrees();
-    wxLogStatus(MainFrame, _("Loading %s"), fileName);
+    wxLogStatus(MainFrame, _("Loading %s"), DisplayFileName(fileName));
 
     CzTree->Freeze();
     EnTree->Freeze();

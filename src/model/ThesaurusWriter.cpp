@@ -1,5 +1,6 @@
 #include "app/Globals.h"
 #include "app/MainFrame.h"
+#include "core/FileNames.h"
 #include "core/HugePages.h"
 #include "core/SafeFileWriter.h"
 #include "core/TextEncoding.h"
@@ -91,10 +92,10 @@ bool WriteThesaurus(const wxString& fileName)
     wxString reason;
     if (!WriteLevel(CzTree->GetRootItem(), 0, out, reason) || !WriteFileSafely(fileName, out, reason))
     {
-        wxLogError(_("Cannot save %s: %s. Nothing was written."), fileName, reason);
+        wxLogError(_("Cannot save %s: %s. Nothing was written."), DisplayFileName(fileName), reason);
         return false;
     }
     // Said only once the file really holds the thesaurus.
-    wxLogStatus(MainFrame, "File %s overwritten", fileName);
+    wxLogStatus(MainFrame, "File %s overwritten", DisplayFileName(fileName));
     return true;
 }
