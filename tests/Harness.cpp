@@ -121,6 +121,15 @@ void ClickItemLabel(wxTreeCtrl* tree, const wxTreeItemId& item)
     sim.MouseClick();
 }
 
+void FocusOn(wxTreeCtrl* tree, const wxTreeItemId& item)
+{
+    tree->SelectItem(item);
+    wxUIActionSimulator().MouseMove(tree->GetScreenRect().GetBottomRight() - wxPoint(20, 20));
+    tree->GetParent()->Raise();
+    tree->SetFocus();
+    ASSERT_TRUE(WaitFor([tree] { return wxWindow::FindFocus() == tree; }));
+}
+
 void ClickFirstLine(wxListBox* list)
 {
     const wxRect rect = list->GetScreenRect();

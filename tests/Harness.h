@@ -88,6 +88,11 @@ wxString ToWx(const std::filesystem::path& path);
 void ClickItemLabel(wxTreeCtrl* tree, const wxTreeItemId& item);
 void ClickFirstLine(wxListBox* list);
 
+// Selects the item and puts the keyboard focus into its tree, as a click
+// does; without a window manager keys go to the window under the pointer,
+// so the pointer is moved into the tree.
+void FocusOn(wxTreeCtrl* tree, const wxTreeItemId& item);
+
 // A press on a button of the search window, as the button reports it.
 void PressSearchButton(int id);
 

@@ -333,10 +333,7 @@ TEST_F(ItemCreation, NewHeadingFromTheMenuTakesTheTypedLabel)
         }
         if (c.MenuKey)
         {
-            CzTree->SelectItem(b);
-            sim.MouseMove(CzTree->GetScreenRect().GetBottomRight() - wxPoint(20, 20));
-            CzTree->SetFocus();
-            ASSERT_TRUE(WaitFor([] { return wxWindow::FindFocus() == CzTree; }));
+            FocusOn(CzTree, b);
             sim.Char(WXK_MENU);
         }
         else

@@ -286,17 +286,6 @@ protected:
         Pump(100);
     }
 
-    // Selects the item with the keyboard focus in its tree, as a click does;
-    // without a window manager keys go to the window under the pointer.
-    void Focus(wxTreeCtrl* tree, const wxTreeItemId& item)
-    {
-        tree->SelectItem(item);
-        wxUIActionSimulator().MouseMove(tree->GetScreenRect().GetBottomRight() - wxPoint(20, 20));
-        frame->Raise();
-        tree->SetFocus();
-        ASSERT_TRUE(WaitFor([tree] { return wxWindow::FindFocus() == tree; }));
-    }
-
     std::string longCz;
     std::string longEn;
 };
@@ -325,7 +314,7 @@ TEST_F(LongLabelEditingTest, EditBoxHoldsTheWholeLabel)
         const std::string before((c.Czech ? record->CzLabel : record->EnLabel).View());
         ASSERT_TRUE(tree->GetItemText(item).EndsWith(wxString::FromUTF8("…")));
 
-        Focus(tree, item);
+        FocusOn(tree, item);
         wxUIActionSimulator sim;
         if (c.SlowClick)
         {
@@ -355,7 +344,7 @@ TEST_F(LongLabelEditingTest, EditBoxHoldsTheWholeLabel)
 TEST_F(LongLabelEditingTest, UnchangedLongLabelIsNoEdit)
 {
     const wxTreeItemId item = Cz(wxString::FromUTF8(longCz));
-    Focus(CzTree, item);
+    FocusOn(CzTree, item);
     wxUIActionSimulator sim;
     sim.Char(WXK_F2);
     ASSERT_TRUE(WaitFor([&] { return CzTree->GetEditControl() && CzTree->GetEditControl()->HasFocus(); }));
@@ -379,14 +368,14 @@ TEST_F(LongLabelEditingTest, LabelBeyondTheEditBoxIsNotEdited)
     const wxTreeItemId fitting = headings[0];
     const wxTreeItemId refused = headings[1];
 
-    Focus(CzTree, fitting);
+    FocusOn(CzTree, fitting);
     wxUIActionSimulator().Char(WXK_F2);
     ASSERT_TRUE(WaitFor([&] { return CzTree->GetEditControl() && CzTree->GetEditControl()->HasFocus(); }));
     EXPECT_EQ(CzTree->GetEditControl()->GetValue().utf8_string(), fits);
     wxUIActionSimulator().Char(WXK_ESCAPE);
     ASSERT_TRUE(WaitFor([&] { return CzTree->GetEditControl() == nullptr; }));
 
-    Focus(CzTree, refused);
+    FocusOn(CzTree, refused);
     wxUIActionSimulator().Char(WXK_F2);
     ASSERT_TRUE(WaitFor([this] { return Status() == _("The label is too long to be edited in the tree"); })) << Status();
     Pump(100);

@@ -18,17 +18,6 @@ protected:
         LoadLines("^_A^cEA\n^_B^cEB^bA\n^.^_C^cEC\n");
         Pump(100);
     }
-
-    // Selects the item and puts the keyboard focus into its tree: without a
-    // window manager keys go to the window under the pointer.
-    static void FocusOn(wxTreeCtrl* tree, const wxTreeItemId& item)
-    {
-        tree->SelectItem(item);
-        wxUIActionSimulator().MouseMove(tree->GetScreenRect().GetBottomRight() - wxPoint(20, 20));
-        tree->GetParent()->Raise();
-        tree->SetFocus();
-        ASSERT_TRUE(WaitFor([tree] { return wxWindow::FindFocus() == tree; }));
-    }
 };
 
 TEST_F(TreeKeysTest, F2EditsTheSelectedLabelInEitherTree)
