@@ -109,7 +109,6 @@ void ClearTrees()
 
     // Item ids are addresses: a new item may reuse a deleted one's.
     CzTree->UndoData = ItemData();
-    CzTree->PendingLabelEdit.Unset();
     if (FoundListBox)
         FoundListBox->Clear();
     if (HistoryListBox)
@@ -144,6 +143,9 @@ public:
 
 TreeEventsOff::TreeEventsOff()
 {
+    // Items deleted meanwhile go unnoticed: a label edit waiting to start
+    // must not reach one of them.
+    CzTree->PendingLabelEdit.Unset();
     for (wxTreeCtrl* tree : {static_cast<wxTreeCtrl*>(CzTree), static_cast<wxTreeCtrl*>(EnTree)})
     {
         tree->SetEvtHandlerEnabled(false);

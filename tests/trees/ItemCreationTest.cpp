@@ -364,3 +364,15 @@ TEST_F(ItemCreation, NewHeadingFromTheMenuTakesTheTypedLabel)
         EXPECT_FALSE(Cz("").IsOk());
     }
 }
+
+// The new heading's label edit waits for the menu to close; a document
+// emptied meanwhile leaves it nothing to start on.
+TEST_F(ItemCreation, LoadBeforeTheLabelEditStartsLeavesNoEdit)
+{
+    TreeCommand(ID_NewChild, Cz("A"));
+    LoadLines("^_X^cEX\n");
+    Pump(200);
+    EXPECT_EQ(CzTree->GetEditControl(), nullptr);
+    EXPECT_EQ(CzChildren(CzTree->GetRootItem()), std::vector<wxString>{"X"});
+    EXPECT_FALSE(CzTree->Modified);
+}
