@@ -45,6 +45,9 @@ DescriptorOutput::int_type DescriptorOutput::overflow(int_type c)
 
 std::streamsize DescriptorOutput::xsputn(const char* data, std::streamsize size)
 {
+    // An empty piece (an empty text's data may be null) writes nothing.
+    if (size <= 0)
+        return 0;
     // Pieces larger than the buffer go out directly, without a copy.
     if (size > epptr() - pptr())
     {
