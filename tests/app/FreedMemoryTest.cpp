@@ -40,6 +40,9 @@ using FreedMemoryTest = MainWindowTest;
 
 TEST_F(FreedMemoryTest, LargeDocumentsMemoryGoesBackToTheSystem)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer's allocator keeps freed memory in quarantine";
+#endif
     const auto large = temp.Write("large.kzv", LargeThesaurus(60000));
     const auto small = temp.Write("small.kzv", "^_A\r\n");
     const struct
