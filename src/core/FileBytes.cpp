@@ -112,6 +112,22 @@ bool ReadFileBytes(const wxString& fileName, std::string& bytes)
     return ReadFileBytes(fileName, bytes, reason);
 }
 
+bool WriteAllBytes(int fd, std::string_view bytes)
+{
+    while (!bytes.empty())
+    {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
 wxString UnableToOpenMessage(const wxString& fileName, const wxString& reason)
 {
     return wxString::Format(_("Unable to open file %s"), DisplayFileName(fileName)) + ": " + reason;

@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <string>
+#include <string_view>
 
 // Reads a regular file whole, following symbolic links. Anything else (a
 // folder, a FIFO, a device, a socket) is refused without reading from it, and
@@ -10,6 +11,11 @@
 // system words it or "not a regular file", when the file cannot be read.
 bool ReadFileBytes(const wxString& fileName, std::string& bytes, wxString& reason);
 bool ReadFileBytes(const wxString& fileName, std::string& bytes);
+
+// Writes all of the bytes to an open descriptor, going on after an
+// interruption or a part written. Gives false, with errno telling why, when
+// the system refuses.
+bool WriteAllBytes(int fd, std::string_view bytes);
 
 // "Unable to open file NAME: REASON", the error for a file that cannot be read.
 wxString UnableToOpenMessage(const wxString& fileName, const wxString& reason);

@@ -1,5 +1,6 @@
 #include "core/SafeFileWriter.h"
 
+#include "core/FileBytes.h"
 #include "core/FileNames.h"
 
 #include <wx/intl.h>
@@ -20,23 +21,6 @@ namespace
 wxString ErrnoText(int code)
 {
     return wxString::FromUTF8(std::strerror(code));
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t written = 0;
-    while (written < bytes.size())
-    {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Linux's own limit for the links of one name.
@@ -162,7 +146,7 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
         reason = ErrnoText(code);
         return false;
     };
-    if (!WriteAll(fd, bytes))
+    if (!WriteAllBytes(fd, bytes))
         return fail(errno);
     // Keep the old file's permissions; a new file gets the usual ones.
     mode_t mode = 0666;

@@ -1,5 +1,7 @@
 #include "tool/DescriptorOutput.h"
 
+#include "core/FileBytes.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -11,19 +13,12 @@ DescriptorOutput::DescriptorOutput(int fd) : fd(fd), buffer(64 * 1024)
 
 bool DescriptorOutput::WriteOut(const char* data, size_t size)
 {
-    while (size > 0 && !error)
-    {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0)
-        {
-            if (errno != EINTR)
-                error = errno;
-            continue;
-        }
+    if (error || size == 0)
+        return !error;
+    if (!WriteAllBytes(fd, std::string_view(data, size)))
+        error = errno;
+    else
         wroteAny = true;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
     return !error;
 }
 
