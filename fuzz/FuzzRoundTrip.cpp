@@ -1,6 +1,7 @@
 // Files in the writer's own form, built from the fuzzer's bytes, must come
 // back byte for byte after reading and writing.
 #include "core/HeadingList.h"
+#include "core/HeadingWriter.h"
 #include "core/TextEncoding.h"
 #include "core/ThesaurusFormat.h"
 
@@ -86,20 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const DecodedText decoded = DecodeFileBytes(file);
     ThesaurusHeadings thesaurus;
     ParseHeadings(SplitFileLines(decoded.Utf8), thesaurus);
-    std::string written = decoded.Format.ByteOrderMark ? "\xEF\xBB\xBF" : "";
-    std::string line;
-    for (const HeadingRef& heading : thesaurus.Headings)
+    std::string written;
+    if (!WriteThesaurusText(thesaurus.Headings, decoded.Format, written))
     {
-        line.clear();
-        for (int d = 1; d < heading.Depth; ++d)
-            line += "^.";
-        AppendSerializedRecord(line, *heading.Record);
-        if (!EncodeText(line, decoded.Format.Encoding, written))
-        {
-            std::fprintf(stderr, "cannot encode a line that was read\n");
-            std::abort();
-        }
-        written += "\r\n";
+        std::fprintf(stderr, "cannot encode a line that was read\n");
+        std::abort();
     }
     if (written != file)
     {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/HeadingList.h"
+#include "core/TextEncoding.h"
+
+#include <string>
+
+// A heading whose line the file's encoding cannot hold.
+struct UnencodableLine
+{
+    size_t Heading = 0; // index in the heading list
+    std::string Line;   // the line, UTF-8
+    size_t Byte = 0;    // where in Line the character begins
+};
+
+// Appends a thesaurus file's text for the headings: a byte order mark when
+// the format has one, then per heading "^." once for each level below the
+// top, its record and CR LF, all encoded as the format says. False, naming
+// the first line that cannot be encoded, when the encoding cannot hold a
+// character; out then holds the text up to that line.
+bool WriteThesaurusText(const HeadingList& headings, const FileTextFormat& format, std::string& out,
+                        UnencodableLine* problem = nullptr);

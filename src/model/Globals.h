@@ -1,0 +1,19 @@
+#pragma once
+
+class CzTreeBase;
+class EnTreeBase;
+class Document;
+class wxFrame;
+class wxListBox;
+
+// Program-wide windows and the document, set as each is created. The
+// windows above the model fill them in; the model reads them.
+extern wxFrame* MainWindow; // where status texts go
+extern Document* CurrentDocument;
+extern CzTreeBase* CzTree;
+extern EnTreeBase* EnTree;
+extern wxListBox* FoundListBox;
+extern wxListBox* HistoryListBox;
+
+// The program's title; never translated.
+inline constexpr const char* ProgramTitle = "KZV Manager 0.5c";

@@ -1,0 +1,52 @@
+#include "Harness.h"
+
+#include "core/RecordText.h"
+#include "model/LabelLookup.h"
+
+TEST(WildcardMatch, PlainTextsCompareWholeAndWildcardsMatch)
+{
+    const struct
+    {
+        const char* Text;
+        const char* Pattern;
+        bool Matches;
+    } cases[] = {
+        {"river", "river", true}, {"rivers", "river", false}, {"River", "river", false},
+        {"", "", true},           {"a", "", false},           {"river", "*riv*", true},
+        {"liver", "?iver", true}, {"iver", "?iver", false},   {"x", "*", true},
+        // "?" takes one whole character, also a Czech one of two bytes.
+        {"\xC5\x99" "eka", "?eka", true}, {"\xC5\x99" "eka", "??eka", false}, {"a\xC5\x99" "b", "*?b", true},
+        {"abcabd", "*ab?", true}, {"abc", "a*c*", true}, {"abc", "a*d", false}, {"", "*", true},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(WildcardMatchUtf8(c.Text, c.Pattern), c.Matches) << c.Text << " / " << c.Pattern;
+        // The same answer as the toolkit's own match.
+        EXPECT_EQ(wxString::FromUTF8(c.Text).Matches(wxString::FromUTF8(c.Pattern)), c.Matches) << c.Text;
+    }
+}
+
+using LabelIndexTest = MainWindowTest;
+
+// The index must answer exactly as the walk does, for every kind of text.
+TEST_F(LabelIndexTest, AnswersAsTheWalk)
+{
+    LoadLines("^_Alpha^cOne\n^.^_Beta^cTwo\n^_Twin^cSame\n^.^_Twin^cSame\n^_Gamma^cThree\n");
+    LabelIndex czech(CzTree, true);
+    LabelIndex english(CzTree, false);
+    for (const wxString text : {"Alpha", "Beta", "Twin", "Same", "One", "missing", "", "/", "G*", "*a", "?eta"})
+    {
+        EXPECT_EQ(czech.Find(text), LinkToCzId(CzTree, text, true)) << text;
+        EXPECT_EQ(english.Find(text), LinkToCzId(CzTree, text, false)) << text;
+    }
+    // Texts announced together are found in one walk, with the same answers.
+    LabelIndex announced(CzTree, true);
+    for (const wxString text : {"Alpha", "Twin", "missing", "G*"})
+        announced.Want(text);
+    for (const wxString text : {"Twin", "Alpha", "missing", "G*", "Beta"})
+        EXPECT_EQ(announced.Find(text), LinkToCzId(CzTree, text, true)) << text;
+
+    EXPECT_EQ(czech.Find("Beta"), Cz("Beta"));
+    EXPECT_FALSE(czech.Find("Twin").IsOk());
+    EXPECT_EQ(english.Find("Three"), Cz("Gamma"));
+}
