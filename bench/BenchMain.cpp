@@ -4,8 +4,6 @@
 // second table alone; needs a display (xvfb-run -a).
 #include "ThesaurusGenerator.h"
 
-#include "app/Globals.h"
-#include "app/Ids.h"
 #include "app/MainFrame.h"
 #include "core/DeadLinkCheck.h"
 #include "core/DuplicateCheck.h"
@@ -16,14 +14,18 @@
 #include "core/ReferenceList.h"
 #include "core/ThesaurusFormat.h"
 #include "export/ExportDialog.h"
+#include "model/Document.h"
+#include "model/Globals.h"
+#include "model/Ids.h"
+#include "model/LabelLookup.h"
+#include "model/ResultLists.h"
 #include "model/ThesaurusFile.h"
-#include "model/TreeHeadings.h"
 #include "model/TreeClasses.h"
 #include "model/TreeHeadings.h"
 #include "model/TreeSync.h"
 #include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
-#include "trees/LabelLookup.h"
+#include "trees/CzTreeClass.h"
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -328,7 +330,7 @@ std::pair<double, size_t> RunTool(const std::vector<std::string>& args)
 // Exit, timed until the window is gone.
 double CloseMainWindow()
 {
-    CzTree->Modified = false;
+    CurrentDocument->SetModified(false);
     return Seconds([] {
         MainFrame->Close(false);
         while (MainFrame)
@@ -579,7 +581,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
             }
         }
         // As a press on the heading's label starts a drag.
-        CzTree->PressedItem = subtree;
+        static_cast<CzTreeClass*>(CzTree)->PressedItem = subtree;
         wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, CzTree, subtree);
         CzTree->ProcessWindowEvent(begin);
         wxTreeEvent end(wxEVT_TREE_END_DRAG, CzTree, target);
@@ -655,7 +657,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         FieldSelection every;
         every.CzLabel = every.CzSee = every.CzAlso = every.EnLabel = every.EnSee = every.EnAlso = true;
         const std::string text =
-            ExportSubtreeText(*CzTree->Record(root), CollectHeadings(root).List, every, ExportWords());
+            ExportSubtreeText(*CzTree->Record(root), CollectHeadings(*CzTree, root).List, every, ExportWords());
         Report("  text size", headings, Fixed(static_cast<double>(text.size()) / 1e6, " MB"));
     }
 
@@ -680,13 +682,13 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     FieldSelection allFields;
     allFields.CzLabel = allFields.CzSee = allFields.CzAlso = true;
     allFields.EnLabel = allFields.EnSee = allFields.EnAlso = true;
-    const FileEncoding encoding = MainFrame->FileFormat.Encoding;
+    const FileEncoding encoding = CurrentDocument->FileFormat.Encoding;
     ReportCheck("Duplicates, all six fields", headings,
                 MeasureCheck([&] { ResultsFrame->OnFindDuplicates(allFields); }, [&] {
-                    return FindDuplicates(CollectHeadings(CzTree->GetRootItem()).List, allFields, encoding).size();
+                    return FindDuplicates(CollectHeadings(*CzTree, CzTree->GetRootItem()).List, allFields, encoding).size();
                 }));
     ReportCheck("Inconsistencies", headings, MeasureCheck([&] { find(ListMode_Inconsistencies, 0); }, [&] {
-            const TreeHeadings all = CollectHeadings(CzTree->GetRootItem());
+            const TreeHeadings all = CollectHeadings(*CzTree, CzTree->GetRootItem());
             FieldSelection cz, en;
             cz.CzLabel = en.EnLabel = true;
             return FindDuplicates(all.List, cz, encoding).size() + FindDuplicates(all.List, en, encoding).size() +
@@ -700,7 +702,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     FieldSelection enLabels;
     enLabels.EnLabel = true;
     const CheckFigures noNames = MeasureCheck([&] { find(ListMode_Duplicates, 1); }, [&] {
-        return FindDuplicates(CollectHeadings(CzTree->GetRootItem()).List, enLabels, encoding).size();
+        return FindDuplicates(CollectHeadings(*CzTree, CzTree->GetRootItem()).List, enLabels, encoding).size();
     });
     ReportCheck("Duplicates, English labels all empty", headings, noNames);
     const double entries = static_cast<double>(noNames.Entries);

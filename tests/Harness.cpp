@@ -183,7 +183,7 @@ void MainWindowTest::CloseMainWindow()
     if (!MainFrame)
         return;
     // Closing goes through the program's own close handler.
-    CzTree->Modified = false;
+    CurrentDocument->SetModified(false);
     MainFrame->Close(false);
     WaitFor([] { return MainFrame == nullptr; }, 5000);
     frame = nullptr;

@@ -3,11 +3,14 @@
 // Test harness: the real main window under Xvfb, a captured wx log, file
 // dialogs answered by the test, and helpers to find headings and files.
 
-#include "app/FileDialogs.h"
-#include "app/Globals.h"
-#include "app/Ids.h"
+#include "model/FileDialogs.h"
+#include "model/Globals.h"
+#include "model/Ids.h"
 #include "app/MainFrame.h"
+#include "model/Document.h"
+#include "model/ResultLists.h"
 #include "model/TreeClasses.h"
+#include "trees/CzTreeClass.h"
 
 #include <gtest/gtest.h>
 #include <wx/listbox.h>
@@ -95,6 +98,12 @@ void FocusOn(wxTreeCtrl* tree, const wxTreeItemId& item);
 
 // A press on a button of the search window, as the button reports it.
 void PressSearchButton(int id);
+
+// The Czech tree as the window the user works with.
+inline CzTreeClass* CzTreeWindow()
+{
+    return static_cast<CzTreeClass*>(CzTree);
+}
 
 // Yields to the toolkit until done() holds or the time runs out.
 bool WaitFor(const std::function<bool()>& done, int milliseconds = 3000);

@@ -5,12 +5,12 @@
 //   kzv_screenshot THESAURUS OUTPUT.png CZECH-LABEL
 
 #include "app/App.h"
-#include "app/Globals.h"
-#include "app/Ids.h"
 #include "app/MainFrame.h"
+#include "model/Globals.h"
+#include "model/Ids.h"
+#include "model/LabelLookup.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
-#include "trees/LabelLookup.h"
 
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>

@@ -1,7 +1,9 @@
-#include "app/FileDialogs.h"
-#include "app/Globals.h"
 #include "app/MainFrame.h"
+
 #include "core/FileNames.h"
+#include "model/Document.h"
+#include "model/FileDialogs.h"
+#include "model/Globals.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
@@ -40,7 +42,7 @@ bool MainFrameClass::AskSave(const wxString& caption, const wxString& message)
         }
         wxCommandEvent save;
         OnSave(save);
-        if (!CzTree->Modified)
+        if (!document->IsModified())
             return true;
         // Nothing was saved (the Save As dialog was cancelled or the write
         // failed): ask again.
@@ -49,18 +51,17 @@ bool MainFrameClass::AskSave(const wxString& caption, const wxString& message)
 
 void MainFrameClass::OnNew(wxCommandEvent& /*event*/)
 {
-    if (CzTree->Modified && !AskSave(_("New"), _("Save modified tree?")))
+    if (document->IsModified() && !AskSave(_("New"), _("Save modified tree?")))
         return;
     ClearTrees();
     ReturnFreedMemory();
-    FileName.clear();
-    FileFormat = FileTextFormat();
-    UpdateTitle(false);
+    document->FileFormat = FileTextFormat();
+    document->SetFileName(wxString());
 }
 
 void MainFrameClass::OnLoad(wxCommandEvent& /*event*/)
 {
-    if (CzTree->Modified && !AskSave(_("Load"), _("Save modified tree?")))
+    if (document->IsModified() && !AskSave(_("Load"), _("Save modified tree?")))
         return;
     wxString path = CmdLineFileName;
     if (path.empty())
@@ -77,15 +78,16 @@ void MainFrameClass::OnLoad(wxCommandEvent& /*event*/)
 
 void MainFrameClass::OnSave(wxCommandEvent& event)
 {
-    if (FileName.empty())
+    const wxString fileName = document->FileName();
+    if (fileName.empty())
     {
         OnSaveAs(event);
         return;
     }
     wxBusyCursor busy;
-    wxLogStatus(this, _("Saving %s"), DisplayFileName(FileName));
-    if (WriteThesaurus(FileName))
-        SetModified(false);
+    wxLogStatus(this, _("Saving %s"), DisplayFileName(fileName));
+    if (WriteThesaurus(fileName))
+        document->SetModified(false);
 }
 
 void MainFrameClass::OnSaveAs(wxCommandEvent& /*event*/)
@@ -98,9 +100,8 @@ void MainFrameClass::OnSaveAs(wxCommandEvent& /*event*/)
     // The document takes the new name only once it is saved under it.
     if (!WriteThesaurus(path))
         return;
-    FileName = path;
-    SetModified(false);
-    UpdateTitle(false);
+    document->SetFileName(path);
+    document->SetModified(false);
 }
 
 void MainFrameClass::OnExit(wxCommandEvent& /*event*/)
@@ -115,7 +116,7 @@ void MainFrameClass::OnCloseWindow(wxCloseEvent& event)
         event.Skip();
         return;
     }
-    if (CzTree->Modified && !AskSave(_("Quit"), _("Save before exitting?")))
+    if (document->IsModified() && !AskSave(_("Quit"), _("Save before exitting?")))
     {
         event.Veto();
         return;
@@ -145,14 +146,7 @@ void MainFrameClass::OnUndo(wxCommandEvent& /*event*/)
     // point at items that are gone.
     if (undo.CzId != selected)
         return;
-    record->CzSee = undo.CzSee;
-    record->CzAlso = undo.CzAlso;
-    record->EnSee = undo.EnSee;
-    record->EnAlso = undo.EnAlso;
-    record->CzLabel = undo.CzLabel;
-    record->EnLabel = undo.EnLabel;
-    record->CzId = undo.CzId;
-    record->EnId = undo.EnId;
+    *record = undo;
     SynchronizeTrees(selected);
 }
 

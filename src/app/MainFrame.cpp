@@ -1,12 +1,17 @@
 #include "app/MainFrame.h"
 
 #include "app/AppIcon.h"
-#include "app/Globals.h"
-#include "app/Ids.h"
 #include "core/FileNames.h"
-#include "model/TreeClasses.h"
+#include "export/ListExport.h"
+#include "export/SubtreeExport.h"
+#include "model/Document.h"
+#include "model/Globals.h"
+#include "model/Ids.h"
+#include "model/TreeSync.h"
 #include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
+#include "trees/CzTreeClass.h"
+#include "trees/EnTreeClass.h"
 
 #include <wx/accel.h>
 #include <wx/layout.h>
@@ -30,11 +35,18 @@ wxBEGIN_EVENT_TABLE(MainFrameClass, wxFrame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
+MainFrameClass* MainFrame = nullptr;
+
 MainFrameClass::MainFrameClass(const wxString& title, const wxPoint& pos, const wxSize& size)
-    : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame")
+    : wxFrame(nullptr, wxID_ANY, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame"),
+      document(std::make_unique<Document>())
 {
-    // The parts built below already report to the main window.
+    // The parts built below already report to the main window and follow
+    // the document.
     MainFrame = this;
+    MainWindow = this;
+    CurrentDocument = document.get();
+    document->Bind(EVT_DOCUMENT_CHANGED, &MainFrameClass::OnDocumentChanged, this);
     wxBusyCursor busy;
     BuildMenus();
     CreateStatusBar(1, wxSTB_DEFAULT_STYLE);
@@ -53,6 +65,8 @@ MainFrameClass::~MainFrameClass()
     if (MainFrame == this)
     {
         MainFrame = nullptr;
+        MainWindow = nullptr;
+        CurrentDocument = nullptr;
         CzTree = nullptr;
         EnTree = nullptr;
     }
@@ -112,8 +126,10 @@ void MainFrameClass::BuildWindows()
         splitter->SetMinimumPaneSize(10);
 
     const long treeStyle = wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxSUNKEN_BORDER;
-    CzTree = new CzTreeClass(czHalf, ID_CzTree, wxDefaultPosition, wxDefaultSize, treeStyle);
-    EnTree = new EnTreeClass(enHalf, ID_EnTree, wxDefaultPosition, wxDefaultSize, treeStyle);
+    auto* czTree = new CzTreeClass(czHalf, ID_CzTree, wxDefaultPosition, wxDefaultSize, treeStyle);
+    auto* enTree = new EnTreeClass(enHalf, ID_EnTree, wxDefaultPosition, wxDefaultSize, treeStyle);
+    CzTree = czTree;
+    EnTree = enTree;
     CzTree->RecordHistory = true;
     CzTree->FastDelete = false;
 
@@ -129,9 +145,10 @@ void MainFrameClass::BuildWindows()
     CzAlsoPanel->SetCursor(wxCursor(wxCURSOR_HAND));
     EnAlsoPanel->SetCursor(wxCursor(wxCURSOR_HAND));
 
+    BindExportCommands();
+
     // Once the panels exist: the new root goes into them as well.
     ClearTrees();
-    FileName.clear();
 
     const wxSize size = GetSize();
     const int w = size.GetWidth();
@@ -144,20 +161,44 @@ void MainFrameClass::BuildWindows()
     enPanels->SplitVertically(EnAlsoPanel, EnSeePanel, w / 4);
 }
 
-void MainFrameClass::UpdateTitle(bool modified)
+void MainFrameClass::BindExportCommands()
 {
-    wxString title = wxString(ProgramTitle) + " - " + (FileName.empty() ? _("NoName") : DisplayFileName(FileName));
-    if (modified)
+    CzTree->Bind(
+        wxEVT_MENU, [](wxCommandEvent&) { ExportSubtree(CzTree, CzTree->ContextItem); }, ID_TextExport);
+    ResultsFrame->Bind(
+        wxEVT_BUTTON, [](wxCommandEvent&) { ExportResultList(ResultsFrame, *FoundListBox, ResultsFrame->CompareReport); },
+        ID_ExportListButton);
+}
+
+void MainFrameClass::UpdateTitle()
+{
+    const wxString& fileName = document->FileName();
+    wxString title = wxString(ProgramTitle) + " - " + (fileName.empty() ? _("NoName") : DisplayFileName(fileName));
+    if (document->IsModified())
         title += _(" (modified)");
     SetTitle(title);
 }
 
-void MainFrameClass::SetModified(bool flag)
+void MainFrameClass::OnDocumentChanged(DocumentEvent& event)
 {
-    if (!CzTree || CzTree->Modified == flag)
+    event.Skip();
+    if (event.Change() == DocumentChange::Title)
+        UpdateTitle();
+}
+
+void MainFrameClass::OnCzSelChanged(wxTreeEvent& event)
+{
+    if (document->Syncing || !CzTree->GetEvtHandlerEnabled())
         return;
-    UpdateTitle(flag);
-    CzTree->Modified = flag;
+    SynchronizeTrees(event.GetItem());
+}
+
+void MainFrameClass::OnEnSelChanged(wxTreeEvent& event)
+{
+    if (document->Syncing || !EnTree->GetEvtHandlerEnabled())
+        return;
+    if (const ItemData* record = EnTree->Record(event.GetItem()))
+        SynchronizeTrees(record->CzId);
 }
 
 MainFrameClass* StartMainWindow(const wxString& cmdLineFileName)

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/TextEncoding.h"
-
 #include <wx/frame.h>
-#include <cstdint>
 
+#include <memory>
+
+class Document;
+class DocumentEvent;
 class SeeAlsoTextCtrlClass;
 class wxTreeEvent;
 
@@ -16,8 +17,8 @@ public:
 
     virtual void OnCloseWindow(wxCloseEvent& event);
 
-    void UpdateTitle(bool modified);
-    void SetModified(bool flag);
+    // Shows the document's file name and whether it is modified.
+    void UpdateTitle();
 
     // Gives true when the command that asks may go on.
     bool AskSave(const wxString& caption, const wxString& message);
@@ -34,24 +35,28 @@ public:
     void OnCzSelChanged(wxTreeEvent& event);
     void OnEnSelChanged(wxTreeEvent& event);
 
-    wxString FileName;
-    uint32_t LinesRead = 0;
     wxString CmdLineFileName;
-    bool Syncing = false;
     SeeAlsoTextCtrlClass* CzSeePanel = nullptr;
     SeeAlsoTextCtrlClass* CzAlsoPanel = nullptr;
     SeeAlsoTextCtrlClass* EnSeePanel = nullptr;
     SeeAlsoTextCtrlClass* EnAlsoPanel = nullptr;
 
-    // How the document's file was encoded; saving writes it the same way.
-    FileTextFormat FileFormat;
-
 private:
     void BuildMenus();
     void BuildWindows();
+    // Binds the commands of the search window and the Czech tree whose
+    // handlers live with the exports.
+    void BindExportCommands();
+    void OnDocumentChanged(DocumentEvent& event);
+
+    // The thesaurus edited; the program-wide document pointer names it.
+    std::unique_ptr<Document> document;
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// The main window, set when it is created.
+extern MainFrameClass* MainFrame;
 
 // Builds and shows the main window and loads the command-line file, if any:
 // the start of the program after the locale is set up.

@@ -2,10 +2,7 @@
 
 #include "core/RecordText.h"
 
-#include <cstdint>
-
-// The texts of one heading: both labels and the four reference lists, plus
-// the comparison's working position. Knows nothing of trees, so that the
+// The texts of one heading: both labels and the four reference lists. Knows nothing of trees, so that the
 // file format, the checks and the command-line tool share it.
 struct HeadingRecord
 {
@@ -15,5 +12,4 @@ struct HeadingRecord
     RecordText EnAlso;
     RecordText CzLabel;
     RecordText EnLabel;
-    int32_t ListPos = -1;
 };

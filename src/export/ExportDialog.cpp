@@ -1,6 +1,6 @@
 #include "export/ExportDialog.h"
 
-#include "app/Ids.h"
+#include "model/Ids.h"
 #include "core/ExportLines.h"
 #include "core/FieldSelection.h"
 

@@ -1,27 +1,29 @@
-#include "app/Globals.h"
+#include "export/ListExport.h"
+
 #include "export/ExportDialog.h"
 #include "export/ExportText.h"
+#include "model/Globals.h"
+#include "model/ResultLists.h"
 #include "model/TreeClasses.h"
-#include "search/ResultsFrame.h"
 
 #include <wx/listbox.h>
 
-void ResultsFrameClass::OnExportList(wxCommandEvent& /*event*/)
+void ExportResultList(wxWindow* parent, const wxListBox& list, bool changeReport)
 {
-    const unsigned int count = FoundListBox->GetCount();
-    if (CompareReport)
+    const unsigned int count = list.GetCount();
+    if (changeReport)
     {
         // A change report is exported as it reads, long lines whole.
         wxBusyCursor busy;
         std::string text;
         for (unsigned int i = 0; i < count; ++i)
-            text.append(EntryText(FoundListBox, i).utf8_string()) += '\n';
+            text.append(EntryText(&list, i).utf8_string()) += '\n';
         CopyToClipboard(std::move(text));
         return;
     }
 
     FieldSelection selection;
-    if (!AskExportParameters(this, false, selection))
+    if (!AskExportParameters(parent, false, selection))
         return;
     wxBusyCursor busy;
     const ExportWords words = TranslatedExportWords();
@@ -29,10 +31,10 @@ void ResultsFrameClass::OnExportList(wxCommandEvent& /*event*/)
     for (unsigned int i = 0; i < count; ++i)
     {
         // An entry that names no heading has only its text to give.
-        if (const ItemData* record = CzTree->Record(EntryItem(FoundListBox, i)))
+        if (const ItemData* record = CzTree->Record(EntryItem(&list, i)))
             AppendExportLine(text, *record, selection, words);
         else
-            text += EntryText(FoundListBox, i).utf8_string();
+            text += EntryText(&list, i).utf8_string();
         text += '\n';
     }
     CopyToClipboard(std::move(text));

@@ -1,9 +1,10 @@
 #include "model/HeadingMatching.h"
 
-#include "app/Globals.h"
+#include "model/Globals.h"
 #include "core/ReferenceList.h"
 #include "model/ItemData.h"
 #include "model/TreeClasses.h"
+#include "model/TreeWalk.h"
 
 namespace
 {
@@ -31,18 +32,26 @@ MyStringListClass FindInItem(const wxTreeItemId& item, const wxString& pattern, 
     MyStringListClass texts;
     if (const ItemData* record = CzTree->Record(item))
         ForEachMatch(*record, pattern.utf8_string(), selection,
-                     [&](std::string_view text) { texts.Append(ToWx(text)); });
+                     [&](std::string_view text) { texts.push_back(ToWx(text)); });
     return texts;
 }
 
 void FindRecursive(const wxString& pattern, const wxTreeItemId& start, ItemIdTextListClass& results,
                    const FieldSelection& selection, int level)
 {
+    // Levels count from start's children; the walk's depths from 1.
+    const int32_t depthLimit = selection.Depth;
+    if (depthLimit != 0 && depthLimit < level)
+        return;
+    const int maxDepth = depthLimit == 0 ? 0 : depthLimit - level + 1;
     const std::string utf8Pattern = pattern.utf8_string();
-    WalkBelow(*CzTree, start, selection.Depth, level, [&](const wxTreeItemId& item) {
-        if (const ItemData* record = CzTree->Record(item))
-            ForEachMatch(*record, utf8Pattern, selection,
-                         [&](std::string_view text) { results.Append({item, ToWx(text)}); });
-        return true;
-    });
+    WalkPreOrder(
+        *CzTree, start,
+        [&](const wxTreeItemId& item, int) {
+            if (const ItemData* record = CzTree->Record(item))
+                ForEachMatch(*record, utf8Pattern, selection,
+                             [&](std::string_view text) { results.push_back({item, ToWx(text)}); });
+            return true;
+        },
+        maxDepth);
 }

@@ -7,18 +7,13 @@
 #include <string_view>
 #include <vector>
 
-// Places the headings of the given lines, from the main window's line cursor
+// Places the headings of the given lines, from the document's line cursor
 // on, under the pair of parents at the given level and below.
 void BuildLevel(const std::vector<std::string_view>& lines, const wxTreeItemId& czParent,
                 const wxTreeItemId& enParent, int level);
 
 // Reads a whole thesaurus file into the trees; the busy cursor is the caller's.
 void LoadThesaurus(const wxString& fileName);
-
-// Lines of all headings below a Czech item, each ending in CR LF, encoded as
-// the document's file is. Gives false, naming the heading in problem, when a
-// label or reference cannot be encoded.
-bool WriteLevel(const wxTreeItemId& parent, int level, std::string& out, wxString& problem);
 
 // Replaces the file's content by the thesaurus, through a temporary file next
 // to it, so that a failure never touches the old file. Gives true on success

@@ -1,5 +1,5 @@
-#include "app/Globals.h"
-#include "app/MainFrame.h"
+#include "model/Globals.h"
+#include "model/Document.h"
 #include "core/FileBytes.h"
 #include "core/FileNames.h"
 #include "core/HeadingPlacement.h"
@@ -58,13 +58,13 @@ void BuildLevel(const std::vector<std::string_view>& lines, const wxTreeItemId& 
                 const wxTreeItemId& enParent, int level)
 {
     TreeSink sink;
-    PlaceHeadings(lines, MainFrame->LinesRead, TreeSink::Pair{czParent, enParent}, level, sink);
+    PlaceHeadings(lines, CurrentDocument->LinesRead, TreeSink::Pair{czParent, enParent}, level, sink);
     sink.Finish();
 }
 
 void LoadThesaurus(const wxString& fileName)
 {
-    MainFrame->LinesRead = 0;
+    CurrentDocument->LinesRead = 0;
     std::string bytes;
     wxString reason;
     if (!ReadFileBytes(fileName, bytes, reason))
@@ -75,10 +75,9 @@ void LoadThesaurus(const wxString& fileName)
     const DecodedText decoded = DecodeFileBytes(std::move(bytes));
     const std::vector<std::string_view> lines = SplitFileLines(decoded.Utf8);
 
-    MainFrame->FileName = fileName;
-    MainFrame->FileFormat = decoded.Format;
+    CurrentDocument->FileFormat = decoded.Format;
     ClearTrees();
-    wxLogStatus(MainFrame, _("Loading %s"), DisplayFileName(fileName));
+    wxLogStatus(MainWindow, _("Loading %s"), DisplayFileName(fileName));
 
     CzTree->Freeze();
     EnTree->Freeze();
@@ -86,10 +85,10 @@ void LoadThesaurus(const wxString& fileName)
     CzTree->Thaw();
     EnTree->Thaw();
 
-    const int lineCount = static_cast<int>(MainFrame->LinesRead);
-    wxLogStatus(MainFrame, wxPLURAL("%d lines", "%d lines", lineCount), lineCount);
+    const int lineCount = static_cast<int>(CurrentDocument->LinesRead);
+    wxLogStatus(MainWindow, wxPLURAL("%d lines", "%d lines", lineCount), lineCount);
     CzTree->Expand(CzTree->GetRootItem());
     EnTree->Expand(EnTree->GetRootItem());
-    MainFrame->UpdateTitle(false);
-    MainFrame->SetModified(false);
+    CurrentDocument->SetModified(false);
+    CurrentDocument->SetFileName(fileName);
 }

@@ -1,63 +1,44 @@
 #include "model/TreeClasses.h"
 
-#include "app/Globals.h"
-#include "app/Ids.h"
-#include "app/MainFrame.h"
 #include "core/ShortenedText.h"
+#include "model/Document.h"
+#include "model/Globals.h"
+#include "model/ResultLists.h"
 #include "model/TreeSync.h"
 #include "model/TypedLists.h"
 
 #include <wx/listbox.h>
 
-wxIMPLEMENT_DYNAMIC_CLASS(CzTreeClass, wxTreeCtrl);
-wxIMPLEMENT_DYNAMIC_CLASS(EnTreeClass, wxTreeCtrl);
+wxIMPLEMENT_ABSTRACT_CLASS(CzTreeBase, wxTreeCtrl);
+wxIMPLEMENT_ABSTRACT_CLASS(EnTreeBase, wxTreeCtrl);
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(CzTreeClass, wxTreeCtrl)
-    EVT_RIGHT_DOWN(CzTreeClass::OnRightDown)
-    EVT_TREE_KEY_DOWN(ID_CzTree, CzTreeClass::OnTreeKeyDown)
-    EVT_MENU_RANGE(ID_NewChild, ID_NewSibling, CzTreeClass::OnNewItem)
-    EVT_MENU(ID_DeleteItem, CzTreeClass::OnDeleteThisItem)
-    EVT_MENU(ID_Sort, CzTreeClass::OnSort)
-    EVT_MENU(ID_ExpandAll, CzTreeClass::OnExpandAll)
-    EVT_MENU(ID_CompleteAlso, CzTreeClass::OnCompleteAlso)
-    EVT_MENU(ID_DeleteAlsoAll, CzTreeClass::OnDeleteAlsoAll)
-    EVT_MENU_RANGE(ID_DeleteAlsoLinkFirst, ID_DeleteAlsoLinkLast, CzTreeClass::OnDeleteAlsoLink)
-    EVT_MENU(ID_TextExport, CzTreeClass::OnTextExport)
-    EVT_TREE_END_LABEL_EDIT(ID_CzTree, CzTreeClass::OnEndLabelEdit)
-    EVT_TREE_BEGIN_LABEL_EDIT(ID_CzTree, CzTreeClass::OnBeginLabelEdit)
-    EVT_TREE_DELETE_ITEM(ID_CzTree, CzTreeClass::OnItemDeleted)
-    EVT_LEFT_DOWN(CzTreeClass::OnLeftDown)
-    EVT_TREE_BEGIN_DRAG(ID_CzTree, CzTreeClass::OnBeginDrag)
-    EVT_TREE_END_DRAG(ID_CzTree, CzTreeClass::OnEndDrag)
-wxEND_EVENT_TABLE()
-
-wxBEGIN_EVENT_TABLE(EnTreeClass, wxTreeCtrl)
-    EVT_TREE_END_LABEL_EDIT(ID_EnTree, EnTreeClass::OnEndLabelEdit)
-    EVT_TREE_BEGIN_LABEL_EDIT(ID_EnTree, EnTreeClass::OnBeginLabelEdit)
-    EVT_TREE_KEY_DOWN(ID_EnTree, EnTreeClass::OnTreeKeyDown)
+wxBEGIN_EVENT_TABLE(CzTreeBase, wxTreeCtrl)
+    EVT_TREE_DELETE_ITEM(wxID_ANY, CzTreeBase::OnItemDeleted)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-CzTreeClass::CzTreeClass(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+CzTreeBase::CzTreeBase(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxTreeCtrl(parent, id, pos, size, style, wxDefaultValidator, "treeCtrl")
 {
 }
 
-ItemData* CzTreeClass::Record(const wxTreeItemId& item) const
+ItemData* CzTreeBase::Record(const wxTreeItemId& item) const
 {
     return item.IsOk() ? static_cast<ItemData*>(GetItemData(item)) : nullptr;
 }
 
 // By the records' labels: a tree shows a very long label shortened.
-int CzTreeClass::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
+int CzTreeBase::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
 {
-    return CompareInFileOrder(Record(a)->CzLabel.View(), Record(b)->CzLabel.View(), MainFrame->FileFormat.Encoding);
+    return CompareInFileOrder(Record(a)->CzLabel.View(), Record(b)->CzLabel.View(),
+                              CurrentDocument->FileFormat.Encoding);
 }
 
-int EnTreeClass::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
+int EnTreeBase::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
 {
-    return CompareInFileOrder(Record(a)->EnLabel.View(), Record(b)->EnLabel.View(), MainFrame->FileFormat.Encoding);
+    return CompareInFileOrder(Record(a)->EnLabel.View(), Record(b)->EnLabel.View(),
+                              CurrentDocument->FileFormat.Encoding);
 }
 
 namespace
@@ -70,22 +51,22 @@ wxString ShownLabel(const wxString& text)
 
 } // namespace
 
-void CzTreeClass::SetItemText(const wxTreeItemId& item, const wxString& text)
+void CzTreeBase::SetItemText(const wxTreeItemId& item, const wxString& text)
 {
     wxTreeCtrl::SetItemText(item, ShownLabel(text));
 }
 
-void EnTreeClass::SetItemText(const wxTreeItemId& item, const wxString& text)
+void EnTreeBase::SetItemText(const wxTreeItemId& item, const wxString& text)
 {
     wxTreeCtrl::SetItemText(item, ShownLabel(text));
 }
 
-EnTreeClass::EnTreeClass(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+EnTreeBase::EnTreeBase(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxTreeCtrl(parent, id, pos, size, style, wxDefaultValidator, "treeCtrl")
 {
 }
 
-ItemData* EnTreeClass::Record(const wxTreeItemId& item) const
+ItemData* EnTreeBase::Record(const wxTreeItemId& item) const
 {
     if (!item.IsOk())
         return nullptr;
@@ -93,10 +74,22 @@ ItemData* EnTreeClass::Record(const wxTreeItemId& item) const
     return link ? link->Data : nullptr;
 }
 
+void CzTreeBase::OnItemDeleted(wxTreeEvent& event)
+{
+    // Item ids are addresses: a new item may reuse a deleted one's, and Undo
+    // must not take it for the heading its copy came from.
+    if (event.GetItem() == UndoData.CzId)
+        UndoData = ItemData();
+    if (event.GetItem() == PendingLabelEdit)
+        PendingLabelEdit.Unset();
+    if (!FastDelete)
+        ReplaceInLists(event.GetItem(), wxTreeItemId());
+}
+
 void ClearTrees()
 {
     wxBusyCursor busy;
-    wxLogStatus(MainFrame, _("Deleting trees"));
+    wxLogStatus(MainWindow, _("Deleting trees"));
 
     if (CzTree->GetRootItem().IsOk())
     {
@@ -109,10 +102,7 @@ void ClearTrees()
 
     // Item ids are addresses: a new item may reuse a deleted one's.
     CzTree->UndoData = ItemData();
-    if (FoundListBox)
-        FoundListBox->Clear();
-    if (HistoryListBox)
-        HistoryListBox->Clear();
+    ClearResultLists();
 
     auto* root = new ItemData;
     root->CzLabel = "/";
@@ -127,8 +117,8 @@ void ClearTrees()
     // can go into a record until a heading becomes current.
     ShowReferences(*root, false);
 
-    MainFrame->SetModified(false);
-    wxLogStatus(MainFrame, " ");
+    CurrentDocument->SetModified(false);
+    wxLogStatus(MainWindow, " ");
 }
 
 namespace

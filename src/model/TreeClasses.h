@@ -4,25 +4,23 @@
 
 #include <wx/treectrl.h>
 
-class wxMenu;
+#include <vector>
 
 // The Czech tree: master of the structure, owner of every heading record.
-class CzTreeClass : public wxTreeCtrl
+// It holds the headings and applies the steps that change them; the commands
+// a user gives are added by the window built on it.
+class CzTreeBase : public wxTreeCtrl
 {
 public:
-    CzTreeClass(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    CzTreeBase(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
 
     // The record of a Czech item; null for a null item.
     ItemData* Record(const wxTreeItemId& item) const;
 
     bool FastDelete = false;
-    bool Modified = false;
     bool RecordHistory = true;
+    // The heading a context-menu command acts on.
     wxTreeItemId ContextItem;
-    wxTreeItemId DraggedItem;
-    // The heading whose label was under the mouse at the last left-button
-    // press; null when the press was anywhere else. Only it can be dragged.
-    wxTreeItemId PressedItem;
     // A new heading whose label edit is about to start.
     wxTreeItemId PendingLabelEdit;
     ItemData UndoData;
@@ -32,71 +30,46 @@ public:
     // Shows at most the first MaxShownCharacters characters of a label,
     // whoever sets it (an in-place edit sets the text typed).
     void SetItemText(const wxTreeItemId& item, const wxString& text) override;
-    // The in-place edit of F2 and of a slow second click, with the whole label
-    // in its edit box.
-    wxTextCtrl* EditLabel(const wxTreeItemId& item, wxClassInfo* textCtrlClass = wxCLASSINFO(wxTextCtrl)) override;
 
-    // Context menu of a heading; built anew for every right click.
-    wxMenu* BuildContextMenu(const wxTreeItemId& item);
-    // Makes the heading current and pops its context menu up at the position,
-    // or below its label for wxDefaultPosition.
-    void ShowContextMenu(const wxTreeItemId& item, wxPoint position);
-
+    // Deletes a childless heading from both trees, the English item first.
+    void DeleteHeading(const wxTreeItemId& item);
     void DeleteChildsRecursive(const wxTreeItemId& item);
+    // Sorts the children of the item and of every descendant that has any,
+    // in both trees, with their records' reference lists.
     void SortRecursive(const wxTreeItemId& item);
     void ExpandChildsRecursive(const wxTreeItemId& item);
     void MoveItemAfter(const wxTreeItemId& source, const wxTreeItemId& target);
     void CopyChildsRecursive(const wxTreeItemId& oldParent, const wxTreeItemId& newParent);
 
-    void OnRightDown(wxMouseEvent& event);
-    void OnTreeKeyDown(wxTreeEvent& event);
-    void OnNewItem(wxCommandEvent& event);
-    void OnDeleteThisItem(wxCommandEvent& event);
-    void OnSort(wxCommandEvent& event);
-    void OnExpandAll(wxCommandEvent& event);
-    void OnCompleteAlso(wxCommandEvent& event);
-    void OnDeleteAlsoAll(wxCommandEvent& event);
-    void OnDeleteAlsoLink(wxCommandEvent& event);
-    void OnTextExport(wxCommandEvent& event);
-    void OnEndLabelEdit(wxTreeEvent& event);
-    void OnBeginLabelEdit(wxTreeEvent& event);
     void OnItemDeleted(wxTreeEvent& event);
-    void OnLeftDown(wxMouseEvent& event);
-    void OnBeginDrag(wxTreeEvent& event);
-    void OnEndDrag(wxTreeEvent& event);
+
+protected:
+    CzTreeBase() = default;
 
 private:
-    // Deletes a childless heading from both trees, the English item first.
-    void DeleteHeading(const wxTreeItemId& item);
-    // Ends a Delete "also" command that removed count lines.
-    void FinishDeleteAlso(int count);
-
-    wxDECLARE_DYNAMIC_CLASS_NO_COPY(CzTreeClass);
+    wxDECLARE_ABSTRACT_CLASS(CzTreeBase);
+    wxDECLARE_NO_COPY_CLASS(CzTreeBase);
     wxDECLARE_EVENT_TABLE();
-    CzTreeClass() = default;
 };
 
 // The English tree: mirrors the Czech structure; its items carry PItemData.
-class EnTreeClass : public wxTreeCtrl
+class EnTreeBase : public wxTreeCtrl
 {
 public:
-    EnTreeClass(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    EnTreeBase(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
 
     // The record an English item points at; null for a null item.
     ItemData* Record(const wxTreeItemId& item) const;
 
     int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
     void SetItemText(const wxTreeItemId& item, const wxString& text) override;
-    wxTextCtrl* EditLabel(const wxTreeItemId& item, wxClassInfo* textCtrlClass = wxCLASSINFO(wxTextCtrl)) override;
 
-    void OnEndLabelEdit(wxTreeEvent& event);
-    void OnBeginLabelEdit(wxTreeEvent& event);
-    void OnTreeKeyDown(wxTreeEvent& event);
+protected:
+    EnTreeBase() = default;
 
 private:
-    wxDECLARE_DYNAMIC_CLASS_NO_COPY(EnTreeClass);
-    wxDECLARE_EVENT_TABLE();
-    EnTreeClass() = default;
+    wxDECLARE_ABSTRACT_CLASS(EnTreeBase);
+    wxDECLARE_NO_COPY_CLASS(EnTreeBase);
 };
 
 // Empties both trees and creates the two roots "/".

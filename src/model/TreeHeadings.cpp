@@ -1,45 +1,22 @@
 #include "model/TreeHeadings.h"
 
-#include "app/Globals.h"
 #include "model/TreeClasses.h"
+#include "model/TreeWalk.h"
 
-TreeHeadings CollectHeadings(const wxTreeItemId& start)
+TreeHeadings CollectHeadings(const CzTreeBase& tree, const wxTreeItemId& start)
 {
     TreeHeadings headings;
-    if (!start.IsOk())
-        return headings;
-    // Explicit stack of (item, its list index): deep trees must not exhaust
-    // the call stack. Siblings are walked with the parent's cookie: finding
-    // the next sibling of an item alone searches its parent's children.
-    struct Frame
-    {
-        wxTreeItemId Next;
-        wxTreeItemId ParentItem;
-        wxTreeItemIdValue Cookie;
-        int32_t Parent;
-        int32_t Depth;
-    };
-    wxTreeItemIdValue cookie;
-    const wxTreeItemId first = CzTree->GetFirstChild(start, cookie);
-    std::vector<Frame> frames{{first, start, cookie, -1, 1}};
-    while (!frames.empty())
-    {
-        Frame& top = frames.back();
-        if (!top.Next.IsOk())
-        {
-            frames.pop_back();
-            continue;
-        }
-        const wxTreeItemId item = top.Next;
-        const int32_t parent = top.Parent;
-        const int32_t depth = top.Depth;
-        top.Next = CzTree->GetNextChild(top.ParentItem, top.Cookie);
+    // The heading last listed at each depth: in pre-order it is the parent
+    // of the next heading one level deeper.
+    std::vector<int32_t> lastAtDepth{-1};
+    WalkPreOrder(tree, start, [&](const wxTreeItemId& item, int depth) {
         const auto index = static_cast<int32_t>(headings.List.size());
-        headings.List.push_back({CzTree->Record(item), parent, depth});
+        headings.List.push_back({tree.Record(item), lastAtDepth[static_cast<size_t>(depth - 1)], depth});
         headings.Items.push_back(item);
-        const wxTreeItemId child = CzTree->GetFirstChild(item, cookie);
-        if (child.IsOk())
-            frames.push_back({child, item, cookie, index, depth + 1});
-    }
+        if (lastAtDepth.size() <= static_cast<size_t>(depth))
+            lastAtDepth.resize(static_cast<size_t>(depth) + 1);
+        lastAtDepth[static_cast<size_t>(depth)] = index;
+        return true;
+    });
     return headings;
 }

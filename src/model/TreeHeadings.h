@@ -14,5 +14,7 @@ struct TreeHeadings
     std::vector<wxTreeItemId> Items; // Items[i] is the Czech item of List[i]
 };
 
+class CzTreeBase;
+
 // One walk of the Czech tree below start (start itself not included).
-TreeHeadings CollectHeadings(const wxTreeItemId& start);
+TreeHeadings CollectHeadings(const CzTreeBase& tree, const wxTreeItemId& start);

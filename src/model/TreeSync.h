@@ -8,6 +8,5 @@ void SynchronizeTrees(const wxTreeItemId& czItem);
 
 class ItemData;
 
-// Fills the four panels with the record's reference lists and lets them be
-// edited or not.
+// Has the windows show the record's reference lists, editable or not.
 void ShowReferences(const ItemData& record, bool editable);

@@ -8,34 +8,6 @@
 #include <algorithm>
 #include <vector>
 
-// An ordered list that owns its elements.
-template <typename T>
-class TypedList
-{
-public:
-    void Append(T element) { elements.push_back(std::move(element)); }
-    void Clear() { elements.clear(); }
-    size_t GetCount() const { return elements.size(); }
-    bool IsEmpty() const { return elements.empty(); }
-    const T& operator[](size_t i) const { return elements[i]; }
-    T& operator[](size_t i) { return elements[i]; }
-    auto begin() { return elements.begin(); }
-    auto end() { return elements.end(); }
-    auto begin() const { return elements.begin(); }
-    auto end() const { return elements.end(); }
-
-    // less(a, b) is true when a goes before b; the order of equal elements
-    // is not kept.
-    template <typename Less>
-    void Sort(Less less)
-    {
-        std::sort(elements.begin(), elements.end(), less);
-    }
-
-private:
-    std::vector<T> elements;
-};
-
 // A heading's Czech tree item and one text found in it.
 struct ItemIdText
 {
@@ -43,9 +15,8 @@ struct ItemIdText
     wxString Text;
 };
 
-class TreeIdListClass : public TypedList<wxTreeItemId> {};
-class MyStringListClass : public TypedList<wxString> {};
-class ItemIdTextListClass : public TypedList<ItemIdText> {};
+using MyStringListClass = std::vector<wxString>;
+using ItemIdTextListClass = std::vector<ItemIdText>;
 
 // Texts compared byte by byte as the document's file holds them; a text
 // sorts before every longer text that begins with it.

@@ -1,11 +1,12 @@
 #include "panels/SeeAlsoTextCtrl.h"
 
-#include "app/Globals.h"
-#include "app/Ids.h"
-#include "app/MainFrame.h"
+#include "core/ShortenedText.h"
+#include "model/Document.h"
+#include "model/Globals.h"
+#include "model/Ids.h"
+#include "model/LabelLookup.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
-#include "trees/LabelLookup.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(SeeAlsoTextCtrlClass, wxTextCtrl)
@@ -22,16 +23,34 @@ SeeAlsoTextCtrlClass::SeeAlsoTextCtrlClass(wxWindow* parent, wxWindowID id, cons
                                            const wxPoint& pos, const wxSize& size, long style)
     : wxTextCtrl(parent, id, value, pos, size, style)
 {
+    // The panel's sink is tracked: the binding ends with whichever goes first.
+    CurrentDocument->Bind(EVT_DOCUMENT_CHANGED, &SeeAlsoTextCtrlClass::OnDocumentChanged, this);
 }
 
-RecordText* SeeAlsoTextCtrlClass::PanelMember(ItemData& record, int panelId)
+void SeeAlsoTextCtrlClass::OnDocumentChanged(DocumentEvent& event)
+{
+    event.Skip();
+    if (event.Change() != DocumentChange::CurrentHeading)
+        return;
+    const RecordText HeadingRecord::*member = PanelMember(GetId());
+    if (!member)
+        return;
+    const RecordText* text = &(event.Record()->*member);
+    // Filling a panel is no edit: no text notification. A shortened line
+    // would be stored shortened at the first keystroke.
+    bool shortened = false;
+    ChangeValue(ShortenedLines(text->View(), shortened));
+    SetEditable(event.Editable() && !shortened);
+}
+
+RecordText HeadingRecord::*SeeAlsoTextCtrlClass::PanelMember(int panelId)
 {
     switch (panelId)
     {
-        case ID_CzSeePanel: return &record.CzSee;
-        case ID_CzAlsoPanel: return &record.CzAlso;
-        case ID_EnSeePanel: return &record.EnSee;
-        case ID_EnAlsoPanel: return &record.EnAlso;
+        case ID_CzSeePanel: return &HeadingRecord::CzSee;
+        case ID_CzAlsoPanel: return &HeadingRecord::CzAlso;
+        case ID_EnSeePanel: return &HeadingRecord::EnSee;
+        case ID_EnAlsoPanel: return &HeadingRecord::EnAlso;
         default: return nullptr;
     }
 }
@@ -64,7 +83,7 @@ void SeeAlsoTextCtrlClass::OnText(wxCommandEvent& event)
 {
     event.Skip();
     // Refilling the panels when a heading becomes current is not an edit.
-    if (!MainFrame || MainFrame->Syncing)
+    if (!CurrentDocument || CurrentDocument->Syncing)
         return;
     wxWindow* focus = FindFocus();
     if (!focus || focus->GetId() < ID_CzSeePanel || focus->GetId() > ID_EnAlsoPanel)
@@ -84,13 +103,13 @@ void SeeAlsoTextCtrlClass::OnText(wxCommandEvent& event)
         SetInsertionPoint(caret);
     }
     if (droppedCarets)
-        wxLogStatus(MainFrame, _("The character ^ cannot be stored in a thesaurus and was left out"));
+        wxLogStatus(MainWindow, _("The character ^ cannot be stored in a thesaurus and was left out"));
 
-    RecordText* member = PanelMember(*record, GetId());
-    if (!member || *member == text)
+    RecordText HeadingRecord::*member = PanelMember(GetId());
+    if (!member || record->*member == text)
         return;
-    MainFrame->SetModified(true);
-    *member = text;
+    CurrentDocument->SetModified(true);
+    record->*member = text;
 }
 
 void SeeAlsoTextCtrlClass::SelectCaretLine(bool anchorAtEnd)

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/HeadingRecord.h"
+
 #include <wx/textctrl.h>
 
-class ItemData;
-class RecordText;
+class DocumentEvent;
 
 // The text a panel can store: without "^", with every line break a "\n".
 // caret is moved back by what was taken out before it; droppedCarets tells
@@ -23,9 +24,11 @@ public:
     void OnText(wxCommandEvent& event);
 
     // The record member that the panel with this id shows.
-    static RecordText* PanelMember(ItemData& record, int panelId);
+    static RecordText HeadingRecord::*PanelMember(int panelId);
 
 private:
+    // Shows the lists of the heading that became current.
+    void OnDocumentChanged(DocumentEvent& event);
     void SelectCaretLine(bool anchorAtEnd);
 
     wxDECLARE_EVENT_TABLE();

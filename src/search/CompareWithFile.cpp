@@ -1,10 +1,11 @@
 #include "search/ResultsFrame.h"
 
-#include "app/FileDialogs.h"
-#include "app/Globals.h"
-#include "app/MainFrame.h"
 #include "core/Comparison.h"
 #include "core/SkippedLinesReport.h"
+#include "model/Document.h"
+#include "model/FileDialogs.h"
+#include "model/Globals.h"
+#include "model/ResultLists.h"
 #include "model/TreeClasses.h"
 #include "model/TreeHeadings.h"
 
@@ -29,8 +30,6 @@ void LogSkippedLines(const std::vector<uint32_t>& skipped)
 
 } // namespace
 
-// CompareHeadings pairs the headings on a label table of its own, so
-// LabelMap stays empty.
 void ResultsFrameClass::CompareWithFile()
 {
     // The search text names the file when that file can be read; otherwise ask.
@@ -57,7 +56,7 @@ void ResultsFrameClass::CompareWithFile()
     FoundListBox->Clear();
     CompareReport = true;
 
-    const TreeHeadings tree = CollectHeadings(CzTree->GetRootItem());
+    const TreeHeadings tree = CollectHeadings(*CzTree, CzTree->GetRootItem());
     const ComparisonReport report = CompareHeadings(tree.List, *other);
     other.reset(); // the entries take its memory
     LogSkippedLines(report.SkippedLines);
@@ -68,7 +67,7 @@ void ResultsFrameClass::CompareWithFile()
         entries.AddUtf8(line.Text, line.Heading >= 0 ? tree.Items[static_cast<size_t>(line.Heading)] : wxTreeItemId());
     ShowResults(std::move(entries));
     const int lines = static_cast<int>(FoundListBox->GetCount());
-    wxLogStatus(MainFrame, wxPLURAL("about %d differences (against %s)", "about %d differences (against %s)", lines),
+    wxLogStatus(MainWindow, wxPLURAL("about %d differences (against %s)", "about %d differences (against %s)", lines),
                 lines, fileName);
     FoundListBox->Show(true);
 }

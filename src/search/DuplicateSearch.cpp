@@ -1,21 +1,24 @@
-#include "app/Globals.h"
-#include "app/MainFrame.h"
-#include "core/DuplicateCheck.h"
-#include "model/TreeHeadings.h"
 #include "search/ResultsFrame.h"
+
+#include "core/DuplicateCheck.h"
+#include "model/Document.h"
+#include "model/Globals.h"
+#include "model/ResultLists.h"
+#include "model/TreeClasses.h"
+#include "model/TreeHeadings.h"
 
 void ResultsFrameClass::OnFindDuplicates(const FieldSelection& selection)
 {
     wxBusyCursor busy;
-    ShowDuplicates(CollectHeadings(SearchStart(selection)), selection);
+    ShowDuplicates(CollectHeadings(*CzTree, SearchStart(selection)), selection);
 }
 
 bool ResultsFrameClass::ShowDuplicates(const TreeHeadings& headings, const FieldSelection& selection)
 {
     const std::vector<DuplicateEntry> duplicates =
-        FindDuplicates(headings.List, selection, MainFrame->FileFormat.Encoding);
+        FindDuplicates(headings.List, selection, CurrentDocument->FileFormat.Encoding);
     const int count = static_cast<int>(duplicates.size());
-    wxLogStatus(MainFrame, wxPLURAL("%d matches (duplicate)", "%d matches (duplicate)", count), count);
+    wxLogStatus(MainWindow, wxPLURAL("%d matches (duplicate)", "%d matches (duplicate)", count), count);
 
     const wxString noName = _("[no name]");
     ResultEntries entries;

@@ -1,15 +1,17 @@
-#include "app/Globals.h"
-#include "app/MainFrame.h"
+#include "search/ResultsFrame.h"
+
 #include "core/DeadLinkCheck.h"
 #include "core/FieldSelection.h"
+#include "model/Document.h"
+#include "model/Globals.h"
+#include "model/ResultLists.h"
 #include "model/TreeClasses.h"
 #include "model/TreeHeadings.h"
-#include "search/ResultsFrame.h"
 
 void ResultsFrameClass::OnFindInconsistencies()
 {
     wxBusyCursor busy;
-    const TreeHeadings headings = CollectHeadings(CzTree->GetRootItem());
+    const TreeHeadings headings = CollectHeadings(*CzTree, CzTree->GetRootItem());
 
     // See Also lines name headings by label: with a label used twice, a line
     // naming it is ambiguous, so duplicates come first and stay listed.
@@ -31,7 +33,7 @@ void ResultsFrameClass::OnFindInconsistencies()
         entries.AddUtf8(link.Line, headings.Items[link.Heading]);
     ShowResults(std::move(entries));
     const long count = static_cast<long>(dead.size());
-    wxLogStatus(MainFrame, wxPLURAL("%ld dead links", "%ld dead links", count), count);
+    wxLogStatus(MainWindow, wxPLURAL("%ld dead links", "%ld dead links", count), count);
     // This check adds no links; completing them is the tree command's work.
     wxLogMessage(_("Total %ld dead, added %ld reciprocal and %ld parallel links"), count, 0L, 0L);
 }

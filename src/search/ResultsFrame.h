@@ -1,13 +1,9 @@
 #pragma once
 
-#include <wx/frame.h>
-#include <wx/hashmap.h>
-#include <wx/treebase.h>
+#include "model/TypedLists.h"
 
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <wx/frame.h>
+#include <wx/treebase.h>
 
 class wxNotebook;
 class wxComboBox;
@@ -16,77 +12,6 @@ class wxCheckBox;
 class wxListBox;
 struct FieldSelection;
 struct TreeHeadings;
-
-// Client data of a result or history entry: the Czech item of its heading,
-// and the whole text of an entry that shows its text shortened. Every
-// instance is counted per item, so that the list upkeep can tell at once
-// whether an item is listed at all.
-class TreeItemClientData : public wxClientData
-{
-public:
-    explicit TreeItemClientData(const wxTreeItemId& item, std::string wholeText = {});
-    ~TreeItemClientData() override;
-    TreeItemClientData(const TreeItemClientData&) = delete;
-    TreeItemClientData& operator=(const TreeItemClientData&) = delete;
-
-    const wxTreeItemId& Item() const { return item; }
-    void Repoint(const wxTreeItemId& newItem);
-    // UTF-8; empty when the entry shows its text whole.
-    const std::string& WholeText() const { return wholeText; }
-
-private:
-    wxTreeItemId item;
-    std::string wholeText;
-};
-
-// True when some entry of the two lists names the item.
-bool IsListed(const wxTreeItemId& item);
-
-// The Czech item an entry names; null when it names none.
-wxTreeItemId EntryItem(const wxListBox* list, unsigned int index);
-
-// The whole text of an entry, also when it shows the text shortened.
-wxString EntryText(const wxListBox* list, unsigned int index);
-
-// The entries of a new result list, each a whole text and the heading it
-// names (null for none). A text of millions of characters would stall the
-// list that measures and draws it: each is shown shortened as the trees
-// show labels, and an entry keeps the whole of a text it shortens.
-class ResultEntries
-{
-public:
-    void Reserve(size_t count);
-    void AddUtf8(std::string_view utf8, const wxTreeItemId& item);
-    void Add(const wxString& text, const wxTreeItemId& item);
-    size_t Count() const { return shown.size(); }
-
-private:
-    friend void ShowResults(ResultEntries entries);
-    wxArrayString shown;
-    std::vector<std::unique_ptr<TreeItemClientData>> data; // null: names nothing, shown whole
-};
-
-// Replaces the result list's entries, and shows the new list from its first
-// entry.
-void ShowResults(ResultEntries entries);
-
-// Re-points every entry of both lists that names oldItem to newItem, or
-// removes it when newItem is null.
-void ReplaceInLists(const wxTreeItemId& oldItem, const wxTreeItemId& newItem);
-
-// While one exists, removals asked of ReplaceInLists are collected and done
-// in one pass over each list when the last one ends: deleting a subtree then
-// costs one pass, not one per heading.
-class ListRemovalBatch
-{
-public:
-    ListRemovalBatch();
-    ~ListRemovalBatch();
-    ListRemovalBatch(const ListRemovalBatch&) = delete;
-    ListRemovalBatch& operator=(const ListRemovalBatch&) = delete;
-};
-
-WX_DECLARE_STRING_HASH_MAP(wxTreeItemId, LabelMapType);
 
 // The search window: search, checks, the result list and the history list.
 class ResultsFrameClass : public wxFrame
@@ -113,7 +38,6 @@ public:
     void OnListLeftDown(wxMouseEvent& event);
     void OnListActivated(wxCommandEvent& event);
     void OnSearchTextEnter(wxCommandEvent& event);
-    void OnExportList(wxCommandEvent& event);
 
     // The list modes that check the thesaurus or compare it with a file; each
     // fills the result list.
@@ -126,8 +50,8 @@ public:
 
     wxNotebook* Notebook = nullptr;
     wxComboBox* SearchText = nullptr;
+    // True while the result list holds a change report of Compare with file.
     bool CompareReport = false;
-    LabelMapType LabelMap;
     wxChoice* LanguageChoice = nullptr;
     wxCheckBox* LabelsCheckBox = nullptr;
     wxCheckBox* SeeCheckBox = nullptr;
@@ -143,7 +67,7 @@ private:
     // Lists the duplicates among the headings; true when there are any.
     bool ShowDuplicates(const TreeHeadings& headings, const FieldSelection& selection);
     // The search of the modes Replace and Add, into the result list.
-    void ReplaceResults(const wxString& pattern, const FieldSelection& selection, class ItemIdTextListClass& results);
+    void ReplaceResults(const wxString& pattern, const FieldSelection& selection, ItemIdTextListClass& results);
     void NarrowResults(const wxString& pattern, const FieldSelection& selection);
     // Makes the heading of an entry of the result or history list current.
     void ChooseEntry(wxListBox* list, int index);
@@ -154,3 +78,6 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// The search window, set when it is created.
+extern ResultsFrameClass* ResultsFrame;

@@ -1,20 +1,24 @@
-#include "app/Globals.h"
-#include "app/Ids.h"
-#include "app/MainFrame.h"
-#include "model/HeadingMatching.h"
-#include "model/TreeClasses.h"
 #include "search/ResultsFrame.h"
+
+#include "model/Document.h"
+#include "model/Globals.h"
+#include "model/HeadingMatching.h"
+#include "model/Ids.h"
+#include "model/ResultLists.h"
+#include "model/TreeClasses.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 
+#include <algorithm>
+
 void ResultsFrameClass::OnFind(wxCommandEvent& /*event*/)
 {
     const int mode = ListModeChoice->GetSelection();
     wxBusyCursor busy;
-    wxLogStatus(MainFrame, _("Searching"));
+    wxLogStatus(MainWindow, _("Searching"));
 
     FieldSelection selection;
     switch (LanguageChoice->GetSelection())
@@ -49,7 +53,7 @@ void ResultsFrameClass::OnFind(wxCommandEvent& /*event*/)
     {
         case ListMode_Add:
             for (unsigned int i = 0; i < FoundListBox->GetCount(); ++i)
-                results.Append({EntryItem(FoundListBox, i), EntryText(FoundListBox, i)});
+                results.push_back({EntryItem(FoundListBox, i), EntryText(FoundListBox, i)});
             ReplaceResults(pattern, selection, results);
             break;
         case ListMode_Replace:
@@ -78,15 +82,16 @@ void ResultsFrameClass::ReplaceResults(const wxString& pattern, const FieldSelec
     FoundListBox->Clear();
     SearchText->Append(pattern);
     FindRecursive(pattern, SearchStart(selection), results, selection, 0);
-    const int matches = static_cast<int>(results.GetCount());
-    wxLogStatus(MainFrame, wxPLURAL("%d matches", "%d matches", matches), matches);
+    const int matches = static_cast<int>(results.size());
+    wxLogStatus(MainWindow, wxPLURAL("%d matches", "%d matches", matches), matches);
 
-    const FileEncoding encoding = MainFrame->FileFormat.Encoding;
-    results.Sort([encoding](const ItemIdText& a, const ItemIdText& b) {
+    const FileEncoding encoding = CurrentDocument->FileFormat.Encoding;
+    // The order of equal texts is not kept.
+    std::sort(results.begin(), results.end(), [encoding](const ItemIdText& a, const ItemIdText& b) {
         return CompareInFileOrder(a.Text, b.Text, encoding) < 0;
     });
     ResultEntries entries;
-    entries.Reserve(results.GetCount());
+    entries.Reserve(results.size());
     for (const ItemIdText& element : results)
         entries.Add(element.Text, element.Id);
     ShowResults(std::move(entries));
@@ -113,5 +118,5 @@ void ResultsFrameClass::NarrowResults(const wxString& pattern, const FieldSelect
     }
     const int matches = static_cast<int>(narrowed.Count());
     ShowResults(std::move(narrowed));
-    wxLogStatus(MainFrame, wxPLURAL("%d matches", "%d matches", matches), matches);
+    wxLogStatus(MainWindow, wxPLURAL("%d matches", "%d matches", matches), matches);
 }

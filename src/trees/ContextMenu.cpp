@@ -1,13 +1,13 @@
-#include "app/Globals.h"
-#include "app/Ids.h"
-#include "app/MainFrame.h"
-#include "core/ReferenceList.h"
-#include "model/TreeClasses.h"
+#include "trees/CzTreeClass.h"
+
+#include "model/Document.h"
+#include "model/Globals.h"
+#include "model/Ids.h"
 #include "model/TreeSync.h"
+#include "core/ReferenceList.h"
 
 #include <wx/menu.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace
@@ -82,32 +82,9 @@ void CzTreeClass::OnRightDown(wxMouseEvent& event)
 
 void CzTreeClass::OnSort(wxCommandEvent& /*event*/)
 {
-    MainFrame->SetModified(true);
+    CurrentDocument->SetModified(true);
     wxBusyCursor busy;
     SortRecursive(ContextItem);
-}
-
-void CzTreeClass::SortRecursive(const wxTreeItemId& item)
-{
-    const FileEncoding encoding = MainFrame->FileFormat.Encoding;
-    std::vector<wxTreeItemId> pending{item};
-    while (!pending.empty())
-    {
-        const wxTreeItemId current = pending.back();
-        pending.pop_back();
-        ItemData* record = Record(current);
-        SortChildren(current);
-        EnTree->SortChildren(record->EnId);
-        SortLines(record->CzSee, encoding);
-        SortLines(record->CzAlso, encoding);
-        SortLines(record->EnSee, encoding);
-        SortLines(record->EnAlso, encoding);
-        // Pushed in reverse so that children are handled in their new order.
-        const std::vector<wxTreeItemId> children = ChildrenOf(*this, current);
-        for (auto child = children.rbegin(); child != children.rend(); ++child)
-            if (ItemHasChildren(*child))
-                pending.push_back(*child);
-    }
 }
 
 void CzTreeClass::OnExpandAll(wxCommandEvent& /*event*/)
@@ -122,22 +99,4 @@ void CzTreeClass::OnExpandAll(wxCommandEvent& /*event*/)
     Expand(ContextItem);
     EnTree->Expand(record->EnId);
     SynchronizeTrees(ContextItem);
-}
-
-void CzTreeClass::ExpandChildsRecursive(const wxTreeItemId& item)
-{
-    std::vector<wxTreeItemId> pending = ChildrenOf(*this, item);
-    std::reverse(pending.begin(), pending.end());
-    while (!pending.empty())
-    {
-        const wxTreeItemId child = pending.back();
-        pending.pop_back();
-        Expand(child);
-        EnTree->Expand(Record(child)->EnId);
-        if (ItemHasChildren(child))
-        {
-            const std::vector<wxTreeItemId> children = ChildrenOf(*this, child);
-            pending.insert(pending.end(), children.rbegin(), children.rend());
-        }
-    }
 }

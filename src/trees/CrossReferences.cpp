@@ -1,13 +1,14 @@
 #include "trees/CrossReferences.h"
 
-#include "app/Globals.h"
-#include "app/Ids.h"
-#include "app/MainFrame.h"
+#include "trees/CzTreeClass.h"
+
 #include "core/ReferenceLineSet.h"
 #include "core/ReferenceList.h"
-#include "model/TreeClasses.h"
+#include "model/Document.h"
+#include "model/Globals.h"
+#include "model/Ids.h"
+#include "model/LabelLookup.h"
 #include "model/TreeSync.h"
-#include "trees/LabelLookup.h"
 
 #include <unordered_set>
 
@@ -26,14 +27,14 @@ const RecordText& Label(const ItemData& record, bool czech)
 
 } // namespace
 
-int DeleteAlso(CzTreeClass* tree, const wxTreeItemId& item, const wxString& text, bool czech)
+int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text, bool czech)
 {
     LabelIndex czIndex(tree, true);
     LabelIndex enIndex(tree, false);
     return DeleteAlso(tree, item, text, czech, czIndex, enIndex);
 }
 
-int DeleteAlso(CzTreeClass* tree, const wxTreeItemId& item, const wxString& text, bool czech,
+int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text, bool czech,
                LabelIndex& czIndex, LabelIndex& enIndex)
 {
     ItemData* a = tree->Record(item);
@@ -128,9 +129,9 @@ void CzTreeClass::OnCompleteAlso(wxCommandEvent& /*event*/)
     // Added links are edits like any other: without this, closing the
     // window would drop them without asking.
     if (parallel + reciprocal > 0)
-        MainFrame->SetModified(true);
+        CurrentDocument->SetModified(true);
     SynchronizeTrees(ContextItem);
-    wxLogStatus(MainFrame, _("%d parallelized, %d reciprocated."), parallel, reciprocal);
+    wxLogStatus(MainWindow, _("%d parallelized, %d reciprocated."), parallel, reciprocal);
 }
 
 void CzTreeClass::OnDeleteAlsoAll(wxCommandEvent& /*event*/)
@@ -173,8 +174,8 @@ void CzTreeClass::FinishDeleteAlso(int count)
 {
     if (count != 0)
     {
-        MainFrame->SetModified(true);
+        CurrentDocument->SetModified(true);
         SynchronizeTrees(ContextItem);
     }
-    wxLogStatus(MainFrame, "%d deleted.", count);
+    wxLogStatus(MainWindow, "%d deleted.", count);
 }

@@ -1,10 +1,9 @@
-#include "app/Globals.h"
-#include "app/MainFrame.h"
-#include "core/ShortenedText.h"
-#include "model/TreeClasses.h"
-#include "search/ResultsFrame.h"
+#include "trees/CzTreeClass.h"
 
-#include <wx/listbox.h>
+#include "model/Document.h"
+#include "model/Globals.h"
+
+#include <wx/log.h>
 
 void CzTreeClass::OnLeftDown(wxMouseEvent& event)
 {
@@ -50,49 +49,5 @@ void CzTreeClass::OnEndDrag(wxTreeEvent& event)
         }
     }
     MoveItemAfter(source, target);
-    MainFrame->SetModified(true);
-}
-
-void CzTreeClass::MoveItemAfter(const wxTreeItemId& source, const wxTreeItemId& target)
-{
-    ItemData* old = Record(source);
-    auto* copy = new ItemData(*old);
-    const wxTreeItemId czItem = InsertItem(GetItemParent(target), target, ShortenedText(copy->CzLabel.View()), -1, -1, copy);
-    const wxTreeItemId enTarget = Record(target)->EnId;
-    const wxTreeItemId enItem =
-        EnTree->InsertItem(EnTree->GetItemParent(enTarget), enTarget, ShortenedText(copy->EnLabel.View()), -1, -1,
-                           new PItemData(copy));
-    copy->CzId = czItem;
-    copy->EnId = enItem;
-
-    FoundListBox->Clear();
-    HistoryListBox->Clear();
-    CopyChildsRecursive(source, czItem);
-
-    const wxTreeItemId oldEnItem = old->EnId;
-    Delete(source); // destroys the old records
-    EnTree->Delete(oldEnItem);
-}
-
-void CzTreeClass::CopyChildsRecursive(const wxTreeItemId& oldParent, const wxTreeItemId& newParent)
-{
-    // Each pair's children are appended in order, so the pairs may be worked
-    // off in any order; a stack keeps deep subtrees off the call stack.
-    std::vector<std::pair<wxTreeItemId, wxTreeItemId>> pending{{oldParent, newParent}};
-    while (!pending.empty())
-    {
-        const auto [oldItem, newItem] = pending.back();
-        pending.pop_back();
-        const wxTreeItemId enParent = Record(newItem)->EnId;
-        for (const wxTreeItemId& child : ChildrenOf(*this, oldItem))
-        {
-            auto* copy = new ItemData(*Record(child));
-            copy->CzId = AppendItem(newItem, ShortenedText(copy->CzLabel.View()), -1, -1, copy);
-            copy->EnId = EnTree->AppendItem(enParent, ShortenedText(copy->EnLabel.View()), -1, -1, new PItemData(copy));
-            if (!FastDelete)
-                ReplaceInLists(child, copy->CzId);
-            if (ItemHasChildren(child))
-                pending.emplace_back(child, copy->CzId);
-        }
-    }
+    CurrentDocument->SetModified(true);
 }

@@ -1,11 +1,11 @@
-#include "app/Globals.h"
-#include "app/Ids.h"
-#include "app/MainFrame.h"
-#include "model/TreeClasses.h"
-#include "model/TreeSync.h"
-#include "search/ResultsFrame.h"
+#include "trees/CzTreeClass.h"
 
-#include <wx/listbox.h>
+#include "model/Document.h"
+#include "model/Globals.h"
+#include "model/Ids.h"
+#include "model/ResultLists.h"
+#include "model/TreeSync.h"
+
 #include <wx/msgdlg.h>
 
 void CzTreeClass::OnNewItem(wxCommandEvent& event)
@@ -27,7 +27,7 @@ void CzTreeClass::OnNewItem(wxCommandEvent& event)
     }
     EnsureVisible(record->CzId);
     EnTree->EnsureVisible(record->EnId);
-    MainFrame->SetModified(true);
+    CurrentDocument->SetModified(true);
     // Only once the menu that asked for it has closed: closing a popup menu
     // gives the focus back to where it was, which would end an edit started
     // from inside the menu's command at once.
@@ -45,10 +45,7 @@ void CzTreeClass::OnDeleteThisItem(wxCommandEvent& /*event*/)
     if (!item.IsOk())
         return;
     if (FastDelete)
-    {
-        FoundListBox->Clear();
-        HistoryListBox->Clear();
-    }
+        ClearResultLists();
     const ListRemovalBatch listUpkeep;
     if (ItemHasChildren(item))
     {
@@ -66,64 +63,4 @@ void CzTreeClass::OnDeleteThisItem(wxCommandEvent& /*event*/)
     else
         DeleteHeading(item);
     SynchronizeTrees(parent);
-}
-
-void CzTreeClass::DeleteHeading(const wxTreeItemId& item)
-{
-    EnTree->Delete(Record(item)->EnId);
-    Delete(item);
-    MainFrame->SetModified(true);
-}
-
-void CzTreeClass::DeleteChildsRecursive(const wxTreeItemId& item)
-{
-    // Children before their parent, and the English item before the Czech
-    // one, whose record it points at. An explicit stack keeps deep subtrees
-    // from exhausting the call stack.
-    struct Frame
-    {
-        wxTreeItemId Item;
-        std::vector<wxTreeItemId> Children;
-        size_t Next = 0;
-    };
-    std::vector<Frame> frames;
-    frames.push_back({item, ChildrenOf(*this, item)});
-    while (!frames.empty())
-    {
-        Frame& top = frames.back();
-        if (top.Next == top.Children.size())
-        {
-            frames.pop_back();
-            if (frames.empty())
-                break;
-            // Back in the parent's frame: the child just emptied goes now.
-            Frame& parent = frames.back();
-            const wxTreeItemId child = parent.Children[parent.Next++];
-            if (ItemHasChildren(child))
-                wxLogWarning(_("Cannot delete %s"), GetItemText(child));
-            else
-                DeleteHeading(child);
-            continue;
-        }
-        const wxTreeItemId child = top.Children[top.Next];
-        if (ItemHasChildren(child))
-        {
-            frames.push_back({child, ChildrenOf(*this, child)});
-            continue;
-        }
-        ++top.Next;
-        DeleteHeading(child);
-    }
-}
-
-void CzTreeClass::OnItemDeleted(wxTreeEvent& event)
-{
-    // Item ids are addresses: a new item may reuse a deleted one's, and Undo
-    // must not take it for the heading its copy came from.
-    if (event.GetItem() == UndoData.CzId)
-        UndoData = ItemData();
-    if (event.GetItem() == PendingLabelEdit)
-        PendingLabelEdit.Unset();
-    if (!FastDelete)
-        ReplaceInLists(event.GetItem(), wxTreeItemId());
 }

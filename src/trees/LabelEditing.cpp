@@ -1,94 +1,14 @@
-#include "app/Globals.h"
-#include "app/MainFrame.h"
-#include "model/HeadingMatching.h"
-#include "model/TreeClasses.h"
-#include "trees/LabelLookup.h"
+#include "trees/CzTreeClass.h"
+#include "trees/EnTreeClass.h"
 
+#include "model/Document.h"
+#include "model/Globals.h"
+#include "model/LabelLookup.h"
+
+#include <wx/log.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
-#include <bitset>
 #include <string_view>
-
-wxTreeItemId LinkToCzId(CzTreeClass* tree, const wxString& text, bool czech)
-{
-    if (text.empty())
-        return wxTreeItemId();
-    const std::string pattern = text.utf8_string();
-    const bool wildcards = HasWildcards(pattern);
-    wxTreeItemId found;
-    int matches = 0;
-    WalkBelow(*tree, tree->GetRootItem(), 0, 0, [&](const wxTreeItemId& item) {
-        const ItemData* record = tree->Record(item);
-        if (!record)
-            return true;
-        const std::string_view label = (czech ? record->CzLabel : record->EnLabel).View();
-        if (wildcards ? WildcardMatchUtf8(label, pattern) : label == pattern)
-        {
-            found = item;
-            ++matches;
-        }
-        return matches < 2; // a second match already makes the label ambiguous
-    });
-    return matches == 1 ? found : wxTreeItemId();
-}
-
-void LabelIndex::Want(const wxString& text)
-{
-    std::string utf8 = text.utf8_string();
-    if (!utf8.empty() && !HasWildcards(utf8) && !resolved.count(utf8))
-        pending.push_back(std::move(utf8));
-}
-
-void LabelIndex::Resolve()
-{
-    std::unordered_map<std::string_view, Carriers*> wanted;
-    std::bitset<256> lengths; // most labels can be passed over without hashing
-    for (const std::string& text : pending)
-    {
-        wanted[text] = &resolved[text];
-        lengths.set(std::min<size_t>(text.size(), 255));
-    }
-    WalkBelow(*tree, tree->GetRootItem(), 0, 0, [&](const wxTreeItemId& item) {
-        const ItemData* record = tree->Record(item);
-        if (!record)
-            return true;
-        const std::string_view label = (czech ? record->CzLabel : record->EnLabel).View();
-        if (!lengths.test(std::min<size_t>(label.size(), 255)))
-            return true;
-        if (const auto found = wanted.find(label); found != wanted.end())
-        {
-            Carriers& carriers = *found->second;
-            if (carriers.Count++ == 0)
-                carriers.First = item;
-        }
-        return true;
-    });
-    pending.clear();
-}
-
-wxTreeItemId LabelIndex::Find(const wxString& text)
-{
-    const std::string utf8 = text.utf8_string();
-    // Only a text without wildcards matches exactly the labels equal to it.
-    if (utf8.empty() || HasWildcards(utf8))
-        return LinkToCzId(tree, text, czech);
-    auto found = resolved.find(utf8);
-    if (found == resolved.end())
-    {
-        pending.push_back(utf8);
-        Resolve();
-        found = resolved.find(utf8);
-    }
-    return found->second.Count == 1 ? found->second.First : wxTreeItemId();
-}
-
-wxString LabelProblem(const wxString& label)
-{
-    if (label.find_first_of("^\r\n") != wxString::npos)
-        return wxString::Format(_("A label cannot hold \"^\" or a line break: %s"), label);
-    return wxString();
-}
 
 namespace
 {
@@ -114,7 +34,7 @@ void CheckEditable(wxTreeCtrl& tree, wxTreeEvent& event, const ItemData* record,
         return;
     if (LabelOf(*record, czech).size() > MaxEditableLabelBytes)
     {
-        wxLogStatus(MainFrame, _("The label is too long to be edited in the tree"));
+        wxLogStatus(MainWindow, _("The label is too long to be edited in the tree"));
         event.Veto();
     }
 }
@@ -155,13 +75,13 @@ bool AcceptLabel(const wxTreeCtrl& tree, wxTreeEvent& event, const ItemData* rec
     const wxString problem = LabelProblem(label);
     if (!problem.empty())
     {
-        wxLogStatus(MainFrame, "%s", problem);
+        wxLogStatus(MainWindow, "%s", problem);
         event.Veto();
         return false;
     }
     if (LinkToCzId(CzTree, label, czech).IsOk())
     {
-        wxLogStatus(MainFrame, _("Item %s exists"), label);
+        wxLogStatus(MainWindow, _("Item %s exists"), label);
         event.Veto();
         return false;
     }
@@ -187,7 +107,7 @@ void CzTreeClass::OnEndLabelEdit(wxTreeEvent& event)
         return;
     if (record)
         record->CzLabel = event.GetLabel();
-    MainFrame->SetModified(true);
+    CurrentDocument->SetModified(true);
 }
 
 wxTextCtrl* EnTreeClass::EditLabel(const wxTreeItemId& item, wxClassInfo* textCtrlClass)
@@ -207,5 +127,5 @@ void EnTreeClass::OnEndLabelEdit(wxTreeEvent& event)
         return;
     if (record)
         record->EnLabel = event.GetLabel();
-    MainFrame->SetModified(true);
+    CurrentDocument->SetModified(true);
 }

@@ -1,7 +1,8 @@
 // Keys of both trees that every desktop tree editor offers besides its mouse
 // gestures: F2 renames, the menu key and Shift+F10 open the context menu.
 
-#include "model/TreeClasses.h"
+#include "trees/CzTreeClass.h"
+#include "trees/EnTreeClass.h"
 
 namespace
 {

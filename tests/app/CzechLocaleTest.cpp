@@ -107,12 +107,12 @@ TEST_F(CzechLocaleTest, MainWindowSpeaksCzech)
     EXPECT_EQ(bar->FindItem(ID_CopyLabel)->GetItemLabelText().utf8_string(), "Kopírovat název");
     EXPECT_EQ(ResultsFrame->GetTitle().utf8_string(), "Hledání/Historie");
     EXPECT_EQ(ResultsFrame->Notebook->GetPageText(1).utf8_string(), "Historie");
-    const std::unique_ptr<wxMenu> menu(CzTree->BuildContextMenu(CzTree->GetRootItem()));
+    const std::unique_ptr<wxMenu> menu(CzTreeWindow()->BuildContextMenu(CzTree->GetRootItem()));
     EXPECT_EQ(menu->FindItem(ID_CompleteAlso)->GetItemLabel().utf8_string(), "Doplnit „viz též“");
 
     // The program's title is never translated, the rest of the title is.
     EXPECT_EQ(frame->GetTitle(), "KZV Manager 0.5c");
-    frame->SetModified(true);
+    CurrentDocument->SetModified(true);
     EXPECT_EQ(frame->GetTitle().utf8_string(), "KZV Manager 0.5c - Bez názvu (změněno)");
 
     // Every command keeps its shortcut key.
@@ -191,6 +191,6 @@ TEST_F(CzechLocaleTest, MenuMnemonicsClashWithNoShortcut)
         ExpectDistinctMnemonics(*bar->GetMenu(i));
     }
     LoadLines("^_A^bB\n^.^_C\n^_B^bA\n");
-    const std::unique_ptr<wxMenu> menu(CzTree->BuildContextMenu(Cz("A")));
+    const std::unique_ptr<wxMenu> menu(CzTreeWindow()->BuildContextMenu(Cz("A")));
     ExpectDistinctMnemonics(*menu);
 }

@@ -104,7 +104,7 @@ protected:
         const fs::path path = temp.Write(name, Doc);
         AnswerFileDialogs({ToWx(path)});
         Command(ID_Load);
-        EXPECT_EQ(frame->FileName, ToWx(path));
+        EXPECT_EQ(CurrentDocument->FileName(), ToWx(path));
         fileDialogMessages.clear();
         return path;
     }
@@ -113,7 +113,7 @@ protected:
     void Change()
     {
         Rec("Alpha")->CzSee = "changed";
-        frame->SetModified(true);
+        CurrentDocument->SetModified(true);
     }
 
     static wxString Title(const wxString& name, bool modified)
@@ -142,7 +142,7 @@ TEST_F(DocumentCommandsTest, UnmodifiedDocumentIsDroppedWithoutQuestion)
 {
     OpenDoc();
     Command(ID_New);
-    EXPECT_TRUE(frame->FileName.empty());
+    EXPECT_TRUE(CurrentDocument->FileName().empty());
     EXPECT_EQ(frame->GetTitle(), Title("NoName", false));
     EXPECT_TRUE(CzChildren(CzTree->GetRootItem()).empty());
     EXPECT_TRUE(EnChildren(EnTree->GetRootItem()).empty());
@@ -162,7 +162,7 @@ TEST_F(DocumentCommandsTest, FailedLoadKeepsDocument)
     Command(ID_Load);
     ASSERT_EQ(log->Errors().size(), 1u);
     EXPECT_NE(log->Errors()[0].find(ToWx(temp.Path("absent.txt"))), wxString::npos);
-    EXPECT_EQ(frame->FileName, ToWx(doc));
+    EXPECT_EQ(CurrentDocument->FileName(), ToWx(doc));
     EXPECT_EQ(frame->GetTitle(), Title(ToWx(doc), false));
     EXPECT_TRUE(Cz("Beta").IsOk());
 }
@@ -205,8 +205,8 @@ TEST_P(SaveQuestion, AnswerDecidesWhetherCommandGoesOn)
         EXPECT_TRUE(fileDialogMessages.empty());
         ASSERT_EQ(MainFrame, frame);
         EXPECT_TRUE(frame->IsShown());
-        EXPECT_EQ(frame->FileName, ToWx(doc));
-        EXPECT_TRUE(CzTree->Modified);
+        EXPECT_EQ(CurrentDocument->FileName(), ToWx(doc));
+        EXPECT_TRUE(CurrentDocument->IsModified());
         EXPECT_EQ(frame->GetTitle(), Title(ToWx(doc), true));
         EXPECT_EQ(Rec("Alpha")->CzSee, "changed");
         return;
@@ -214,13 +214,13 @@ TEST_P(SaveQuestion, AnswerDecidesWhetherCommandGoesOn)
     switch (command)
     {
         case DroppingCommand::New:
-            EXPECT_TRUE(frame->FileName.empty());
+            EXPECT_TRUE(CurrentDocument->FileName().empty());
             EXPECT_TRUE(CzChildren(CzTree->GetRootItem()).empty());
             EXPECT_EQ(frame->GetTitle(), Title("NoName", false));
             break;
         case DroppingCommand::Load:
             EXPECT_EQ(fileDialogMessages, (std::vector<wxString>{"Load"}));
-            EXPECT_EQ(frame->FileName, ToWx(other));
+            EXPECT_EQ(CurrentDocument->FileName(), ToWx(other));
             EXPECT_EQ(CzChildren(CzTree->GetRootItem()), (std::vector<wxString>{"Other"}));
             EXPECT_EQ(frame->GetTitle(), Title(ToWx(other), false));
             break;
@@ -228,7 +228,7 @@ TEST_P(SaveQuestion, AnswerDecidesWhetherCommandGoesOn)
             EXPECT_TRUE(WaitFor([] { return MainFrame == nullptr; }));
             return;
     }
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,7 +265,7 @@ TEST_P(UnnamedYes, AsksAgainWhenNothingWasSaved)
 {
     const UnnamedCase& c = GetParam();
     Command(ID_New);
-    frame->SetModified(true);
+    CurrentDocument->SetModified(true);
     std::vector<wxString> answers;
     for (const wxString& name : c.SaveAsAnswers)
         answers.push_back(name.empty() ? wxString() : ToWx(temp.Path(name.ToStdString())));
@@ -275,14 +275,14 @@ TEST_P(UnnamedYes, AsksAgainWhenNothingWasSaved)
                   Question(c.SecondAnswer, "New", "Save modified tree?"));
 
     EXPECT_EQ(fileDialogMessages, std::vector<wxString>(c.SaveAsAnswers.size(), "Save As"));
-    EXPECT_EQ(CzTree->Modified, !c.GoesOn);
+    EXPECT_EQ(CurrentDocument->IsModified(), !c.GoesOn);
     if (c.SavedAs)
     {
         EXPECT_TRUE(fs::exists(temp.Path(c.SavedAs)));
         EXPECT_EQ(ReadBytes(temp.Path(c.SavedAs)), "");
     }
     // The document had no name before and still has none.
-    EXPECT_TRUE(frame->FileName.empty());
+    EXPECT_TRUE(CurrentDocument->FileName().empty());
     EXPECT_EQ(frame->GetTitle(), Title("NoName", !c.GoesOn));
     EXPECT_FALSE(fs::exists(temp.Path("missing")));
 }
@@ -298,13 +298,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DocumentCommandsTest, UnnamedYesWithFailedWriteReportsError)
 {
     Command(ID_New);
-    frame->SetModified(true);
+    CurrentDocument->SetModified(true);
     AnswerFileDialogs({ToWx(temp.Path("missing") / "x.txt")});
     wxTEST_DIALOG(Command(ID_Load), Question(wxYES, "Load", "Save modified tree?"),
                   Question(wxCANCEL, "Load", "Save modified tree?"));
     ASSERT_EQ(log->Errors().size(), 1u);
     EXPECT_NE(log->Errors()[0].find(ToWx(temp.Path("missing") / "x.txt")), wxString::npos);
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
 }
 
 TEST_F(DocumentCommandsTest, CloseBoxWithCancelKeepsChanges)
@@ -316,7 +316,7 @@ TEST_F(DocumentCommandsTest, CloseBoxWithCancelKeepsChanges)
     ASSERT_EQ(MainFrame, frame);
     EXPECT_TRUE(frame->IsShown());
     EXPECT_EQ(Rec("Alpha")->CzSee, "changed");
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_EQ(ReadBytes(doc), Doc);
 }
 
@@ -334,13 +334,13 @@ TEST_F(DocumentCommandsTest, SaveOnUnnamedDocumentAsksForName)
 {
     OpenDoc();
     Command(ID_New);
-    frame->SetModified(true);
+    CurrentDocument->SetModified(true);
 
     AnswerFileDialogs({""});
     Command(ID_Save);
     EXPECT_EQ(fileDialogMessages, (std::vector<wxString>{"Save As"}));
-    EXPECT_TRUE(CzTree->Modified);
-    EXPECT_TRUE(frame->FileName.empty());
+    EXPECT_TRUE(CurrentDocument->IsModified());
+    EXPECT_TRUE(CurrentDocument->FileName().empty());
     EXPECT_EQ(frame->GetTitle(), Title("NoName", true));
     // Nothing but the document loaded at the start was written.
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path("")), fs::directory_iterator()), 1);
@@ -349,8 +349,8 @@ TEST_F(DocumentCommandsTest, SaveOnUnnamedDocumentAsksForName)
     AnswerFileDialogs({ToWx(target)});
     Command(ID_Save);
     EXPECT_TRUE(fs::exists(target));
-    EXPECT_FALSE(CzTree->Modified);
-    EXPECT_EQ(frame->FileName, ToWx(target));
+    EXPECT_FALSE(CurrentDocument->IsModified());
+    EXPECT_EQ(CurrentDocument->FileName(), ToWx(target));
     EXPECT_EQ(frame->GetTitle(), Title(ToWx(target), false));
 }
 
@@ -360,7 +360,7 @@ TEST_F(DocumentCommandsTest, SaveKeepsNameAndClearsModified)
     Change();
     Command(ID_Save);
     EXPECT_TRUE(fileDialogMessages.empty());
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
     EXPECT_EQ(frame->GetTitle(), Title(ToWx(doc), false));
     EXPECT_NE(ReadBytes(doc).find("^achanged"), std::string::npos);
     EXPECT_TRUE(log->Errors().empty());
@@ -373,7 +373,7 @@ TEST_F(DocumentCommandsTest, SaveAsRenamesEvenWithoutChanges)
     AnswerFileDialogs({ToWx(copy)});
     Command(ID_SaveAs);
     EXPECT_EQ(fileDialogMessages, (std::vector<wxString>{"Save As"}));
-    EXPECT_EQ(frame->FileName, ToWx(copy));
+    EXPECT_EQ(CurrentDocument->FileName(), ToWx(copy));
     EXPECT_EQ(frame->GetTitle(), Title(ToWx(copy), false));
     EXPECT_EQ(ReadBytes(copy), Doc);
 
@@ -390,8 +390,8 @@ TEST_F(DocumentCommandsTest, CancelledSaveAsChangesNothing)
     Change();
     AnswerFileDialogs({""});
     Command(ID_SaveAs);
-    EXPECT_EQ(frame->FileName, ToWx(doc));
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_EQ(CurrentDocument->FileName(), ToWx(doc));
+    EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_EQ(frame->GetTitle(), Title(ToWx(doc), true));
     EXPECT_EQ(ReadBytes(doc), Doc);
 }
@@ -413,7 +413,7 @@ TEST_F(DocumentCommandsTest, UndoRightAfterSelectingChangesNothing)
     EXPECT_EQ(after.EnAlso, before.EnAlso);
     EXPECT_EQ(after.CzId, before.CzId);
     EXPECT_EQ(after.EnId, before.EnId);
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
     EXPECT_EQ(CzTree->GetSelection(), Cz("Alpha"));
 }
 
@@ -430,7 +430,7 @@ TEST_F(DocumentCommandsTest, UndoAfterNewLeavesRootAlone)
     EXPECT_EQ(root->CzSee, "");
     EXPECT_EQ(CzTree->GetItemText(CzTree->GetRootItem()), "/");
     EXPECT_EQ(EnTree->GetItemText(EnTree->GetRootItem()), "/");
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }
 
 TEST_F(DocumentCommandsTest, UndoAfterTypingInPanelRestoresText)
@@ -449,13 +449,13 @@ TEST_F(DocumentCommandsTest, UndoAfterTypingInPanelRestoresText)
     panel->SetInsertionPointEnd();
     sim.Text("xy");
     ASSERT_TRUE(WaitFor([this] { return Rec("Alpha")->CzSee == "Seexy"; }));
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
 
     Command(ID_Undo);
     EXPECT_EQ(Rec("Alpha")->CzSee, "See");
     EXPECT_EQ(panel->GetValue(), "See");
     // Undo restores the heading, not the document's saved state.
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
 }
 
 TEST_F(DocumentCommandsTest, UndoRestoresEveryFieldAndBothLabels)
@@ -474,7 +474,7 @@ TEST_F(DocumentCommandsTest, UndoRestoresEveryFieldAndBothLabels)
     record->EnLabel = "RenamedEn";
     CzTree->SetItemText(czItem, "Renamed");
     EnTree->SetItemText(enItem, "RenamedEn");
-    frame->SetModified(true);
+    CurrentDocument->SetModified(true);
 
     Command(ID_Undo);
     EXPECT_EQ(record->CzLabel, "Alpha");
@@ -508,7 +508,7 @@ TEST_F(DocumentCommandsTest, UndoAfterRenameInTreeRestoresLabel)
     sim.Char(WXK_RETURN);
     ASSERT_TRUE(WaitFor([item] { return CzTree->Record(item)->CzLabel == "Omega"; }));
     EXPECT_EQ(CzTree->GetItemText(item), "Omega");
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
 
     Command(ID_Undo);
     EXPECT_EQ(CzTree->Record(item)->CzLabel, "Gamma");
@@ -596,11 +596,11 @@ TEST_F(DocumentCommandsTest, EveryMenuShortcutWorksFromTheKeyboard)
         {ID_Undo, "&Undo\tCtrl-Z", 'z', wxMOD_CONTROL,
          [this] {
              Rec("Gamma")->CzSee = "edited";
-             frame->SetModified(true);
+             CurrentDocument->SetModified(true);
          },
          [this] { return Rec("Gamma")->CzSee.empty() && frame->CzSeePanel->IsEmpty(); }},
         {ID_Save, "&Save\tCtrl-S", 's', wxMOD_CONTROL, [this] { Rec("Gamma")->CzSee = "saved"; },
-         [&] { return !CzTree->Modified && ReadBytes(path).find("^asaved") != std::string::npos; }},
+         [&] { return !CurrentDocument->IsModified() && ReadBytes(path).find("^asaved") != std::string::npos; }},
         {ID_FindHistory, "&Find/History\tCtrl-F", 'f', wxMOD_CONTROL, [] {},
          [] { return ResultsFrame->IsShown(); }},
         {ID_Load, "&Load\tCtrl-L", 'l', wxMOD_CONTROL,
@@ -608,9 +608,9 @@ TEST_F(DocumentCommandsTest, EveryMenuShortcutWorksFromTheKeyboard)
              ResultsFrame->Show(false);
              AnswerFileDialogs({ToWx(other)});
          },
-         [&] { return frame->FileName == ToWx(other) && Cz("Other").IsOk(); }},
+         [&] { return CurrentDocument->FileName() == ToWx(other) && Cz("Other").IsOk(); }},
         {ID_New, "&New\tCtrl-N", 'n', wxMOD_CONTROL, [] {},
-         [this] { return frame->FileName.empty() && CzTree->GetCount() == 1; }},
+         [this] { return CurrentDocument->FileName().empty() && CzTree->GetCount() == 1; }},
         {ID_Exit, "E&xit\tAlt-X", 'x', wxMOD_ALT, [] {}, [] { return MainFrame == nullptr; }},
     };
     for (const Case& c : cases)

@@ -38,10 +38,10 @@ TEST_F(StartupTest, WithoutArgumentShowsEmptyModel)
     for (wxTextCtrl* panel : {frame->CzSeePanel, frame->CzAlsoPanel, frame->EnSeePanel, frame->EnAlsoPanel})
         EXPECT_TRUE(panel->IsEmpty());
     EXPECT_FALSE(CzTree->FastDelete);
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
     EXPECT_TRUE(CzTree->RecordHistory);
     EXPECT_FALSE(CzTree->ContextItem.IsOk());
-    EXPECT_FALSE(CzTree->DraggedItem.IsOk());
+    EXPECT_FALSE(CzTreeWindow()->DraggedItem.IsOk());
     EXPECT_EQ(Status(), " ");
 }
 
@@ -104,7 +104,7 @@ TEST_F(StartupTest, WithFileArgumentLoadsItWithoutDialog)
     EXPECT_EQ(EnChildren(EnTree->GetRootItem()).front(), "Natural sciences");
     EXPECT_TRUE(CzTree->IsExpanded(CzTree->GetRootItem()));
     EXPECT_TRUE(EnTree->IsExpanded(EnTree->GetRootItem()));
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 
     // Later, Load asks for a file again because the start-up name is gone.
     Command(ID_Load);
@@ -127,12 +127,12 @@ TEST_F(StartupTest, NameThatIsNoUtf8OpensShowsAndSaves)
 
     Restart(CommandLineFileName(converted, raw, wxConvLocal));
     ASSERT_TRUE(Cz("A").IsOk());
-    EXPECT_EQ(FileNameBytes(frame->FileName), file.string());
+    EXPECT_EQ(FileNameBytes(CurrentDocument->FileName()), file.string());
     const wxString shown = wxString::FromUTF8(temp.Path("\xEF\xBF\xBD" "aj.kzv").string());
     EXPECT_EQ(frame->GetTitle(), "KZV Manager 0.5c - " + shown);
 
     Rec("A")->EnLabel = "Tea";
-    frame->SetModified(true);
+    CurrentDocument->SetModified(true);
     EXPECT_EQ(frame->GetTitle(), "KZV Manager 0.5c - " + shown + " (modified)");
     Command(ID_Save);
     EXPECT_TRUE(log->Errors().empty());

@@ -38,7 +38,6 @@ TEST(ParseRecord, FieldsInAnyOrderRepeatsAppendLines)
     EXPECT_EQ(record.CzSee, "S1\nS2");
     EXPECT_EQ(record.EnLabel, "Y");
     EXPECT_TRUE(record.CzAlso.empty());
-    EXPECT_EQ(record.ListPos, -1);
 
     EXPECT_EQ(ParseRecord("_X^_Z").CzLabel, "Z");
 

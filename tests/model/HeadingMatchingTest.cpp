@@ -119,7 +119,7 @@ TEST_F(HeadingMatchingTest, WalkIsPreOrderAndNeverMatchesItsStart)
     // Each element names the heading it was found in.
     ItemIdTextListClass results;
     FindRecursive("A2", CzTree->GetRootItem(), results, czLabel, 0);
-    ASSERT_EQ(results.GetCount(), 1u);
+    ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].Id, Cz("A2"));
 }
 
@@ -148,5 +148,5 @@ TEST_F(HeadingMatchingTest, DepthLimitCountsGenerationsBelowTheStart)
     // A caller that starts deeper than the limit gets nothing.
     ItemIdTextListClass results;
     FindRecursive("*", Cz("L0"), results, Fields({&FieldSelection::CzLabel}, 1), 2);
-    EXPECT_EQ(results.GetCount(), 0u);
+    EXPECT_EQ(results.size(), 0u);
 }

@@ -60,7 +60,7 @@ TEST_F(ThesaurusReaderTest, PlacesHeadingsByDepth)
         LoadLines(c.File);
         EXPECT_EQ(Outline(CzTree->GetRootItem()), c.Outline) << c.File;
         EXPECT_EQ(log->Errors(), c.Errors) << c.File;
-        EXPECT_EQ(frame->LinesRead, static_cast<uint32_t>(c.Lines)) << c.File;
+        EXPECT_EQ(CurrentDocument->LinesRead, static_cast<uint32_t>(c.Lines)) << c.File;
         EXPECT_EQ(Status(), wxString::Format("%d lines", c.Lines)) << c.File;
     }
 }
@@ -72,7 +72,7 @@ TEST_F(ThesaurusReaderTest, EveryLineEndReadsTheSame)
     {
         LoadLines(file);
         EXPECT_EQ(Outline(CzTree->GetRootItem()), "A|Ea\n  B|Eb\nC|Ec\n");
-        EXPECT_EQ(frame->LinesRead, 3u);
+        EXPECT_EQ(CurrentDocument->LinesRead, 3u);
     }
 }
 
@@ -88,7 +88,7 @@ TEST_F(ThesaurusReaderTest, CzechLabelsInBothEncodings)
         EXPECT_EQ(record->CzAlso, wxString::FromUTF8("Žižkov"));
         EXPECT_EQ(CzTree->GetItemText(record->CzId), wxString::FromUTF8("Česká republika"));
     }
-    EXPECT_EQ(frame->FileFormat.Encoding, FileEncoding::Windows1250);
+    EXPECT_EQ(CurrentDocument->FileFormat.Encoding, FileEncoding::Windows1250);
 }
 
 TEST_F(ThesaurusReaderTest, LoadReplacesModelAndNamesDocument)
@@ -97,7 +97,7 @@ TEST_F(ThesaurusReaderTest, LoadReplacesModelAndNamesDocument)
     CzTree->SelectItem(Cz("Old"));
     ASSERT_GT(HistoryListBox->GetCount(), 0u);
     FoundListBox->Append("Old", new TreeItemClientData(Cz("Old")));
-    frame->SetModified(true);
+    CurrentDocument->SetModified(true);
 
     const auto path = temp.Write("new.txt", "^_New^cNeu\n");
     LoadThesaurus(ToWx(path));
@@ -105,8 +105,8 @@ TEST_F(ThesaurusReaderTest, LoadReplacesModelAndNamesDocument)
     EXPECT_EQ(EnChildren(EnTree->GetRootItem()), std::vector<wxString>{"Neu"});
     EXPECT_EQ(HistoryListBox->GetCount(), 0u);
     EXPECT_EQ(FoundListBox->GetCount(), 0u);
-    EXPECT_FALSE(CzTree->Modified);
-    EXPECT_EQ(frame->FileName, ToWx(path));
+    EXPECT_FALSE(CurrentDocument->IsModified());
+    EXPECT_EQ(CurrentDocument->FileName(), ToWx(path));
     EXPECT_EQ(frame->GetTitle(), "KZV Manager 0.5c - " + ToWx(path));
     EXPECT_TRUE(CzTree->IsExpanded(CzTree->GetRootItem()));
     EXPECT_TRUE(EnTree->IsExpanded(EnTree->GetRootItem()));
@@ -120,8 +120,8 @@ TEST_F(ThesaurusReaderTest, LoadReplacesModelAndNamesDocument)
 TEST_F(ThesaurusReaderTest, RefusedFileLeavesEverythingAsItWas)
 {
     LoadLines("^_Kept\n");
-    frame->SetModified(true);
-    const wxString name = frame->FileName;
+    CurrentDocument->SetModified(true);
+    const wxString name = CurrentDocument->FileName();
     const wxString title = frame->GetTitle();
 
     const fs::path fifo = temp.Path("fifo.kzv");
@@ -148,9 +148,9 @@ TEST_F(ThesaurusReaderTest, RefusedFileLeavesEverythingAsItWas)
         LoadThesaurus(ToWx(path));
         EXPECT_EQ(log->Errors(), std::vector<wxString>{"Unable to open file " + ToWx(path) + ": " + reason});
         EXPECT_EQ(CzChildren(CzTree->GetRootItem()), std::vector<wxString>{"Kept"});
-        EXPECT_EQ(frame->FileName, name);
+        EXPECT_EQ(CurrentDocument->FileName(), name);
         EXPECT_EQ(frame->GetTitle(), title);
-        EXPECT_TRUE(CzTree->Modified);
+        EXPECT_TRUE(CurrentDocument->IsModified());
     }
     EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
 
@@ -226,7 +226,7 @@ TEST_F(ThesaurusReaderTest, DeeplyNestedFileLoads)
     }
     file += "^_Top\n";
     LoadLines(file);
-    EXPECT_EQ(frame->LinesRead, static_cast<uint32_t>(depth + 1));
+    EXPECT_EQ(CurrentDocument->LinesRead, static_cast<uint32_t>(depth + 1));
     EXPECT_EQ(CzTree->GetChildrenCount(CzTree->GetRootItem(), true), static_cast<size_t>(depth + 1));
     EXPECT_EQ(CzChildren(CzTree->GetRootItem()), (std::vector<wxString>{"L0", "Top"}));
     EXPECT_EQ(EnTree->GetChildrenCount(EnTree->GetRootItem(), true), static_cast<size_t>(depth + 1));
@@ -265,7 +265,7 @@ TEST_F(ThesaurusReaderTest, NewGivesBackTheMemoryOfEveryRecord)
     CzTree->ProcessWindowEvent(rename);
     EXPECT_TRUE(Cz("a much longer label than before " + std::string(100, 'l')).IsOk());
 
-    CzTree->Modified = false;
+    CurrentDocument->SetModified(false);
     Command(ID_New);
     ASSERT_EQ(CzTree->GetChildrenCount(CzTree->GetRootItem()), 0u);
     // The block being filled, and one that the Undo copy of the last heading

@@ -158,7 +158,7 @@ TEST_P(WriterRoundTrip, ReadAndWrittenAgainGivesExpectedBytes)
     SaveAs(out);
     EXPECT_TRUE(log->Errors().empty());
     EXPECT_EQ(ReadBytes(out), expected);
-    EXPECT_EQ(MainFrame->FileName, ToWx(out));
+    EXPECT_EQ(CurrentDocument->FileName(), ToWx(out));
 
     // And once more from what was written.
     AnswerFileDialogs({ToWx(out)});
@@ -242,12 +242,12 @@ TEST_F(ThesaurusWriterTest, SuccessfulSaveReportsOverwrittenAndKeepsPermissions)
     const fs::path doc = LoadFile("doc.txt", "^_A\r\n");
     ::chmod(doc.c_str(), 0640);
     Rec("A")->CzSee = "new";
-    frame->SetModified(true);
+    CurrentDocument->SetModified(true);
     log->Clear();
 
     Command(ID_Save);
     EXPECT_EQ(ReadBytes(doc), "^_A^anew\r\n");
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
     EXPECT_TRUE(Contains(log->Texts(wxLOG_Status), "File " + ToWx(doc) + " overwritten"));
     struct stat info{};
     ASSERT_EQ(::stat(doc.c_str(), &info), 0);
@@ -281,7 +281,7 @@ TEST_P(FailedSaveAs, KeepsOldFileNameAndModifiedState)
     const std::string original = "^_A\r\n";
     const fs::path doc = LoadFile("doc.txt", original);
     Rec("A")->CzSee = "changed";
-    frame->SetModified(true);
+    CurrentDocument->SetModified(true);
     const wxString title = frame->GetTitle();
     const fs::path target = GetParam().Make(temp);
     if (target.empty())
@@ -300,8 +300,8 @@ TEST_P(FailedSaveAs, KeepsOldFileNameAndModifiedState)
         EXPECT_NE(errors[0].find(GetParam().Reason), wxString::npos) << errors[0];
     }
     EXPECT_FALSE(Contains(log->Texts(wxLOG_Status), "overwritten"));
-    EXPECT_TRUE(CzTree->Modified);
-    EXPECT_EQ(MainFrame->FileName, ToWx(doc));
+    EXPECT_TRUE(CurrentDocument->IsModified());
+    EXPECT_EQ(CurrentDocument->FileName(), ToWx(doc));
     EXPECT_EQ(frame->GetTitle(), title);
     EXPECT_EQ(ReadBytes(doc), original);
     EXPECT_EQ(FolderEntries(doc.parent_path()), entriesBefore);
@@ -310,7 +310,7 @@ TEST_P(FailedSaveAs, KeepsOldFileNameAndModifiedState)
     // The document can still be saved where it came from.
     Command(ID_Save);
     EXPECT_EQ(ReadBytes(doc), "^_A^achanged\r\n");
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -349,7 +349,7 @@ TEST_F(ThesaurusWriterTest, SaveOverFolderLeavesItAndStaysModified)
     fs::create_directory(doc);
     temp.Write("doc.txt/inside.txt", "keep");
     Rec("A")->CzSee = "changed";
-    frame->SetModified(true);
+    CurrentDocument->SetModified(true);
     log->Clear();
 
     Command(ID_Save);
@@ -357,7 +357,7 @@ TEST_F(ThesaurusWriterTest, SaveOverFolderLeavesItAndStaysModified)
     const auto errors = log->Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(ToWx(doc)), wxString::npos) << errors[0];
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_NE(frame->GetTitle().find(" (modified)"), wxString::npos);
     EXPECT_TRUE(fs::is_directory(doc));
     EXPECT_EQ(ReadBytes(doc / "inside.txt"), "keep");
@@ -389,7 +389,7 @@ TEST_P(EncodingOnSave, WritesOrRefusesCharacter)
     ItemData* child = CzTree->Record(ChildrenOf(*CzTree, ChildrenOf(*CzTree, CzTree->GetRootItem())[0])[0]);
     ASSERT_NE(child, nullptr);
     child->EnSee = wxString(L"x") + c.Added;
-    frame->SetModified(true);
+    CurrentDocument->SetModified(true);
     log->Clear();
 
     Command(ID_Save);
@@ -401,14 +401,14 @@ TEST_P(EncodingOnSave, WritesOrRefusesCharacter)
         EXPECT_NE(errors[0].find(ToWx(doc)), wxString::npos) << errors[0];
         EXPECT_NE(errors[0].find("\"" + child->CzLabel + "\""), wxString::npos) << errors[0];
         EXPECT_EQ(ReadBytes(doc), c.File);
-        EXPECT_TRUE(CzTree->Modified);
+        EXPECT_TRUE(CurrentDocument->IsModified());
         EXPECT_EQ(FolderEntries(doc.parent_path()), (std::vector<std::string>{"doc.txt"}));
     }
     else
     {
         EXPECT_TRUE(log->Errors().empty());
         EXPECT_EQ(ReadBytes(doc), c.Saved);
-        EXPECT_FALSE(CzTree->Modified);
+        EXPECT_FALSE(CurrentDocument->IsModified());
     }
 }
 
@@ -426,7 +426,7 @@ TEST_F(ThesaurusWriterTest, UnencodableCharacterInSaveAsKeepsOldName)
 {
     const fs::path doc = LoadFile("doc.txt", "^_\xE8" "aj\r\n");
     Rec(L"\u010Daj")->EnLabel = L"\u4E2D";
-    frame->SetModified(true);
+    CurrentDocument->SetModified(true);
     log->Clear();
 
     const fs::path target = temp.Path("other.txt");
@@ -434,15 +434,15 @@ TEST_F(ThesaurusWriterTest, UnencodableCharacterInSaveAsKeepsOldName)
     ASSERT_EQ(log->Errors().size(), 1u);
     EXPECT_NE(log->Errors()[0].find(L"\"\u010Daj\""), wxString::npos) << log->Errors()[0];
     EXPECT_FALSE(fs::exists(target));
-    EXPECT_EQ(MainFrame->FileName, ToWx(doc));
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_EQ(CurrentDocument->FileName(), ToWx(doc));
+    EXPECT_TRUE(CurrentDocument->IsModified());
 }
 
 TEST_F(ThesaurusWriterTest, LineBreaksOfEveryKindInAListNeverReachTheFile)
 {
     const fs::path doc = LoadFile("doc.txt", "^_A^cEa\r\n^_B\r\n");
     Rec("A")->CzSee = "P\r\nQ\rR"; // as text pasted from elsewhere can bring it
-    frame->SetModified(true);
+    CurrentDocument->SetModified(true);
     Command(ID_Save);
     EXPECT_EQ(ReadBytes(doc), "^_A^aP^aQ^aR^cEa\r\n^_B\r\n");
 }
@@ -455,13 +455,13 @@ TEST_F(ThesaurusWriterTest, SaveThroughSymbolicLinkReplacesTheFileItNames)
     AnswerFileDialogs({ToWx(link)});
     Command(ID_Load);
     Rec("A")->EnLabel = "Ea";
-    frame->SetModified(true);
+    CurrentDocument->SetModified(true);
 
     Command(ID_Save);
     EXPECT_TRUE(log->Errors().empty());
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadBytes(real), "^_A^cEa\r\n");
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }
 
 TEST_F(ThesaurusWriterTest, UnencodableCharacterNamesHeadingByALabelItHasAndItsLine)
@@ -469,11 +469,11 @@ TEST_F(ThesaurusWriterTest, UnencodableCharacterNamesHeadingByALabelItHasAndItsL
     LoadFile("doc.txt", "^_\xE8" "aj\r\n^.^cTea\r\n");
     ItemData* child = CzTree->Record(ChildrenOf(*CzTree, Cz(L"\u010Daj"))[0]);
     child->EnSee = L"\u4E2D";
-    frame->SetModified(true);
+    CurrentDocument->SetModified(true);
     log->Clear();
     Command(ID_Save);
     const auto errors = log->Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("\"Tea\" (line 2 of the file)"), wxString::npos) << errors[0];
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
 }

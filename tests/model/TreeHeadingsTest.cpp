@@ -26,7 +26,7 @@ TEST_F(TreeHeadingsTest, PreOrderWithParentsAndDepthsAsTheFileGives)
 {
     const std::string text = "^_a\n^.^_a1\n^.^.^_a11\n^.^_a2\n^.^_a3\n^.^.^_a31\n^.^.^_a32\n^_b\n^_c\n^.^_c1\n";
     LoadLines(text);
-    const TreeHeadings all = CollectHeadings(CzTree->GetRootItem());
+    const TreeHeadings all = CollectHeadings(*CzTree, CzTree->GetRootItem());
     const std::vector<std::string> expected{"a -1 1",  "a1 0 2",  "a11 1 3", "a2 0 2", "a3 0 2",
                                             "a31 4 3", "a32 4 3", "b -1 1",  "c -1 1", "c1 8 2"};
     EXPECT_EQ(Shape(all.List), expected);
@@ -39,8 +39,8 @@ TEST_F(TreeHeadingsTest, PreOrderWithParentsAndDepthsAsTheFileGives)
     EXPECT_EQ(Shape(file.Headings), expected);
 
     // Below a heading: the heading itself left out, its children at the top.
-    EXPECT_EQ(Shape(CollectHeadings(Cz("a")).List),
+    EXPECT_EQ(Shape(CollectHeadings(*CzTree, Cz("a")).List),
               (std::vector<std::string>{"a1 -1 1", "a11 0 2", "a2 -1 1", "a3 -1 1", "a31 3 2", "a32 3 2"}));
-    EXPECT_TRUE(CollectHeadings(Cz("b")).List.empty());
-    EXPECT_TRUE(CollectHeadings(wxTreeItemId()).List.empty());
+    EXPECT_TRUE(CollectHeadings(*CzTree, Cz("b")).List.empty());
+    EXPECT_TRUE(CollectHeadings(*CzTree, wxTreeItemId()).List.empty());
 }

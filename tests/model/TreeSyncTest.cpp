@@ -43,7 +43,7 @@ protected:
                   (std::vector<wxString>{record->CzSee, record->CzAlso, record->EnSee, record->EnAlso}));
         EXPECT_EQ(CzTree->UndoData.CzId, record->CzId);
         EXPECT_EQ(CzTree->UndoData.CzLabel, record->CzLabel);
-        EXPECT_FALSE(frame->Syncing);
+        EXPECT_FALSE(CurrentDocument->Syncing);
     }
 
     void ChooseHistoryEntry(int index)
@@ -171,7 +171,7 @@ TEST_F(TreeSyncTest, NullItemChangesNothing)
     ExpectCurrent("Alpha");
     EXPECT_EQ(PanelTexts(), panels);
     EXPECT_EQ(HistoryListBox->GetCount(), history);
-    EXPECT_FALSE(frame->Syncing);
+    EXPECT_FALSE(CurrentDocument->Syncing);
 }
 
 TEST_F(TreeSyncTest, MissingEnglishItemBeepsAndGoesOn)
@@ -188,7 +188,7 @@ TEST_F(TreeSyncTest, MissingEnglishItemBeepsAndGoesOn)
     EXPECT_EQ(PanelTexts(), (std::vector<wxString>{"", "", "", ""}));
     EXPECT_EQ(ListTexts(HistoryListBox), (std::vector<wxString>{"Delta", "Gamma"}));
     EXPECT_EQ(CzTree->UndoData.CzId, record->CzId);
-    EXPECT_FALSE(frame->Syncing);
+    EXPECT_FALSE(CurrentDocument->Syncing);
     record->EnId = enItem;
 }
 

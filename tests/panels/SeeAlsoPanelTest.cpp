@@ -115,7 +115,7 @@ TEST_F(SeeAlsoPanel, TypedKeysGoIntoTheRecordAtOnce)
     a->EnAlso.clear();
     SynchronizeTrees(Cz("A"));
     const RecordTexts before = TextsOf(*a);
-    ASSERT_FALSE(CzTree->Modified);
+    ASSERT_FALSE(CurrentDocument->IsModified());
 
     wxUIActionSimulator sim;
     SeeAlsoTextCtrlClass* panel = frame->EnAlsoPanel;
@@ -125,7 +125,7 @@ TEST_F(SeeAlsoPanel, TypedKeysGoIntoTheRecordAtOnce)
 
     sim.Char('x');
     ASSERT_TRUE(WaitFor([a] { return a->EnAlso == "x"; }));
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_TRUE(TitleModified()) << frame->GetTitle();
 
     sim.Char(WXK_RETURN);
@@ -168,7 +168,7 @@ TEST_F(SeeAlsoPanel, EachPanelEditsItsOwnMember)
         EXPECT_EQ(TextsOf(*a), TextsOf(expected)) << c.Id;
         EXPECT_EQ(TextsOf(*Rec("B")), (RecordTexts{"", "", "", "", "B", "EB"})) << c.Id;
     }
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
 }
 
 TEST_F(SeeAlsoPanel, RefillingNeverMarksModified)
@@ -187,7 +187,7 @@ TEST_F(SeeAlsoPanel, RefillingNeverMarksModified)
     EXPECT_EQ(frame->EnAlsoPanel->GetValue(), "EB\nB");
 
     EXPECT_EQ(AllRecords(), before);
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
     EXPECT_FALSE(TitleModified()) << frame->GetTitle();
 }
 
@@ -213,7 +213,7 @@ TEST_F(SeeAlsoPanel, EditWithoutSelectedHeadingStoresNothing)
         Panel(id)->WriteText("stray");
     }
     EXPECT_EQ(AllRecords(), before);
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }
 
 TEST_F(SeeAlsoPanel, TypingAtStartAfterNewOrLoadReachesNoRecordUntilAHeadingIsChosen)
@@ -222,7 +222,7 @@ TEST_F(SeeAlsoPanel, TypingAtStartAfterNewOrLoadReachesNoRecordUntilAHeadingIsCh
     wxUIActionSimulator sim;
     auto typeIntoEveryPanel = [&](const char* after) {
         SCOPED_TRACE(after);
-        ASSERT_FALSE(CzTree->Modified);
+        ASSERT_FALSE(CurrentDocument->IsModified());
         const std::vector<RecordTexts> before = EveryRecord();
         for (int id = ID_CzSeePanel; id <= ID_EnAlsoPanel; ++id)
         {
@@ -236,15 +236,15 @@ TEST_F(SeeAlsoPanel, TypingAtStartAfterNewOrLoadReachesNoRecordUntilAHeadingIsCh
             EXPECT_EQ(panel->GetValue(), "") << id;
         }
         EXPECT_EQ(EveryRecord(), before);
-        EXPECT_FALSE(CzTree->Modified);
+        EXPECT_FALSE(CurrentDocument->IsModified());
         EXPECT_FALSE(TitleModified()) << frame->GetTitle();
-        frame->SetModified(false); // after a failure, New and Load would ask a question nobody answers
+        CurrentDocument->SetModified(false); // after a failure, New and Load would ask a question nobody answers
     };
     const wxString file = ToWx(temp.Path("load.txt"));
     auto load = [&] {
         AnswerFileDialogs({file});
         Command(ID_Load);
-        ASSERT_EQ(frame->FileName, file);
+        ASSERT_EQ(CurrentDocument->FileName(), file);
     };
     auto chooseA = [&] {
         ClickItemLabel(CzTree, Cz("A"));
@@ -271,7 +271,7 @@ TEST_F(SeeAlsoPanel, TypingAtStartAfterNewOrLoadReachesNoRecordUntilAHeadingIsCh
     ASSERT_TRUE(WaitFor([panel] { return wxWindow::FindFocus() == panel; }));
     sim.Text("x");
     ASSERT_TRUE(WaitFor([this] { return Rec("B")->EnAlso == "x"; })) << Rec("B")->EnAlso;
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
 }
 
 TEST_F(SeeAlsoPanel, CaretTypedIsRefusedWithStatus)
@@ -315,7 +315,7 @@ TEST_F(SeeAlsoPanel, ClickSelectsTheWholeLine)
     EXPECT_EQ(panel->GetStringSelection(), "second line");
     // The anchor stays at the end, the caret goes to the start.
     EXPECT_EQ(panel->GetInsertionPoint(), start);
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 
     // Every panel does the same, on its first and last line too.
     SynchronizeTrees(Cz("A"));
@@ -351,7 +351,7 @@ TEST_F(SeeAlsoPanel, RealDoubleClickGoesToTheNamedHeading)
     EXPECT_EQ(frame->EnAlsoPanel->GetValue(), "");
     EXPECT_EQ(frame->CzSeePanel->GetValue(), "");
     EXPECT_EQ(HistoryListBox->GetString(HistoryListBox->GetCount() - 1), "B");
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }
 
 TEST_F(SeeAlsoPanel, DoubleClickLooksUpTheLineInThePanelsLanguage)

@@ -55,7 +55,7 @@ protected:
     std::vector<std::string> Records() const
     {
         std::vector<std::string> records;
-        for (const HeadingRef& heading : CollectHeadings(CzTree->GetRootItem()).List)
+        for (const HeadingRef& heading : CollectHeadings(*CzTree, CzTree->GetRootItem()).List)
             records.push_back(std::string(SerializeRecord(*heading.Record).View()));
         return records;
     }

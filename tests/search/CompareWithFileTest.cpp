@@ -69,10 +69,9 @@ TEST_F(CompareWithFileTest, ReportFromTheFileNamedInTheSearchText)
     EXPECT_EQ(Status(), About(8, other));
     EXPECT_TRUE(fileDialogMessages.empty());
     EXPECT_TRUE(Rf()->CompareReport);
-    EXPECT_TRUE(Rf()->LabelMap.empty());
     EXPECT_TRUE(FoundListBox->IsShown());
     EXPECT_TRUE(log->Errors().empty());
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 
     // A line that names a heading shows it; a heading only in the file has none to show.
     HistoryListBox->Clear();

@@ -55,7 +55,7 @@ TEST_F(DuplicateSearchTest, ListsEveryOccurrenceOfTheChosenFields)
         EXPECT_EQ(Status(), Count(static_cast<int>(c.Expected.size())));
     }
     EXPECT_EQ(Records(), records);
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
     EXPECT_TRUE(log->Texts(wxLOG_Message).empty());
     EXPECT_TRUE(log->Warnings().empty());
 

@@ -46,14 +46,14 @@ TEST_F(InconsistencySearchTest, ListsDeadLinksUnderTheirHeadings)
     EXPECT_TRUE(log->Warnings().empty());
     EXPECT_TRUE(log->Errors().empty());
     EXPECT_EQ(Records(), records);
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 
     // An entry leads to the heading that holds the line.
     SelectResult(2);
     EXPECT_EQ(CzTree->GetSelection(), Cz("jezero"));
     EXPECT_EQ(EnTree->GetSelection(), Rec("jezero")->EnId);
     EXPECT_EQ(frame->EnAlsoPanel->GetValue(), "River");
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }
 
 TEST_F(InconsistencySearchTest, DuplicateLabelsStopTheCheckAndStayListed)

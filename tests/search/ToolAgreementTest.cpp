@@ -67,7 +67,7 @@ protected:
     // in the file (no line of the fixtures is skipped), as kzvtool check names it.
     std::vector<std::string> ResultsAsCheckLines(const std::string& file, const std::string& prefix) const
     {
-        const TreeHeadings headings = CollectHeadings(CzTree->GetRootItem());
+        const TreeHeadings headings = CollectHeadings(*CzTree, CzTree->GetRootItem());
         std::vector<std::string> lines;
         for (unsigned int i = 0; i < FoundListBox->GetCount(); ++i)
         {

@@ -42,7 +42,7 @@ std::vector<int> Ids(const wxMenu& menu)
 class ContextMenu : public MainWindowTest
 {
 protected:
-    std::unique_ptr<wxMenu> MenuOf(const wxTreeItemId& item) { return std::unique_ptr<wxMenu>(CzTree->BuildContextMenu(item)); }
+    std::unique_ptr<wxMenu> MenuOf(const wxTreeItemId& item) { return std::unique_ptr<wxMenu>(CzTreeWindow()->BuildContextMenu(item)); }
 
     static bool Enabled(const wxMenu& menu, int id)
     {
@@ -179,7 +179,7 @@ TEST_F(ContextMenu, SortOrdersBothTreesAndTheListsOfBranches)
               "^.^_B^cz\n"
               "^.^_a^cy^bzeta^bAlpha\n"
               "^_Other\n");
-    ASSERT_FALSE(CzTree->Modified);
+    ASSERT_FALSE(CurrentDocument->IsModified());
     TreeCommand(ID_Sort, Cz("P"));
 
     EXPECT_EQ(CzChildren(Cz("P")), (std::vector<wxString>{"B", "a", "b"}));
@@ -198,7 +198,7 @@ TEST_F(ContextMenu, SortOrdersBothTreesAndTheListsOfBranches)
     EXPECT_EQ(Rec("z2")->CzAlso, "q\nP");
     // Outside the subtree nothing moves.
     EXPECT_EQ(CzChildren(CzTree->GetRootItem()), (std::vector<wxString>{"P", "Other"}));
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
 }
 
 TEST_F(ContextMenu, SortFollowsTheBytesOfAWindows1250File)
@@ -206,7 +206,7 @@ TEST_F(ContextMenu, SortFollowsTheBytesOfAWindows1250File)
     // Windows-1250: "\x8A" is Š and "\xE1" is á, so Š sorts before á there,
     // although its code point is higher.
     LoadLines("^_P^b\xE1\x62^b\x8A\x61^bz\n^.^_\xE1\x62\n^.^_\x8A\x61\n^.^_z\n");
-    ASSERT_EQ(MainFrame->FileFormat.Encoding, FileEncoding::Windows1250);
+    ASSERT_EQ(CurrentDocument->FileFormat.Encoding, FileEncoding::Windows1250);
     TreeCommand(ID_Sort, Cz("P"));
     const wxString sa = wxString::FromUTF8("\xC5\xA0" "a"), ab = wxString::FromUTF8("\xC3\xA1" "b");
     EXPECT_EQ(CzChildren(Cz("P")), (std::vector<wxString>{"z", sa, ab}));
@@ -214,7 +214,7 @@ TEST_F(ContextMenu, SortFollowsTheBytesOfAWindows1250File)
 
     // The same labels in a UTF-8 document sort by code point.
     LoadLines("^_P^b\xC3\xA1\x62^b\xC5\xA0\x61^bz\n^.^_\xC3\xA1\x62\n^.^_\xC5\xA0\x61\n^.^_z\n");
-    ASSERT_EQ(MainFrame->FileFormat.Encoding, FileEncoding::Utf8);
+    ASSERT_EQ(CurrentDocument->FileFormat.Encoding, FileEncoding::Utf8);
     TreeCommand(ID_Sort, Cz("P"));
     EXPECT_EQ(CzChildren(Cz("P")), (std::vector<wxString>{"z", ab, sa}));
     EXPECT_EQ(Rec("P")->CzAlso.ToWx(), "z\n" + ab + "\n" + sa);
@@ -225,7 +225,7 @@ TEST_F(ContextMenu, SortMarksModifiedEvenWhenNothingMoves)
     LoadLines("^_P\n^.^_a\n^.^_b\n");
     TreeCommand(ID_Sort, Cz("P"));
     EXPECT_EQ(CzChildren(Cz("P")), (std::vector<wxString>{"a", "b"}));
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_TRUE(frame->GetTitle().EndsWith(" (modified)"));
 }
 
@@ -246,7 +246,7 @@ TEST_F(ContextMenu, ExpandAllOpensEveryDescendantInBothTrees)
     }
     for (const bool modified : {false, true})
     {
-        frame->SetModified(modified);
+        CurrentDocument->SetModified(modified);
         TreeCommand(ID_ExpandAll, Cz("P"));
         for (const char* label : {"P", "Q", "R", "Q2"})
         {
@@ -259,7 +259,7 @@ TEST_F(ContextMenu, ExpandAllOpensEveryDescendantInBothTrees)
             EXPECT_TRUE(EnTree->IsVisible(Rec(label)->EnId)) << label;
         }
         EXPECT_FALSE(CzTree->IsExpanded(Cz("Other")));
-        EXPECT_EQ(CzTree->Modified, modified);
+        EXPECT_EQ(CurrentDocument->IsModified(), modified);
         EXPECT_EQ(CzTree->GetSelection(), Cz("P"));
         EXPECT_EQ(EnTree->GetSelection(), Rec("P")->EnId);
     }

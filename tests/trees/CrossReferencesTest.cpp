@@ -20,13 +20,13 @@ protected:
                   "^_X2^cEX2\n");
     }
 
-    void ClearModified() { frame->SetModified(false); }
+    void ClearModified() { CurrentDocument->SetModified(false); }
 };
 
 TEST_F(CrossReferences, CompleteAddsParallelAndReciprocalLinks)
 {
     LoadWorkedExample();
-    ASSERT_FALSE(CzTree->Modified);
+    ASSERT_FALSE(CurrentDocument->IsModified());
     TreeCommand(ID_CompleteAlso, Cz("A"));
 
     EXPECT_EQ(Status(), "1 parallelized, 2 reciprocated.");
@@ -41,7 +41,7 @@ TEST_F(CrossReferences, CompleteAddsParallelAndReciprocalLinks)
     // A is shown again with its new lists; adding links is an edit.
     EXPECT_EQ(CzTree->GetSelection(), Cz("A"));
     EXPECT_EQ(frame->EnAlsoPanel->GetValue(), "EB");
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
 
     // Nothing is missing any more.
     ClearModified();
@@ -50,7 +50,7 @@ TEST_F(CrossReferences, CompleteAddsParallelAndReciprocalLinks)
     EXPECT_EQ(a->EnAlso, "EB");
     EXPECT_EQ(b->CzAlso, "A");
     EXPECT_EQ(b->EnAlso, "EA");
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }
 
 TEST_F(CrossReferences, CompleteAppendsToExistingLines)
@@ -84,7 +84,7 @@ TEST_F(CrossReferences, CompleteWithSelfLinkAndAmbiguousLine)
     EXPECT_EQ(Rec("A")->EnAlso, "");
     for (const char* label : {"X1", "X2"})
         EXPECT_EQ(Rec(label)->CzAlso + Rec(label)->EnAlso, "") << label;
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }
 
 TEST_F(CrossReferences, CompleteCountsEachMissingLinkOnce)
@@ -116,7 +116,7 @@ TEST_F(CrossReferences, DeleteAllAfterCompleteRemovesFourLines)
     EXPECT_EQ(Status(), "4 deleted.");
     for (const char* label : {"A", "B"})
         EXPECT_EQ(Rec(label)->CzAlso + "|" + Rec(label)->EnAlso, "|") << label;
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_TRUE(frame->GetTitle().EndsWith(" (modified)"));
     EXPECT_EQ(CzTree->GetSelection(), Cz("A"));
     EXPECT_EQ(frame->CzAlsoPanel->GetValue(), "");
@@ -131,7 +131,7 @@ TEST_F(CrossReferences, DeleteLineNamingNoHeading)
     EXPECT_EQ(Rec("A")->CzAlso, "");
     EXPECT_EQ(Rec("A")->EnAlso, "EB");
     EXPECT_EQ(Rec("B")->EnAlso, "EA");
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
 }
 
 TEST_F(CrossReferences, DeleteNothingLeavesModifiedAlone)
@@ -140,7 +140,7 @@ TEST_F(CrossReferences, DeleteNothingLeavesModifiedAlone)
     SynchronizeTrees(Cz("C"));
     TreeCommand(ID_DeleteAlsoAll, Cz("A"));
     EXPECT_EQ(Status(), "0 deleted.");
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
     EXPECT_EQ(CzTree->GetSelection(), Cz("C"));
 
     // An entry beyond the last line removes nothing.
@@ -148,7 +148,7 @@ TEST_F(CrossReferences, DeleteNothingLeavesModifiedAlone)
     TreeCommand(ID_DeleteAlsoLinkLast, Cz("A"));
     EXPECT_EQ(Status(), "0 deleted.");
     EXPECT_EQ(Rec("A")->CzAlso, "B\nC");
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }
 
 TEST_F(CrossReferences, OneLinkGoesWithItsCounterparts)
@@ -166,7 +166,7 @@ TEST_F(CrossReferences, OneLinkGoesWithItsCounterparts)
     EXPECT_EQ(Rec("B")->CzAlso + Rec("B")->EnAlso, "");
     EXPECT_EQ(Rec("C")->CzAlso, "A");
     EXPECT_EQ(Rec("C")->EnAlso, "EA");
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_EQ(frame->CzAlsoPanel->GetValue(), "C");
 
     // An English removal takes only the English pair.
@@ -218,7 +218,7 @@ TEST_F(CrossReferences, DeleteSelfLinkRemovesBothLanguages)
     EXPECT_EQ(Status(), "2 deleted.");
     EXPECT_EQ(Rec("A")->CzAlso, "");
     EXPECT_EQ(Rec("A")->EnAlso, "");
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
 }
 
 TEST_F(CrossReferences, LabelsAreTakenAsPatternsWhenLookingForExistingLines)

@@ -33,7 +33,7 @@ protected:
     // the drag was allowed to start.
     bool BeginDrag(const wxTreeItemId& source)
     {
-        CzTree->PressedItem = source; // as a press on its label leaves it
+        CzTreeWindow()->PressedItem = source; // as a press on its label leaves it
         wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, CzTree);
         begin.SetItem(source);
         begin.Veto(); // the control refuses unless the handler allows
@@ -131,10 +131,10 @@ protected:
 
     void ExpectMoved() const
     {
-        EXPECT_TRUE(CzTree->Modified);
+        EXPECT_TRUE(CurrentDocument->IsModified());
         EXPECT_EQ(FoundListBox->GetCount(), 0u);
         EXPECT_EQ(HistoryListBox->GetCount(), 0u);
-        EXPECT_FALSE(CzTree->DraggedItem.IsOk());
+        EXPECT_FALSE(CzTreeWindow()->DraggedItem.IsOk());
         EXPECT_EQ(EnTree->GetCount(), CzTree->GetCount());
         ExpectPaired(Root());
     }
@@ -246,20 +246,20 @@ TEST_F(DragMove, RefusedDrops)
         EXPECT_EQ(warnings, c.Warning ? std::vector<wxString>{c.Warning} : std::vector<wxString>{}) << c.Source;
         EXPECT_EQ(Cz(c.Source), source) << "items re-created for " << c.Source;
         EXPECT_EQ(Dump(Root()), before);
-        EXPECT_FALSE(CzTree->Modified);
+        EXPECT_FALSE(CurrentDocument->IsModified());
         EXPECT_EQ(ListTexts(FoundListBox), (std::vector<wxString>{"B"}));
         EXPECT_EQ(ListTexts(HistoryListBox), (std::vector<wxString>{"C"}));
-        EXPECT_FALSE(CzTree->DraggedItem.IsOk());
+        EXPECT_FALSE(CzTreeWindow()->DraggedItem.IsOk());
     }
 }
 
 TEST_F(DragMove, RootCannotBeDragged)
 {
-    CzTree->DraggedItem = wxTreeItemId();
+    CzTreeWindow()->DraggedItem = wxTreeItemId();
     EXPECT_FALSE(BeginDrag(Root()));
-    EXPECT_FALSE(CzTree->DraggedItem.IsOk());
+    EXPECT_FALSE(CzTreeWindow()->DraggedItem.IsOk());
     EXPECT_TRUE(BeginDrag(Cz("B")));
-    EXPECT_EQ(CzTree->DraggedItem, Cz("B"));
+    EXPECT_EQ(CzTreeWindow()->DraggedItem, Cz("B"));
 }
 
 TEST_F(DragMove, FastDeleteDoesNotKeepTheLists)
@@ -278,7 +278,7 @@ TEST_F(DragMove, RealMouseDrag)
         << "order now: " << Top().front();
     Pump(100);
     EXPECT_EQ(EnTop(), (std::vector<wxString>{"EB", "EA", "EC"}));
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_EQ(FoundListBox->GetCount(), 0u);
     // The control selects another heading in place of the deleted one once it
     // is idle; that selection is recorded, nothing stale is.
@@ -334,10 +334,10 @@ TEST_F(DragMove, RealDragThatStartsBesideEveryLabelMovesNothing)
 
         EXPECT_EQ(Dump(Root()), before);
         EXPECT_EQ(Top(), (std::vector<wxString>{"A", "B", "C"}));
-        EXPECT_FALSE(CzTree->Modified);
+        EXPECT_FALSE(CurrentDocument->IsModified());
         EXPECT_TRUE(log->Warnings().empty());
         EXPECT_TRUE(log->Errors().empty());
         EXPECT_EQ(ListTexts(FoundListBox), (std::vector<wxString>{"B"}));
-        EXPECT_FALSE(CzTree->DraggedItem.IsOk());
+        EXPECT_FALSE(CzTreeWindow()->DraggedItem.IsOk());
     }
 }

@@ -124,7 +124,7 @@ TEST_F(ItemCreation, ChildComesFirstInBothTrees)
     EXPECT_EQ(CzChildren(Cz("A")), (std::vector<wxString>{"", "A1", "A2"}));
     EXPECT_EQ(EnChildren(Rec("A")->EnId), (std::vector<wxString>{"", "EA1", "EA2"}));
     EXPECT_TRUE(CzTree->IsVisible(first));
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
 
     // Cancelling the label edit keeps the heading, with empty labels.
     const ItemData* record = NewHeading(first);
@@ -132,7 +132,6 @@ TEST_F(ItemCreation, ChildComesFirstInBothTrees)
     EXPECT_EQ(record->CzLabel, "");
     EXPECT_EQ(record->EnLabel, "");
     EXPECT_EQ(record->CzSee + record->CzAlso + record->EnSee + record->EnAlso, "");
-    EXPECT_EQ(record->ListPos, -1);
     EXPECT_TRUE(EnTree->IsVisible(record->EnId));
     EXPECT_EQ(EnTree->GetItemParent(record->EnId), Rec("A")->EnId);
     ExpectPaired(CzTree->GetRootItem());
@@ -150,7 +149,7 @@ TEST_F(ItemCreation, SiblingComesDirectlyAfterInBothTrees)
     EXPECT_EQ(CzChildren(CzTree->GetRootItem()), (std::vector<wxString>{"A", "B", "C", ""}));
     EXPECT_EQ(EnChildren(EnTree->GetRootItem()), (std::vector<wxString>{"EA", "EB", "EC", ""}));
     NewHeading(ChildrenOf(*CzTree, CzTree->GetRootItem())[3]);
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
     ExpectPaired(CzTree->GetRootItem());
 }
 
@@ -173,7 +172,7 @@ TEST_F(ItemCreation, LeafIsDeletedWithoutAsking)
     EXPECT_EQ(CzChildren(Cz("A")), (std::vector<wxString>{"A1"}));
     EXPECT_EQ(EnChildren(Rec("A")->EnId), (std::vector<wxString>{"EA1"}));
     EXPECT_EQ(EnTree->GetCount(), CzTree->GetCount());
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_EQ(CzTree->GetSelection(), Cz("A"));
     EXPECT_EQ(EnTree->GetSelection(), Rec("A")->EnId);
     EXPECT_EQ(ListTexts(FoundListBox), (std::vector<wxString>{"B", "C"}));
@@ -193,7 +192,7 @@ TEST_F(ItemCreation, DeletingChildrenAsksFirst)
         EXPECT_EQ(CzTree->GetCount(), count) << answer;
         EXPECT_EQ(EnTree->GetCount(), count) << answer;
         EXPECT_EQ(CzChildren(Cz("A1")), (std::vector<wxString>{"A11"}));
-        EXPECT_FALSE(CzTree->Modified);
+        EXPECT_FALSE(CurrentDocument->IsModified());
         EXPECT_EQ(ListTexts(FoundListBox), (std::vector<wxString>{"A11", "B", "A1", "A"}));
         EXPECT_EQ(ListTexts(HistoryListBox), (std::vector<wxString>{"A11", "B", "A1", "A"}));
     }
@@ -203,7 +202,7 @@ TEST_F(ItemCreation, DeletingChildrenAsksFirst)
     EXPECT_EQ(EnChildren(EnTree->GetRootItem()), (std::vector<wxString>{"EB", "EC"}));
     EXPECT_EQ(CzTree->GetCount(), 3u);
     EXPECT_EQ(EnTree->GetCount(), 3u);
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_EQ(CzTree->GetSelection(), CzTree->GetRootItem());
     EXPECT_EQ(ListTexts(FoundListBox), (std::vector<wxString>{"B"}));
     EXPECT_EQ(ListTexts(HistoryListBox), (std::vector<wxString>{"B", "/"}));
@@ -220,7 +219,7 @@ TEST_F(ItemCreation, FastDeleteEmptiesTheListsEvenOnNo)
     EXPECT_EQ(FoundListBox->GetCount(), 0u);
     EXPECT_EQ(HistoryListBox->GetCount(), 0u);
     EXPECT_EQ(CzChildren(CzTree->GetRootItem()), (std::vector<wxString>{"A", "B", "C"}));
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 
     FillLists({"B", "A1"});
     wxTEST_DIALOG(TreeCommand(ID_DeleteItem, Cz("A")), wxExpectModal<wxMessageDialog>(wxYES));
@@ -374,5 +373,5 @@ TEST_F(ItemCreation, LoadBeforeTheLabelEditStartsLeavesNoEdit)
     Pump(200);
     EXPECT_EQ(CzTree->GetEditControl(), nullptr);
     EXPECT_EQ(CzChildren(CzTree->GetRootItem()), std::vector<wxString>{"X"});
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }

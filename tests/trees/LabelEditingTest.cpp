@@ -5,7 +5,7 @@
 
 #include "core/ShortenedText.h"
 #include "model/TreeClasses.h"
-#include "trees/LabelLookup.h"
+#include "model/LabelLookup.h"
 
 #include <wx/settings.h>
 #include <wx/textctrl.h>
@@ -125,7 +125,7 @@ TEST_F(LabelEditingTest, CzechRenamesAcceptedAndRefused)
         if (c.Accepted)
         {
             EXPECT_EQ(record->CzLabel, c.Label);
-            EXPECT_TRUE(CzTree->Modified);
+            EXPECT_TRUE(CurrentDocument->IsModified());
             EXPECT_TRUE(TitleShowsModified()) << frame->GetTitle();
             EXPECT_EQ(Status(), statusBefore);
         }
@@ -133,7 +133,7 @@ TEST_F(LabelEditingTest, CzechRenamesAcceptedAndRefused)
         {
             EXPECT_EQ(record->CzLabel, "Beta");
             EXPECT_EQ(CzTree->GetItemText(beta), "Beta");
-            EXPECT_FALSE(CzTree->Modified);
+            EXPECT_FALSE(CurrentDocument->IsModified());
             EXPECT_FALSE(TitleShowsModified()) << frame->GetTitle();
             EXPECT_EQ(Status(), wxString::Format(_("Item %s exists"), c.Label));
         }
@@ -150,7 +150,7 @@ TEST_F(LabelEditingTest, EnglishRenamesAreCheckedAgainstEnglishLabels)
     EXPECT_EQ(Status(), wxString::Format(_("Item %s exists"), "Three"));
     EXPECT_EQ(record->EnLabel, "Two");
     EXPECT_EQ(EnTree->GetItemText(record->EnId), "Two");
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 
     EXPECT_FALSE(EndEdit(false, beta, "Two")); // unchanged
     EXPECT_EQ(record->EnLabel, "Two");
@@ -159,7 +159,7 @@ TEST_F(LabelEditingTest, EnglishRenamesAreCheckedAgainstEnglishLabels)
     EXPECT_TRUE(EndEdit(false, beta, "Gamma"));
     EXPECT_EQ(record->EnLabel, "Gamma");
     EXPECT_EQ(record->CzLabel, "Beta");
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_TRUE(TitleShowsModified()) << frame->GetTitle();
 
     EXPECT_TRUE(EndEdit(false, Cz("Alpha"), "Same")); // on two headings already
@@ -185,7 +185,7 @@ TEST_F(LabelEditingTest, EmptyCancelledAndCaretLabelsChangeNothing)
 
         EXPECT_EQ(record->CzLabel, "Beta");
         EXPECT_EQ(record->EnLabel, "Two");
-        EXPECT_FALSE(CzTree->Modified);
+        EXPECT_FALSE(CurrentDocument->IsModified());
         EXPECT_TRUE(log->Errors().empty());
     }
 }
@@ -237,7 +237,7 @@ TEST_F(LabelTypingTest, TypedLabelEndedWithEnterRenamesTheHeading)
 
     ASSERT_TRUE(WaitFor([record] { return record->CzLabel == "Omega"; })) << record->CzLabel;
     EXPECT_TRUE(WaitFor([&] { return CzTree->GetItemText(gamma) == "Omega"; })) << CzTree->GetItemText(gamma);
-    EXPECT_TRUE(CzTree->Modified);
+    EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_TRUE(TitleShowsModified());
     EXPECT_EQ(LinkToCzId(CzTree, "Omega", true), gamma);
 }
@@ -252,7 +252,7 @@ TEST_F(LabelTypingTest, TypedTakenLabelIsRefusedAndEscapeChangesNothing)
     Pump(100);
     EXPECT_EQ(record->EnLabel, "Three");
     EXPECT_EQ(EnTree->GetItemText(record->EnId), "Three");
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
     // A refused edit stays open for another try; give it up.
     if (EnTree->GetEditControl())
         EnTree->EndEditLabel(record->EnId, true);
@@ -264,7 +264,7 @@ TEST_F(LabelTypingTest, TypedTakenLabelIsRefusedAndEscapeChangesNothing)
     Pump(100);
     EXPECT_EQ(record->CzLabel, "Gamma");
     EXPECT_EQ(CzTree->GetItemText(gamma), "Gamma");
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }
 
 // A label longer than the trees show is edited whole: the shortened text in
@@ -335,9 +335,9 @@ TEST_F(LongLabelEditingTest, EditBoxHoldsTheWholeLabel)
             << stored.View().size() << " bytes: " << stored.View().substr(0, 40);
         // The tree goes on showing the label shortened.
         EXPECT_TRUE(WaitFor([&] { return tree->GetItemText(item) == ShortenedText(before + "x"); }));
-        EXPECT_TRUE(CzTree->Modified);
+        EXPECT_TRUE(CurrentDocument->IsModified());
         EXPECT_TRUE(log->Errors().empty());
-        CzTree->Modified = false;
+        CurrentDocument->SetModified(false);
     }
 }
 
@@ -353,7 +353,7 @@ TEST_F(LongLabelEditingTest, UnchangedLongLabelIsNoEdit)
     Pump(100);
     EXPECT_EQ(CzTree->Record(item)->CzLabel.View(), longCz);
     EXPECT_EQ(CzTree->GetItemText(item), ShortenedText(longCz));
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }
 
 TEST_F(LongLabelEditingTest, LabelBeyondTheEditBoxIsNotEdited)
@@ -381,5 +381,5 @@ TEST_F(LongLabelEditingTest, LabelBeyondTheEditBoxIsNotEdited)
     Pump(100);
     EXPECT_EQ(CzTree->GetEditControl(), nullptr);
     EXPECT_EQ(CzTree->Record(refused)->CzLabel.View(), tooLong);
-    EXPECT_FALSE(CzTree->Modified);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }

@@ -51,7 +51,7 @@ TEST_F(TreeKeysTest, F2EditsTheSelectedLabelInEitherTree)
         const RecordText& stored = c.Czech ? c.Record->CzLabel : c.Record->EnLabel;
         EXPECT_TRUE(WaitFor([&] { return stored == c.Typed; })) << stored.ToWx();
         EXPECT_TRUE(WaitFor([&] { return c.Tree->GetItemText(c.Item) == c.Typed; }));
-        EXPECT_TRUE(CzTree->Modified);
+        EXPECT_TRUE(CurrentDocument->IsModified());
     }
 
     // The root stays protected from the keyboard as from the mouse.

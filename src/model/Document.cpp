@@ -1,0 +1,34 @@
+#include "model/Document.h"
+
+wxDEFINE_EVENT(EVT_DOCUMENT_CHANGED, DocumentEvent);
+
+DocumentEvent::DocumentEvent(DocumentChange change, const ItemData* record, bool editable)
+    : wxEvent(wxID_ANY, EVT_DOCUMENT_CHANGED), change(change), record(record), editable(editable)
+{
+}
+
+void Document::SetFileName(const wxString& name)
+{
+    fileName = name;
+    Notify(DocumentChange::Title);
+}
+
+void Document::SetModified(bool flag)
+{
+    if (modified == flag)
+        return;
+    modified = flag;
+    Notify(DocumentChange::Title);
+}
+
+void Document::ShowHeading(const ItemData& record, bool editable)
+{
+    DocumentEvent event(DocumentChange::CurrentHeading, &record, editable);
+    ProcessEvent(event);
+}
+
+void Document::Notify(DocumentChange change)
+{
+    DocumentEvent event(change);
+    ProcessEvent(event);
+}
