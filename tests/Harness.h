@@ -3,11 +3,11 @@
 // Test harness: the real main window under Xvfb, a captured wx log, file
 // dialogs answered by the test, and helpers to find headings and files.
 
+#include "app/MainFrame.h"
+#include "model/Document.h"
 #include "model/FileDialogs.h"
 #include "model/Globals.h"
 #include "model/Ids.h"
-#include "app/MainFrame.h"
-#include "model/Document.h"
 #include "model/ResultLists.h"
 #include "model/TreeClasses.h"
 #include "trees/CzTreeClass.h"

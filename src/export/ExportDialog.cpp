@@ -1,8 +1,8 @@
 #include "export/ExportDialog.h"
 
-#include "model/Ids.h"
 #include "core/ExportLines.h"
 #include "core/FieldSelection.h"
+#include "model/Ids.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -1,7 +1,7 @@
 #include "model/HeadingMatching.h"
 
-#include "model/Globals.h"
 #include "core/ReferenceList.h"
+#include "model/Globals.h"
 #include "model/ItemData.h"
 #include "model/TreeClasses.h"
 #include "model/TreeWalk.h"

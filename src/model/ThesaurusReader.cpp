@@ -1,11 +1,11 @@
-#include "model/Globals.h"
-#include "model/Document.h"
 #include "core/FileBytes.h"
 #include "core/FileNames.h"
 #include "core/HeadingPlacement.h"
 #include "core/ShortenedText.h"
 #include "core/SkippedLinesReport.h"
 #include "core/TextEncoding.h"
+#include "model/Document.h"
+#include "model/Globals.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeClasses.h"
 

@@ -7,8 +7,6 @@
 #include "model/TreeSync.h"
 #include "model/TypedLists.h"
 
-#include <wx/listbox.h>
-
 wxIMPLEMENT_ABSTRACT_CLASS(CzTreeBase, wxTreeCtrl);
 wxIMPLEMENT_ABSTRACT_CLASS(EnTreeBase, wxTreeCtrl);
 

@@ -1,10 +1,10 @@
 #include "trees/CzTreeClass.h"
 
+#include "core/ReferenceList.h"
 #include "model/Document.h"
 #include "model/Globals.h"
 #include "model/Ids.h"
 #include "model/TreeSync.h"
-#include "core/ReferenceList.h"
 
 #include <wx/menu.h>
 

@@ -4,8 +4,8 @@
 #include "Harness.h"
 
 #include "core/ShortenedText.h"
-#include "model/TreeClasses.h"
 #include "model/LabelLookup.h"
+#include "model/TreeClasses.h"
 
 #include <wx/settings.h>
 #include <wx/textctrl.h>
