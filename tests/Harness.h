@@ -65,6 +65,8 @@ protected:
     void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
 };
 
+// wxTEST_DIALOG in every test: an unexpected dialog fails the test and is
+// cancelled rather than left open.
 #undef wxTEST_DIALOG_HOOK_CLASS
 #define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
 
@@ -181,6 +183,7 @@ protected:
     // entry that names no heading.
     std::vector<wxString> LabelledEntries(const wxListBox* list) const;
 
+    // The search window.
     ResultsFrameClass* Rf() const { return ResultsFrame; }
 
     // Answers the next file dialogs in order; an empty text cancels.
