@@ -5,9 +5,13 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/combobox.h>
 #include <wx/listbox.h>
+#include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -47,6 +51,29 @@ void LogCapture::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogR
             target->SetStatusText(msg);
     }
     entries.push_back({level, msg});
+}
+
+void RefuseDialogs::Start()
+{
+    if (!started)
+        Register();
+    started = true;
+}
+
+void RefuseDialogs::Stop()
+{
+    if (started)
+        Unregister();
+    started = false;
+}
+
+int RefuseDialogs::Enter(wxDialog* dialog)
+{
+    wxString text = dialog->GetTitle();
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+        text += ": " + box->GetMessage();
+    ADD_FAILURE() << "unexpected dialog: " << text;
+    return answer;
 }
 
 TempDir::TempDir()
@@ -148,6 +175,60 @@ void PressSearchButton(int id)
     button->ProcessWindowEvent(event);
 }
 
+void ChooseSearchMode(int mode)
+{
+    wxChoice* choice = ResultsFrame->ListModeChoice;
+    choice->SetSelection(mode);
+    wxCommandEvent event(wxEVT_CHOICE, ID_ListModeChoice);
+    event.SetEventObject(choice);
+    event.SetInt(mode);
+    event.SetString(choice->GetString(mode));
+    choice->ProcessWindowEvent(event);
+}
+
+void Tick(wxCheckBox* box, bool value)
+{
+    box->SetValue(value);
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(value ? 1 : 0);
+    box->ProcessWindowEvent(event);
+}
+
+void SelectEntry(wxListBox* list, int index)
+{
+    list->SetSelection(index);
+    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+    event.SetEventObject(list);
+    event.SetInt(index);
+    event.SetString(list->GetString(index));
+    list->ProcessWindowEvent(event);
+}
+
+void SetSearchFields(const SearchFields& fields)
+{
+    ResultsFrame->LanguageChoice->SetSelection(fields.Language);
+    ResultsFrame->LabelsCheckBox->SetValue(fields.Labels);
+    ResultsFrame->SeeCheckBox->SetValue(fields.See);
+    ResultsFrame->AlsoCheckBox->SetValue(fields.Also);
+    ResultsFrame->SubtreeCheckBox->SetValue(fields.Subtree);
+}
+
+void FindInSearchWindow(const wxString& text, int mode)
+{
+    ResultsFrame->SearchText->SetValue(text);
+    ChooseSearchMode(mode);
+    PressSearchButton(ID_FindButton);
+}
+
+void FindInSearchWindow(const wxString& text, int mode, const SearchFields& fields)
+{
+    ResultsFrame->SearchText->SetValue(text);
+    ChooseSearchMode(mode);
+    SetSearchFields(fields);
+    PressSearchButton(ID_FindButton);
+}
+
 bool WaitFor(const std::function<bool()>& done, int milliseconds)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -206,8 +287,14 @@ void MainWindowTest::TearDown()
 
 void MainWindowTest::LoadLines(const std::string& text)
 {
-    const auto path = temp.Write("load.txt", text);
+    LoadFile("load.txt", text);
+}
+
+std::filesystem::path MainWindowTest::LoadFile(const std::string& name, const std::string& bytes)
+{
+    const auto path = temp.Write(name, bytes);
     LoadThesaurus(ToWx(path));
+    return path;
 }
 
 void MainWindowTest::Command(int id, bool checked)
@@ -279,4 +366,16 @@ std::vector<wxString> MainWindowTest::ListTexts(const wxListBox* list) const
 void MainWindowTest::AnswerFileDialogs(std::vector<wxString> answers)
 {
     fileDialogAnswers = std::move(answers);
+}
+
+std::vector<wxString> MainWindowTest::LabelledEntries(const wxListBox* list) const
+{
+    std::vector<wxString> entries;
+    for (unsigned int i = 0; i < list->GetCount(); ++i)
+    {
+        const wxTreeItemId item = EntryItem(list, i);
+        entries.push_back((item.IsOk() ? CzTree->Record(item)->CzLabel.ToWx() : wxString("-")) + ": " +
+                          list->GetString(i));
+    }
+    return entries;
 }

@@ -15,12 +15,15 @@
 #include <gtest/gtest.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
+#include <wx/modalhook.h>
 #include <wx/testing.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+class wxCheckBox;
 
 // Collects errors, warnings and messages instead of showing message boxes;
 // status messages still go to the frame's status bar, as in the program.
@@ -65,6 +68,30 @@ protected:
     void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
 };
 
+// wxTEST_DIALOG in every test: an unexpected dialog fails the test and is
+// cancelled rather than left open.
+#undef wxTEST_DIALOG_HOOK_CLASS
+#define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
+
+// While started, and outside wxTEST_DIALOG, no dialog may appear: one that
+// does fails the test and gets this answer instead of waiting for a user.
+class RefuseDialogs : public wxModalDialogHook
+{
+public:
+    explicit RefuseDialogs(int answer = wxID_CANCEL) : answer(answer) {}
+    ~RefuseDialogs() override { Stop(); }
+    void Start();
+    void Stop();
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+private:
+    int answer;
+    bool started = false;
+};
+
 // A folder of its own for each test, removed afterwards.
 class TempDir
 {
@@ -105,6 +132,29 @@ inline CzTreeClass* CzTreeWindow()
     return static_cast<CzTreeClass*>(CzTree);
 }
 
+// The search window's controls set as a user sets them, each change reported
+// as the toolkit reports it.
+void ChooseSearchMode(int mode);
+void Tick(wxCheckBox* box, bool value);
+void SelectEntry(wxListBox* list, int index);
+
+// Which texts of which language the search window looks at.
+struct SearchFields
+{
+    int Language = 0; // Czech
+    bool Labels = true;
+    bool See = false;
+    bool Also = false;
+    bool Subtree = false;
+};
+// Sets the field controls without reporting clicks, so that the Duplicates
+// mode's rules between the boxes do not change what was set.
+void SetSearchFields(const SearchFields& fields);
+
+// Puts the text into the search field, chooses the mode and presses Find.
+void FindInSearchWindow(const wxString& text, int mode);
+void FindInSearchWindow(const wxString& text, int mode, const SearchFields& fields);
+
 // Yields to the toolkit until done() holds or the time runs out.
 bool WaitFor(const std::function<bool()>& done, int milliseconds = 3000);
 void Pump(int milliseconds = 50);
@@ -122,6 +172,8 @@ protected:
 
     // Loads a thesaurus given as UTF-8 text lines joined by "\n".
     void LoadLines(const std::string& text);
+    // Writes the bytes into a file of the test's folder and loads it.
+    std::filesystem::path LoadFile(const std::string& name, const std::string& bytes);
 
     // Runs a command of the main window through its event table.
     void Command(int id, bool checked = false);
@@ -136,6 +188,12 @@ protected:
     std::vector<wxString> CzChildren(const wxTreeItemId& item) const;
     std::vector<wxString> EnChildren(const wxTreeItemId& item) const;
     std::vector<wxString> ListTexts(const wxListBox* list) const;
+    // "Czech label of the heading: entry text" for every entry, "-" for an
+    // entry that names no heading.
+    std::vector<wxString> LabelledEntries(const wxListBox* list) const;
+
+    // The search window.
+    ResultsFrameClass* Rf() const { return ResultsFrame; }
 
     // Answers the next file dialogs in order; an empty text cancels.
     void AnswerFileDialogs(std::vector<wxString> answers);

@@ -23,21 +23,6 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// Outside wxTEST_DIALOG no dialog may appear at all.
-class RefuseDialogs : public wxModalDialogHook
-{
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        wxString text = dialog->GetTitle();
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
-            text = box->GetMessage();
-        ADD_FAILURE() << "unexpected dialog: " << text;
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 // A Yes/No/Cancel question with this caption and message, answered so.
 class Question : public wxExpectModalBase<wxMessageDialog, Question>
 {
@@ -77,9 +62,6 @@ const char* AnswerName(int answer)
 
 } // namespace
 
-#undef wxTEST_DIALOG_HOOK_CLASS
-#define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
-
 class DocumentCommandsTest : public MainWindowTest
 {
 protected:
@@ -90,11 +72,11 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        refuse.Register();
+        refuse.Start();
     }
     void TearDown() override
     {
-        refuse.Unregister();
+        refuse.Stop();
         MainWindowTest::TearDown();
     }
 

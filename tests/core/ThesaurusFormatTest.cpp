@@ -139,3 +139,87 @@ TEST(TextEncoding, UnencodableCharacterIsReportedNotDropped)
     EXPECT_TRUE(EncodeText("č中😀", FileEncoding::Utf8, out));
     EXPECT_EQ(out, "\xC4\x8D\xE4\xB8\xAD\xF0\x9F\x98\x80");
 }
+
+// The record part of a line: written, then read back.
+
+// Plain texts, not a record: a record made while the cases are registered
+// would hold arena memory for the whole run, which the arena's tests count.
+struct RecordFields
+{
+    const wchar_t* CzLabel;
+    const wchar_t* CzSee;
+    const wchar_t* CzAlso;
+    const wchar_t* EnLabel;
+    const wchar_t* EnSee = L"";
+    const wchar_t* EnAlso = L"";
+};
+
+struct SerializeCase
+{
+    const char* Name;
+    RecordFields Record;
+    std::wstring Line;
+    // What the reader makes of the line again; nullptr when it gives back
+    // the record's own text.
+    const wchar_t* CzSeeReadBack = nullptr;
+};
+
+void PrintTo(const SerializeCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+HeadingRecord MakeRecord(const RecordFields& fields)
+{
+    HeadingRecord record;
+    record.CzLabel = fields.CzLabel;
+    record.CzSee = fields.CzSee;
+    record.CzAlso = fields.CzAlso;
+    record.EnLabel = fields.EnLabel;
+    record.EnSee = fields.EnSee;
+    record.EnAlso = fields.EnAlso;
+    return record;
+}
+
+class SerializeRecordTest : public ::testing::TestWithParam<SerializeCase>
+{
+};
+
+TEST_P(SerializeRecordTest, WritesFieldsAndReadsThemBack)
+{
+    const SerializeCase& c = GetParam();
+    const HeadingRecord record = MakeRecord(c.Record);
+    const wxString line = SerializeRecord(record);
+    EXPECT_EQ(line, wxString(c.Line));
+
+    // The reader sees the line after its depth prefix and the first caret.
+    const std::string text = line.utf8_string();
+    const HeadingRecord back = ParseRecord(SplitDepth(text).Rest);
+    EXPECT_EQ(back.CzLabel, record.CzLabel);
+    EXPECT_EQ(back.EnLabel, record.EnLabel);
+    EXPECT_EQ(back.CzSee, c.CzSeeReadBack ? RecordText(c.CzSeeReadBack) : record.CzSee);
+    EXPECT_EQ(back.CzAlso, record.CzAlso);
+    EXPECT_EQ(back.EnSee, record.EnSee);
+    EXPECT_EQ(back.EnAlso, record.EnAlso);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SerializeRecordTest,
+    ::testing::Values(
+        SerializeCase{"AlsoListBecomesRepeatedFields", {L"X", L"", L"P\nQ", L"Y"}, L"^_X^bP^bQ^cY"},
+        SerializeCase{"AllSixFieldsInOrder", {L"l", L"s", L"b", L"c", L"d", L"e"}, L"^_l^as^bb^cc^dd^ee"},
+        SerializeCase{"BlanksAroundBreakTrimmed", {L"X", L"P \n Q", L"", L""}, L"^_X^aP^aQ", L"P\nQ"},
+        SerializeCase{"RunsOfBlanksTrimmed", {L"X", L"P   \n   Q \n R", L"", L""}, L"^_X^aP^aQ^aR",
+                      L"P\nQ\nR"},
+        SerializeCase{"TabsAreNotBlanks", {L"X", L"P\t\n\tQ", L"", L""}, L"^_X^aP\t^a\tQ"},
+        SerializeCase{"BlanksAtListEndsAndInsideLinesKept", {L"X", L" P  p\nQ ", L"", L""},
+                      L"^_X^a P  p^aQ "},
+        SerializeCase{"SingleLineListKeepsItsBlanks", {L"X", L" P ", L"", L""}, L"^_X^a P "},
+        SerializeCase{"LabelsWrittenUnchanged", {L"  X  ", L"", L"", L" Y "}, L"^_  X  ^c Y "},
+        SerializeCase{"EmptyRecordIsEmptyLine", {L"", L"", L"", L""}, L""},
+        SerializeCase{"OnlyEnglishLabel", {L"", L"", L"", L"Y"}, L"^cY"},
+        SerializeCase{"EmptyLineInsideList", {L"X", L"P\n\nQ", L"", L""}, L"^_X^aP^a^aQ"},
+        SerializeCase{"BlankOnlyLineInsideList", {L"X", L"P \n \n Q", L"", L""}, L"^_X^aP^a^aQ",
+                      L"P\n\nQ"},
+        SerializeCase{"EmptyFirstLineLostOnReading", {L"X", L"\nQ", L"", L""}, L"^_X^a^aQ", L"Q"}),
+    [](const ::testing::TestParamInfo<SerializeCase>& info) { return std::string(info.param.Name); });

@@ -202,22 +202,7 @@ const char* const Example = "^_Cz0^cEn0\n"
                             "^.^.^_Cz22^cEn22\n"
                             "^_Ostatní^cOtherEn^ax\n";
 
-// Outside wxTEST_DIALOG no dialog may appear, unless a test lets it.
-class RefuseDialogs : public wxModalDialogHook
-{
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle();
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 } // namespace
-
-#undef wxTEST_DIALOG_HOOK_CLASS
-#define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
 
 class ExportTest : public MainWindowTest
 {
@@ -227,20 +212,18 @@ protected:
         MainWindowTest::SetUp();
         LoadLines(Example);
         WriteClipboard("untouched");
-        refuse.Register();
+        refuse.Start();
     }
     void TearDown() override
     {
-        if (refusing)
-            refuse.Unregister();
+        refuse.Stop();
         MainWindowTest::TearDown();
     }
 
     // For the tests that show the real dialog.
     void LetDialogsThrough()
     {
-        refuse.Unregister();
-        refusing = false;
+        refuse.Stop();
     }
 
     static void FillResults(const std::vector<std::pair<wxString, wxTreeItemId>>& entries)
@@ -255,8 +238,8 @@ protected:
         }
     }
 
+    // Outside wxTEST_DIALOG no dialog may appear, unless a test lets it.
     RefuseDialogs refuse;
-    bool refusing = true;
 };
 
 TEST_F(ExportTest, DialogLayout)

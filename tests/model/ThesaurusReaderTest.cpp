@@ -82,7 +82,7 @@ TEST_F(ThesaurusReaderTest, CzechLabelsInBothEncodings)
     const std::string cp1250 = "^_\xC8\x65sk\xE1 republika^cCzech Republic^b\x8Ei\x9Ekov\r\n";
     for (const std::string& bytes : {utf8, cp1250})
     {
-        LoadThesaurus(ToWx(temp.Write("czech.txt", bytes)));
+        LoadFile("czech.txt", bytes);
         const ItemData* record = Rec(wxString::FromUTF8("Česká republika"));
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->CzAlso, wxString::FromUTF8("Žižkov"));
@@ -99,8 +99,7 @@ TEST_F(ThesaurusReaderTest, LoadReplacesModelAndNamesDocument)
     FoundListBox->Append("Old", new TreeItemClientData(Cz("Old")));
     CurrentDocument->SetModified(true);
 
-    const auto path = temp.Write("new.txt", "^_New^cNeu\n");
-    LoadThesaurus(ToWx(path));
+    const auto path = LoadFile("new.txt", "^_New^cNeu\n");
     EXPECT_EQ(CzChildren(CzTree->GetRootItem()), std::vector<wxString>{"New"});
     EXPECT_EQ(EnChildren(EnTree->GetRootItem()), std::vector<wxString>{"Neu"});
     EXPECT_EQ(HistoryListBox->GetCount(), 0u);
@@ -167,8 +166,7 @@ TEST_F(ThesaurusReaderTest, LongLabelIsKeptWholeAndShownShortened)
     const std::string label = std::string(200'000, 'x') + "\xC5\xBE"; // ends in a two-byte character
     const std::string see = "short\n" + std::string(50'000, 'y');
     const std::string file = "^_" + label + "^a" + see.substr(0, 5) + "^a" + see.substr(6) + "^cen\r\n";
-    const fs::path path = temp.Write("long.kzv", file);
-    LoadThesaurus(ToWx(path));
+    const fs::path path = LoadFile("long.kzv", file);
 
     const wxTreeItemId item = ChildrenOf(*CzTree, CzTree->GetRootItem()).at(0);
     const ItemData* record = CzTree->Record(item);
@@ -248,7 +246,7 @@ TEST_F(ThesaurusReaderTest, NewGivesBackTheMemoryOfEveryRecord)
         if (i % 10 == 0)
             file += "^.^_child " + n + "^cchild en " + n + "\r\n";
     }
-    LoadThesaurus(ToWx(temp.Write("many.kzv", file)));
+    LoadFile("many.kzv", file);
     ASSERT_EQ(CzTree->GetChildrenCount(CzTree->GetRootItem()), 22000u);
     EXPECT_GE(RecordArena::BytesHeld(), before + 3 * Block);
 

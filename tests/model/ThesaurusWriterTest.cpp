@@ -1,5 +1,5 @@
-// Writing thesaurus files: the line form of a record, byte-exact round trips
-// in every encoding the reader accepts, and saves that fail without harm.
+// Writing thesaurus files: byte-exact round trips in every encoding the
+// reader accepts, and saves that fail without harm.
 
 #include "Harness.h"
 
@@ -36,78 +36,6 @@ std::vector<std::string> FolderEntries(const fs::path& folder)
 }
 
 } // namespace
-
-// --- The record part of a line ---------------------------------------------
-
-struct SerializeCase
-{
-    const char* Name;
-    ItemData Record;
-    std::wstring Line;
-    // What the reader makes of the line again; nullptr when it gives back
-    // the record's own text.
-    const wchar_t* CzSeeReadBack = nullptr;
-};
-
-void PrintTo(const SerializeCase& c, std::ostream* os)
-{
-    *os << c.Name;
-}
-
-ItemData MakeRecord(const wchar_t* czLabel, const wchar_t* czSee, const wchar_t* czAlso, const wchar_t* enLabel,
-                    const wchar_t* enSee = L"", const wchar_t* enAlso = L"")
-{
-    ItemData record;
-    record.CzLabel = czLabel;
-    record.CzSee = czSee;
-    record.CzAlso = czAlso;
-    record.EnLabel = enLabel;
-    record.EnSee = enSee;
-    record.EnAlso = enAlso;
-    return record;
-}
-
-class SerializeRecordTest : public ::testing::TestWithParam<SerializeCase>
-{
-};
-
-TEST_P(SerializeRecordTest, WritesFieldsAndReadsThemBack)
-{
-    const SerializeCase& c = GetParam();
-    const wxString line = SerializeRecord(c.Record);
-    EXPECT_EQ(line, wxString(c.Line));
-
-    // The reader sees the line after its depth prefix and the first caret.
-    const std::string text = line.utf8_string();
-    const HeadingRecord back = ParseRecord(SplitDepth(text).Rest);
-    EXPECT_EQ(back.CzLabel, c.Record.CzLabel);
-    EXPECT_EQ(back.EnLabel, c.Record.EnLabel);
-    EXPECT_EQ(back.CzSee, c.CzSeeReadBack ? RecordText(c.CzSeeReadBack) : c.Record.CzSee);
-    EXPECT_EQ(back.CzAlso, c.Record.CzAlso);
-    EXPECT_EQ(back.EnSee, c.Record.EnSee);
-    EXPECT_EQ(back.EnAlso, c.Record.EnAlso);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SerializeRecordTest,
-    ::testing::Values(
-        SerializeCase{"AlsoListBecomesRepeatedFields", MakeRecord(L"X", L"", L"P\nQ", L"Y"), L"^_X^bP^bQ^cY"},
-        SerializeCase{"AllSixFieldsInOrder", MakeRecord(L"l", L"s", L"b", L"c", L"d", L"e"), L"^_l^as^bb^cc^dd^ee"},
-        SerializeCase{"BlanksAroundBreakTrimmed", MakeRecord(L"X", L"P \n Q", L"", L""), L"^_X^aP^aQ", L"P\nQ"},
-        SerializeCase{"RunsOfBlanksTrimmed", MakeRecord(L"X", L"P   \n   Q \n R", L"", L""), L"^_X^aP^aQ^aR",
-                      L"P\nQ\nR"},
-        SerializeCase{"TabsAreNotBlanks", MakeRecord(L"X", L"P\t\n\tQ", L"", L""), L"^_X^aP\t^a\tQ"},
-        SerializeCase{"BlanksAtListEndsAndInsideLinesKept", MakeRecord(L"X", L" P  p\nQ ", L"", L""),
-                      L"^_X^a P  p^aQ "},
-        SerializeCase{"SingleLineListKeepsItsBlanks", MakeRecord(L"X", L" P ", L"", L""), L"^_X^a P "},
-        SerializeCase{"LabelsWrittenUnchanged", MakeRecord(L"  X  ", L"", L"", L" Y "), L"^_  X  ^c Y "},
-        SerializeCase{"EmptyRecordIsEmptyLine", MakeRecord(L"", L"", L"", L""), L""},
-        SerializeCase{"OnlyEnglishLabel", MakeRecord(L"", L"", L"", L"Y"), L"^cY"},
-        SerializeCase{"EmptyLineInsideList", MakeRecord(L"X", L"P\n\nQ", L"", L""), L"^_X^aP^a^aQ"},
-        SerializeCase{"BlankOnlyLineInsideList", MakeRecord(L"X", L"P \n \n Q", L"", L""), L"^_X^aP^a^aQ",
-                      L"P\n\nQ"},
-        SerializeCase{"EmptyFirstLineLostOnReading", MakeRecord(L"X", L"\nQ", L"", L""), L"^_X^a^aQ", L"Q"}),
-    [](const ::testing::TestParamInfo<SerializeCase>& info) { return std::string(info.param.Name); });
 
 // --- Whole files --------------------------------------------------------------
 

@@ -45,15 +45,6 @@ protected:
         EXPECT_EQ(CzTree->UndoData.CzLabel, record->CzLabel);
         EXPECT_FALSE(CurrentDocument->Syncing);
     }
-
-    void ChooseHistoryEntry(int index)
-    {
-        HistoryListBox->SetSelection(index);
-        wxCommandEvent event(wxEVT_LISTBOX, ID_HistoryListBox);
-        event.SetEventObject(HistoryListBox);
-        event.SetInt(index);
-        HistoryListBox->GetEventHandler()->ProcessEvent(event);
-    }
 };
 
 TEST_F(TreeSyncTest, ClickInEitherTreeSelectsPartnerInOther)
@@ -124,7 +115,7 @@ TEST_F(TreeSyncTest, HistoryRecordsEverySelectionButItsOwn)
     EXPECT_EQ(EntryItem(HistoryListBox, 1), Cz("Delta"));
 
     // Going back through the history adds nothing to it.
-    ChooseHistoryEntry(1);
+    SelectEntry(HistoryListBox, 1);
     ExpectCurrent("Delta");
     EXPECT_EQ(HistoryListBox->GetCount(), 3u);
     EXPECT_TRUE(CzTree->RecordHistory);

@@ -16,26 +16,6 @@
 class CheckTest : public MainWindowTest
 {
 protected:
-    ResultsFrameClass* Rf() const { return ResultsFrame; }
-
-    void ChooseMode(int mode)
-    {
-        Rf()->ListModeChoice->SetSelection(mode);
-        wxCommandEvent event(wxEVT_CHOICE, ID_ListModeChoice);
-        event.SetEventObject(Rf()->ListModeChoice);
-        event.SetInt(mode);
-        Rf()->ListModeChoice->ProcessWindowEvent(event);
-    }
-
-    void SelectResult(int index)
-    {
-        FoundListBox->SetSelection(index);
-        wxCommandEvent event(wxEVT_LISTBOX, ID_FoundListBox);
-        event.SetEventObject(FoundListBox);
-        event.SetInt(index);
-        FoundListBox->ProcessWindowEvent(event);
-    }
-
     // "Czech label (English label) of the heading: entry text" for every
     // result entry.
     std::vector<wxString> Results() const

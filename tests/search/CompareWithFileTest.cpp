@@ -16,25 +16,11 @@ class CompareWithFileTest : public CheckTest
 protected:
     void Find(const wxString& searchText, int mode = ListMode_CompareWithFile)
     {
-        Rf()->SearchText->SetValue(searchText);
-        ChooseMode(mode);
-        PressSearchButton(ID_FindButton);
+        FindInSearchWindow(searchText, mode);
     }
 
-    void Select(int index) { SelectResult(index); }
-
-    // "Czech label of the named heading: entry text", "-" for no heading.
-    Texts Results() const
-    {
-        Texts found;
-        for (unsigned int i = 0; i < FoundListBox->GetCount(); ++i)
-        {
-            const wxTreeItemId item = EntryItem(FoundListBox, i);
-            found.push_back((item.IsOk() ? CzTree->Record(item)->CzLabel.ToWx() : wxString("-")) + ": " +
-                            FoundListBox->GetString(i));
-        }
-        return found;
-    }
+    // Without the English label that the other checks show.
+    Texts Results() const { return LabelledEntries(FoundListBox); }
 
     wxString About(int count, const wxString& file) const
     {
@@ -75,13 +61,13 @@ TEST_F(CompareWithFileTest, ReportFromTheFileNamedInTheSearchText)
 
     // A line that names a heading shows it; a heading only in the file has none to show.
     HistoryListBox->Clear();
-    Select(5);
+    SelectEntry(FoundListBox, 5);
     EXPECT_EQ(CzTree->GetSelection(), Cz("Gamma"));
     EXPECT_EQ(ListTexts(HistoryListBox), Texts{"Gamma"});
-    Select(7);
+    SelectEntry(FoundListBox, 7);
     EXPECT_EQ(CzTree->GetSelection(), Cz("Gamma"));
     EXPECT_EQ(ListTexts(HistoryListBox), Texts{"Gamma"});
-    Select(2);
+    SelectEntry(FoundListBox, 2);
     EXPECT_EQ(CzTree->GetSelection(), Cz("Alpha"));
 
     // Find again: a new report in place of the old one.

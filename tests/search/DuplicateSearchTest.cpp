@@ -10,12 +10,8 @@ class DuplicateSearchTest : public CheckTest
 protected:
     void FindDuplicates(int language, bool labels, bool see, bool also, bool subtree = false)
     {
-        ChooseMode(ListMode_Duplicates);
-        Rf()->LanguageChoice->SetSelection(language);
-        Rf()->LabelsCheckBox->SetValue(labels);
-        Rf()->SeeCheckBox->SetValue(see);
-        Rf()->AlsoCheckBox->SetValue(also);
-        Rf()->SubtreeCheckBox->SetValue(subtree);
+        ChooseSearchMode(ListMode_Duplicates);
+        SetSearchFields({language, labels, see, also, subtree});
         PressSearchButton(ID_FindButton);
     }
 
@@ -61,7 +57,7 @@ TEST_F(DuplicateSearchTest, ListsEveryOccurrenceOfTheChosenFields)
 
     // An entry leads to its heading.
     FindDuplicates(0, true, true, false);
-    SelectResult(1);
+    SelectEntry(FoundListBox, 1);
     EXPECT_EQ(CzTree->GetSelection(), Cz("jezero"));
     EXPECT_EQ(EnTree->GetSelection(), Rec("jezero")->EnId);
     EXPECT_EQ(frame->CzSeePanel->GetValue(), "bank");

@@ -12,7 +12,7 @@ class InconsistencySearchTest : public CheckTest
 protected:
     void FindInconsistencies()
     {
-        ChooseMode(ListMode_Inconsistencies);
+        ChooseSearchMode(ListMode_Inconsistencies);
         PressSearchButton(ID_FindButton);
     }
 
@@ -49,7 +49,7 @@ TEST_F(InconsistencySearchTest, ListsDeadLinksUnderTheirHeadings)
     EXPECT_FALSE(CurrentDocument->IsModified());
 
     // An entry leads to the heading that holds the line.
-    SelectResult(2);
+    SelectEntry(FoundListBox, 2);
     EXPECT_EQ(CzTree->GetSelection(), Cz("jezero"));
     EXPECT_EQ(EnTree->GetSelection(), Rec("jezero")->EnId);
     EXPECT_EQ(frame->EnAlsoPanel->GetValue(), "River");

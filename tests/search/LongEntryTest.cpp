@@ -32,13 +32,6 @@ protected:
 class LongEntryTest : public CheckTest
 {
 protected:
-    void Find(const wxString& pattern, int mode)
-    {
-        Rf()->SearchText->SetValue(pattern);
-        ChooseMode(mode);
-        PressSearchButton(ID_FindButton);
-    }
-
     // Export list, answering its dialog with the defaults (the Czech name).
     wxString ExportList()
     {
@@ -56,15 +49,15 @@ protected:
 TEST_F(LongEntryTest, SearchResultsAndHistoryShowLongLabelsShortened)
 {
     LoadLines("^_" + Long + "^c" + Long + "\n^_short\n");
-    Find("*", ListMode_Replace);
+    FindInSearchWindow("*", ListMode_Replace);
     EXPECT_EQ(Texts(FoundListBox), (std::vector<wxString>{"short", Shown(Long)}));
     // The export writes the heading's own label, whole.
     EXPECT_EQ(ExportList(), "short\n" + wxString::FromUTF8(Long) + "\n");
 
-    Find("x*", ListMode_Narrow);
+    FindInSearchWindow("x*", ListMode_Narrow);
     EXPECT_EQ(Texts(FoundListBox), std::vector<wxString>{Shown(Long)});
     HistoryListBox->Clear();
-    SelectResult(0);
+    SelectEntry(FoundListBox, 0);
     EXPECT_EQ(Texts(HistoryListBox), std::vector<wxString>{Shown(Long)});
 }
 
@@ -80,8 +73,8 @@ TEST_F(LongEntryTest, AddSortsByTheWholeTexts)
     const std::string a = endingIn('a');
     const std::string b = endingIn('b');
     LoadLines("^_" + b + "\n^_" + a + "\n");
-    Find("*a", ListMode_Replace);
-    Find("*b", ListMode_Add);
+    FindInSearchWindow("*a", ListMode_Replace);
+    FindInSearchWindow("*b", ListMode_Add);
     ASSERT_EQ(FoundListBox->GetCount(), 2u);
     EXPECT_EQ(FoundListBox->GetString(0), Shown(a));
     EXPECT_EQ(EntryItem(FoundListBox, 0), Cz(wxString::FromUTF8(a)));
@@ -92,12 +85,12 @@ TEST_F(LongEntryTest, ChecksShowLongTextsShortened)
 {
     // Two headings with one long label are duplicates.
     LoadLines("^_" + Long + "\n^_" + Long + "\n");
-    Find("", ListMode_Duplicates);
+    FindInSearchWindow("", ListMode_Duplicates);
     EXPECT_EQ(Texts(FoundListBox), (std::vector<wxString>{Shown(Long), Shown(Long)}));
 
     // A long See Also line that names no heading is a dead link.
     LoadLines("^_A^b" + Long + "\n");
-    Find("", ListMode_Inconsistencies);
+    FindInSearchWindow("", ListMode_Inconsistencies);
     EXPECT_EQ(Texts(FoundListBox), std::vector<wxString>{Shown(Long)});
 }
 
@@ -105,7 +98,7 @@ TEST_F(LongEntryTest, ChangeReportShowsLongLinesShortenedAndExportsThemWhole)
 {
     LoadLines("^_A^a" + Long + "\n");
     const auto other = temp.Write("other.kzv", "^_A\n^_" + Long + "^c" + Long + "\n");
-    Find(ToWx(other), ListMode_CompareWithFile);
+    FindInSearchWindow(ToWx(other), ListMode_CompareWithFile);
     const std::string removed = "  -viz  " + Long;
     const std::string added = "+ " + Long + " (/)";
     EXPECT_EQ(Texts(FoundListBox), (std::vector<wxString>{"* A", Shown(removed), Shown(added)}));

@@ -26,44 +26,7 @@ protected:
                   "^_Gamma\n");
     }
 
-    ResultsFrameClass* Rf() const { return ResultsFrame; }
-
-    void ChooseMode(int mode)
-    {
-        Rf()->ListModeChoice->SetSelection(mode);
-        wxCommandEvent event(wxEVT_CHOICE, ID_ListModeChoice);
-        event.SetEventObject(Rf()->ListModeChoice);
-        event.SetInt(mode);
-        event.SetString(Rf()->ListModeChoice->GetString(mode));
-        Rf()->ListModeChoice->ProcessWindowEvent(event);
-    }
-
-    // Sets a check box and reports the click as the toolkit does.
-    void Tick(wxCheckBox* box, bool value)
-    {
-        box->SetValue(value);
-        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-        event.SetEventObject(box);
-        event.SetInt(value ? 1 : 0);
-        box->ProcessWindowEvent(event);
-    }
-
-    void Select(wxListBox* list, int index)
-    {
-        list->SetSelection(index);
-        wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
-        event.SetEventObject(list);
-        event.SetInt(index);
-        event.SetString(list->GetString(index));
-        list->ProcessWindowEvent(event);
-    }
-
-    void Find(const wxString& pattern, int mode = ListMode_Replace)
-    {
-        Rf()->SearchText->SetValue(pattern);
-        ChooseMode(mode);
-        PressSearchButton(ID_FindButton);
-    }
+    void Find(const wxString& pattern, int mode = ListMode_Replace) { FindInSearchWindow(pattern, mode); }
 
     std::vector<wxTreeItemId> Items(const wxListBox* list) const
     {
@@ -159,7 +122,7 @@ TEST_F(SearchWindowTest, ModeChoiceEnablesTheControlsItNeeds)
     };
     for (const Case& c : cases)
     {
-        ChooseMode(c.Mode);
+        ChooseSearchMode(c.Mode);
         EXPECT_EQ(Enabled(), c.Expected) << "mode " << c.Mode;
     }
 }
@@ -183,11 +146,11 @@ TEST_F(SearchWindowTest, DuplicatesModeKeepsAlsoApartFromLabelsAndSee)
     };
     for (const Case& c : choices)
     {
-        ChooseMode(ListMode_Replace);
+        ChooseSearchMode(ListMode_Replace);
         Rf()->LabelsCheckBox->SetValue(c.Before[0]);
         Rf()->SeeCheckBox->SetValue(c.Before[1]);
         Rf()->AlsoCheckBox->SetValue(c.Before[2]);
-        ChooseMode(ListMode_Duplicates);
+        ChooseSearchMode(ListMode_Duplicates);
         EXPECT_EQ(Ticked(), c.After) << c.Before[0] << c.Before[1] << c.Before[2];
     }
 
@@ -212,7 +175,7 @@ TEST_F(SearchWindowTest, DuplicatesModeKeepsAlsoApartFromLabelsAndSee)
     // Outside the mode every combination stays.
     for (int mode : {ListMode_Replace, ListMode_Add, ListMode_Narrow})
     {
-        ChooseMode(mode);
+        ChooseSearchMode(mode);
         Tick(Rf()->LabelsCheckBox, true);
         Tick(Rf()->SeeCheckBox, true);
         Tick(Rf()->AlsoCheckBox, true);
@@ -231,29 +194,29 @@ TEST_F(SearchWindowTest, ResultEntriesAreRecordedInHistoryHistoryEntriesAreNot)
     ASSERT_EQ(ListTexts(FoundListBox), (Texts{"Alpha child", "Alpha grandchild", "Beta", "Gamma"}));
     HistoryListBox->Clear();
 
-    Select(FoundListBox, 2);
+    SelectEntry(FoundListBox, 2);
     EXPECT_EQ(CzTree->GetSelection(), Cz("Beta"));
     EXPECT_EQ(EnTree->GetSelection(), Rec("Beta")->EnId);
-    Select(FoundListBox, 0);
-    Select(FoundListBox, 2);
+    SelectEntry(FoundListBox, 0);
+    SelectEntry(FoundListBox, 2);
     EXPECT_EQ(ListTexts(HistoryListBox), (Texts{"Beta", "Alpha child", "Beta"}));
     EXPECT_EQ(Items(HistoryListBox), (std::vector<wxTreeItemId>{Cz("Beta"), Cz("Alpha child"), Cz("Beta")}));
 
     // Going back through the history adds nothing to it.
-    Select(HistoryListBox, 1);
+    SelectEntry(HistoryListBox, 1);
     EXPECT_EQ(CzTree->GetSelection(), Cz("Alpha child"));
     EXPECT_EQ(EnTree->GetSelection(), Rec("Alpha child")->EnId);
     EXPECT_EQ(HistoryListBox->GetCount(), 3u);
     EXPECT_TRUE(CzTree->RecordHistory);
 
     // The next heading shown is recorded again.
-    Select(FoundListBox, 3);
+    SelectEntry(FoundListBox, 3);
     EXPECT_EQ(ListTexts(HistoryListBox), (Texts{"Beta", "Alpha child", "Beta", "Gamma"}));
 
     // The history keeps the label the heading had when it was shown.
     Rec("Gamma")->CzLabel = "Gamma renamed";
-    Select(HistoryListBox, 0);
-    Select(FoundListBox, 3);
+    SelectEntry(HistoryListBox, 0);
+    SelectEntry(FoundListBox, 3);
     EXPECT_EQ(ListTexts(HistoryListBox), (Texts{"Beta", "Alpha child", "Beta", "Gamma", "Gamma renamed"}));
 }
 
@@ -261,12 +224,12 @@ TEST_F(SearchWindowTest, ResultEntriesAreRecordedInHistoryHistoryEntriesAreNot)
 TEST_F(SearchWindowTest, EntryNamingNoHeadingChangesNothing)
 {
     Find("Beta");
-    Select(FoundListBox, 0);
+    SelectEntry(FoundListBox, 0);
     FoundListBox->Append("Only in the other file");
     const unsigned int history = HistoryListBox->GetCount();
     const wxString status = Status();
 
-    Select(FoundListBox, 1);
+    SelectEntry(FoundListBox, 1);
     EXPECT_EQ(CzTree->GetSelection(), Cz("Beta"));
     EXPECT_EQ(HistoryListBox->GetCount(), history);
     EXPECT_EQ(Status(), status);
@@ -276,8 +239,8 @@ TEST_F(SearchWindowTest, EntryNamingNoHeadingChangesNothing)
 TEST_F(SearchWindowTest, ClearListEmptiesOnlyTheHistory)
 {
     Find("*a");
-    Select(FoundListBox, 0);
-    Select(FoundListBox, 1);
+    SelectEntry(FoundListBox, 0);
+    SelectEntry(FoundListBox, 1);
     ASSERT_EQ(HistoryListBox->GetCount(), 2u);
 
     PressSearchButton(ID_ClearListButton);
@@ -286,7 +249,7 @@ TEST_F(SearchWindowTest, ClearListEmptiesOnlyTheHistory)
     EXPECT_EQ(Items(FoundListBox), (std::vector<wxTreeItemId>{Cz("Alpha"), Cz("Beta"), Cz("Gamma")}));
 
     // Recording goes on after clearing.
-    Select(FoundListBox, 2);
+    SelectEntry(FoundListBox, 2);
     EXPECT_EQ(ListTexts(HistoryListBox), Texts{"Gamma"});
 }
 
@@ -297,10 +260,10 @@ TEST_F(SearchWindowTest, ClosingOnlyHidesAndFindHistoryShowsTheSameState)
     ResultsFrameClass* window = Rf();
 
     Find("*a*");
-    Select(FoundListBox, 1);
+    SelectEntry(FoundListBox, 1);
     Rf()->SearchText->SetValue("typed but not searched");
     Rf()->LanguageChoice->SetSelection(1);
-    ChooseMode(ListMode_Narrow);
+    ChooseSearchMode(ListMode_Narrow);
     Tick(Rf()->SeeCheckBox, true);
     Rf()->SubtreeCheckBox->SetValue(true);
     Rf()->Notebook->SetSelection(1);
@@ -354,10 +317,10 @@ TEST_F(SearchWindowTest, EnterInSearchTextRunsFind)
     };
     enter("Beta");
     EXPECT_EQ(ListTexts(FoundListBox), Texts{"Beta"});
-    ChooseMode(ListMode_Add);
+    ChooseSearchMode(ListMode_Add);
     enter("Gamma");
     EXPECT_EQ(ListTexts(FoundListBox), (Texts{"Beta", "Gamma"}));
-    ChooseMode(ListMode_Narrow);
+    ChooseSearchMode(ListMode_Narrow);
     enter("G*");
     EXPECT_EQ(ListTexts(FoundListBox), Texts{"Gamma"});
     EXPECT_EQ(Status(), wxString::Format(_("%d matches"), 1));
@@ -503,7 +466,7 @@ TEST_F(SearchWindowTest, DeletingAHeadingDropsItsEntriesAndThoseOfItsSubtree)
     PressSearchButton(ID_FindButton);
     ASSERT_EQ(ListTexts(FoundListBox), (Texts{"Alpha", "Alpha child", "Alpha grandchild", "Beta", "Gamma"}));
     for (int i : {0, 3, 2, 1, 4, 2})
-        Select(FoundListBox, i);
+        SelectEntry(FoundListBox, i);
     ASSERT_EQ(ListTexts(HistoryListBox),
               (Texts{"Alpha", "Beta", "Alpha grandchild", "Alpha child", "Gamma", "Alpha grandchild"}));
 
@@ -515,7 +478,7 @@ TEST_F(SearchWindowTest, DeletingAHeadingDropsItsEntriesAndThoseOfItsSubtree)
     // The parent becomes current and is recorded after the survivors.
     EXPECT_EQ(ListTexts(HistoryListBox), (Texts{"Alpha", "Beta", "Gamma", "Alpha"}));
     // What is left still leads to its heading.
-    Select(FoundListBox, 2);
+    SelectEntry(FoundListBox, 2);
     EXPECT_EQ(CzTree->GetSelection(), Cz("Gamma"));
 }
 

@@ -13,34 +13,12 @@
 class SearchTest : public MainWindowTest
 {
 protected:
-    ResultsFrameClass* Rf() const { return ResultsFrame; }
-
-    struct Options
+    struct Options : SearchFields
     {
         int Mode = ListMode_Replace;
-        int Language = 0; // Czech
-        bool Labels = true;
-        bool See = false;
-        bool Also = false;
-        bool Subtree = false;
     };
 
-    // Sets the window's controls and presses Find.
-    void Find(const wxString& pattern, const Options& options)
-    {
-        Rf()->SearchText->SetValue(pattern);
-        Rf()->ListModeChoice->SetSelection(options.Mode);
-        wxCommandEvent choice(wxEVT_CHOICE, ID_ListModeChoice);
-        choice.SetEventObject(Rf()->ListModeChoice);
-        choice.SetInt(options.Mode);
-        Rf()->ListModeChoice->ProcessWindowEvent(choice);
-        Rf()->LanguageChoice->SetSelection(options.Language);
-        Rf()->LabelsCheckBox->SetValue(options.Labels);
-        Rf()->SeeCheckBox->SetValue(options.See);
-        Rf()->AlsoCheckBox->SetValue(options.Also);
-        Rf()->SubtreeCheckBox->SetValue(options.Subtree);
-        PressSearchButton(ID_FindButton);
-    }
+    void Find(const wxString& pattern, const Options& options) { FindInSearchWindow(pattern, options.Mode, options); }
 
     void Find(const wxString& pattern, int mode = ListMode_Replace)
     {
@@ -49,18 +27,7 @@ protected:
         Find(pattern, options);
     }
 
-    // "Czech label of the heading: entry text" for every result entry.
-    std::vector<wxString> Results() const
-    {
-        std::vector<wxString> found;
-        for (unsigned int i = 0; i < FoundListBox->GetCount(); ++i)
-        {
-            const wxTreeItemId item = EntryItem(FoundListBox, i);
-            found.push_back((item.IsOk() ? CzTree->Record(item)->CzLabel.ToWx() : wxString("-")) + ": " +
-                            FoundListBox->GetString(i));
-        }
-        return found;
-    }
+    std::vector<wxString> Results() const { return LabelledEntries(FoundListBox); }
 
     std::vector<wxString> DropDown() const
     {

@@ -90,11 +90,10 @@ protected:
 
 TEST_F(ToolAgreementTest, CheckListsWhatTheSearchWindowFinds)
 {
-    const std::string file = temp.Write("duplicates.kzv", WithDuplicates).string();
-    LoadThesaurus(wxString::FromUTF8(file));
+    const std::string file = LoadFile("duplicates.kzv", WithDuplicates).string();
     const ToolOutput tool = Tool({"check", file});
     EXPECT_EQ(tool.Status, 1);
-    ChooseMode(ListMode_Duplicates);
+    ChooseSearchMode(ListMode_Duplicates);
     for (const int language : {0, 1})
     {
         Rf()->LanguageChoice->SetSelection(language);
@@ -107,9 +106,8 @@ TEST_F(ToolAgreementTest, CheckListsWhatTheSearchWindowFinds)
         EXPECT_EQ(Only(tool.Lines, message), ResultsAsCheckLines(file, message));
     }
 
-    const std::string clean = temp.Write("clean.kzv", Thesaurus).string();
-    LoadThesaurus(wxString::FromUTF8(clean));
-    ChooseMode(ListMode_Inconsistencies);
+    const std::string clean = LoadFile("clean.kzv", Thesaurus).string();
+    ChooseSearchMode(ListMode_Inconsistencies);
     PressSearchButton(ID_FindButton);
     ASSERT_EQ(FoundListBox->GetCount(), 2u); // Wolf and Houba
     std::vector<std::string> dead = Tool({"check", clean}).Lines;
@@ -122,10 +120,9 @@ TEST_F(ToolAgreementTest, CheckListsWhatTheSearchWindowFinds)
 
 TEST_F(ToolAgreementTest, ComparePrintsTheReportOfTheSearchWindow)
 {
-    const std::string file = temp.Write("thesaurus.kzv", Thesaurus).string();
     const std::string other = temp.Write("other.kzv", OtherVersion).string();
-    LoadThesaurus(wxString::FromUTF8(file));
-    ChooseMode(ListMode_CompareWithFile);
+    const std::string file = LoadFile("thesaurus.kzv", Thesaurus).string();
+    ChooseSearchMode(ListMode_CompareWithFile);
     Rf()->SearchText->SetValue(wxString::FromUTF8(other));
     PressSearchButton(ID_FindButton);
     std::vector<std::string> shown;
@@ -139,13 +136,9 @@ TEST_F(ToolAgreementTest, ComparePrintsTheReportOfTheSearchWindow)
 
 TEST_F(ToolAgreementTest, ExportPrintsWhatTheClipboardReceives)
 {
-    const std::string file = temp.Write("thesaurus.kzv", Thesaurus).string();
-    LoadThesaurus(wxString::FromUTF8(file));
+    const std::string file = LoadFile("thesaurus.kzv", Thesaurus).string();
     WriteClipboard("before");
-    CzTree->ContextItem = CzTree->GetRootItem();
-    wxCommandEvent command(wxEVT_MENU, ID_TextExport);
-    command.SetEventObject(CzTree);
-    wxTEST_DIALOG(CzTree->ProcessWindowEvent(command), TickBothNames());
+    wxTEST_DIALOG(TreeCommand(ID_TextExport, CzTree->GetRootItem()), TickBothNames());
     const std::string clipboard = ReadClipboard().utf8_string();
     ASSERT_NE(clipboard, "before");
 

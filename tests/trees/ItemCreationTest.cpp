@@ -20,22 +20,6 @@
 namespace
 {
 
-// Answers any modal dialog with No and fails the test: for commands that must not ask.
-class NoDialogExpected : public wxModalDialogHook
-{
-public:
-    NoDialogExpected() { Register(); }
-    ~NoDialogExpected() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        ADD_FAILURE() << "unexpected dialog: " << dialog->GetTitle();
-        return wxID_NO;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 // The question before a recursive delete, answered with the given button.
 class ExpectDeleteQuestion : public wxExpectModalBase<wxMessageDialog, ExpectDeleteQuestion>
 {
@@ -166,7 +150,8 @@ TEST_F(ItemCreation, LeafIsDeletedWithoutAsking)
 {
     FillLists({"B", "A2", "C", "A2"});
     {
-        NoDialogExpected noDialog;
+        RefuseDialogs noDialog(wxID_NO);
+        noDialog.Start();
         TreeCommand(ID_DeleteItem, Cz("A2"));
     }
     EXPECT_EQ(CzChildren(Cz("A")), (std::vector<wxString>{"A1"}));
