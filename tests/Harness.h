@@ -10,6 +10,7 @@
 #include "model/Ids.h"
 #include "model/ResultLists.h"
 #include "model/TreeClasses.h"
+#include "search/ResultsFrame.h"
 #include "trees/CzTreeClass.h"
 
 #include <gtest/gtest.h>
