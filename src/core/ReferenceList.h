@@ -24,3 +24,8 @@ void SortLines(RecordText& text, FileEncoding encoding = FileEncoding::Utf8);
 
 // True when some line of the list matches the wildcard pattern.
 bool ListContains(const RecordText& list, const RecordText& pattern);
+
+// What a reference list can store of a typed or pasted text: without "^",
+// with every line break a "\n". caret is moved back by what was taken out
+// before it; droppedCarets tells whether a "^" was taken out.
+wxString StorableReferenceText(const wxString& text, long& caret, bool& droppedCarets);

@@ -1,5 +1,6 @@
 #include "panels/SeeAlsoTextCtrl.h"
 
+#include "core/ReferenceList.h"
 #include "core/ShortenedText.h"
 #include "model/Document.h"
 #include "model/Globals.h"
@@ -53,30 +54,6 @@ RecordText HeadingRecord::*SeeAlsoTextCtrlClass::PanelMember(int panelId)
         case ID_EnAlsoPanel: return &HeadingRecord::EnAlso;
         default: return nullptr;
     }
-}
-
-wxString StorableReferenceText(const wxString& text, long& caret, bool& droppedCarets)
-{
-    // The file format holds neither "^" nor a line break inside a reference:
-    // carets go, and pasted CR LF or CR line ends become the panel's "\n".
-    wxString storable;
-    storable.reserve(text.length());
-    const long oldCaret = caret;
-    droppedCarets = false;
-    for (size_t i = 0; i < text.length(); ++i)
-    {
-        const wxUniChar c = text[i];
-        const bool crBeforeLf = c == '\r' && i + 1 < text.length() && text[i + 1] == '\n';
-        if (c == '^' || crBeforeLf)
-        {
-            droppedCarets = droppedCarets || c == '^';
-            if (static_cast<long>(i) < oldCaret)
-                --caret;
-            continue;
-        }
-        storable += c == '\r' ? wxUniChar('\n') : c;
-    }
-    return storable;
 }
 
 void SeeAlsoTextCtrlClass::OnText(wxCommandEvent& event)

@@ -6,11 +6,6 @@
 
 class DocumentEvent;
 
-// The text a panel can store: without "^", with every line break a "\n".
-// caret is moved back by what was taken out before it; droppedCarets tells
-// whether a "^" was taken out.
-wxString StorableReferenceText(const wxString& text, long& caret, bool& droppedCarets);
-
 // One of the four reference panels under the trees. Every change is stored
 // at once in the current heading's record.
 class SeeAlsoTextCtrlClass : public wxTextCtrl
