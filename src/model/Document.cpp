@@ -2,8 +2,9 @@
 
 wxDEFINE_EVENT(EVT_DOCUMENT_CHANGED, DocumentEvent);
 
-DocumentEvent::DocumentEvent(DocumentChange change, const ItemData* record, bool editable)
-    : wxEvent(wxID_ANY, EVT_DOCUMENT_CHANGED), change(change), record(record), editable(editable)
+DocumentEvent::DocumentEvent(DocumentChange change, const ItemData* record, bool editable, bool toHistory)
+    : wxEvent(wxID_ANY, EVT_DOCUMENT_CHANGED), change(change), record(record), editable(editable),
+      toHistory(toHistory)
 {
 }
 
@@ -21,9 +22,9 @@ void Document::SetModified(bool flag)
     Notify(DocumentChange::Title);
 }
 
-void Document::ShowHeading(const ItemData& record, bool editable)
+void Document::ShowHeading(const ItemData& record, bool editable, bool toHistory)
 {
-    DocumentEvent event(DocumentChange::CurrentHeading, &record, editable);
+    DocumentEvent event(DocumentChange::CurrentHeading, &record, editable, toHistory);
     ProcessEvent(event);
 }
 

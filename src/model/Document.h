@@ -20,19 +20,22 @@ enum class DocumentChange
 class DocumentEvent : public wxEvent
 {
 public:
-    DocumentEvent(DocumentChange change, const ItemData* record = nullptr, bool editable = false);
+    DocumentEvent(DocumentChange change, const ItemData* record = nullptr, bool editable = false,
+                  bool toHistory = false);
     wxEvent* Clone() const override { return new DocumentEvent(*this); }
 
     DocumentChange Change() const { return change; }
-    // For CurrentHeading: the heading's record, and whether its lists may be
-    // edited (the root's may not).
+    // For CurrentHeading: the heading's record, whether its lists may be
+    // edited (the root's may not), and whether the history list gets it.
     const ItemData* Record() const { return record; }
     bool Editable() const { return editable; }
+    bool ToHistory() const { return toHistory; }
 
 private:
     DocumentChange change;
     const ItemData* record;
     bool editable;
+    bool toHistory;
 };
 
 wxDECLARE_EVENT(EVT_DOCUMENT_CHANGED, DocumentEvent);
@@ -52,7 +55,7 @@ public:
     void SetModified(bool flag);
 
     // Tells the windows which heading is current now.
-    void ShowHeading(const ItemData& record, bool editable);
+    void ShowHeading(const ItemData& record, bool editable, bool toHistory);
 
     // How the document's file was encoded; saving writes it the same way.
     FileTextFormat FileFormat;

@@ -3,7 +3,6 @@
 #include "core/ShortenedText.h"
 #include "model/Document.h"
 #include "model/Globals.h"
-#include "model/ResultLists.h"
 #include "model/TreeClasses.h"
 
 namespace
@@ -58,16 +57,14 @@ void SynchronizeTrees(const wxTreeItemId& czItem)
         wxLogStatus(MainWindow, _("No such item"));
     }
 
-    if (CzTree->RecordHistory)
-        AppendHistoryEntry(*record, czItem);
-    else
-        CzTree->RecordHistory = true;
-
-    ShowReferences(*record, czItem != CzTree->GetRootItem());
+    // Going back through the history list does not add to it.
+    const bool toHistory = CzTree->RecordHistory;
+    CzTree->RecordHistory = true;
+    ShowReferences(*record, czItem != CzTree->GetRootItem(), toHistory);
     CzTree->UndoData = *record;
 }
 
-void ShowReferences(const ItemData& record, bool editable)
+void ShowReferences(const ItemData& record, bool editable, bool toHistory)
 {
-    CurrentDocument->ShowHeading(record, editable);
+    CurrentDocument->ShowHeading(record, editable, toHistory);
 }

@@ -8,5 +8,6 @@ void SynchronizeTrees(const wxTreeItemId& czItem);
 
 class ItemData;
 
-// Has the windows show the record's reference lists, editable or not.
-void ShowReferences(const ItemData& record, bool editable);
+// Has the windows show the record's reference lists, editable or not, and
+// add the heading to the history list or not.
+void ShowReferences(const ItemData& record, bool editable, bool toHistory = false);

@@ -1,5 +1,6 @@
 #include "search/ResultsFrame.h"
 
+#include "model/Document.h"
 #include "model/Globals.h"
 #include "model/Ids.h"
 #include "model/ResultLists.h"
@@ -62,6 +63,8 @@ ResultsFrameClass::ResultsFrameClass(wxWindow* parent, wxWindowID id, const wxSt
         list->Bind(wxEVT_LEFT_DOWN, &ResultsFrameClass::OnListLeftDown, this);
         list->Bind(wxEVT_LISTBOX_DCLICK, &ResultsFrameClass::OnListActivated, this);
     }
+
+    CurrentDocument->Bind(EVT_DOCUMENT_CHANGED, &ResultsFrameClass::OnDocumentChanged, this);
 
     // Not shown here: a frame shown and hidden again before GTK maps it comes
     // up anyway once mapped. The main window shows it on demand.
@@ -320,6 +323,13 @@ void ResultsFrameClass::OnListActivated(wxCommandEvent& event)
     auto* list = static_cast<wxListBox*>(event.GetEventObject());
     if (TakeChoice())
         ChooseEntry(list, list->GetSelection());
+}
+
+void ResultsFrameClass::OnDocumentChanged(DocumentEvent& event)
+{
+    event.Skip();
+    if (event.Change() == DocumentChange::CurrentHeading && event.ToHistory())
+        AppendHistoryEntry(*event.Record(), event.Record()->CzId);
 }
 
 void ResultsFrameClass::OnSearchTextEnter(wxCommandEvent& event)

@@ -10,6 +10,7 @@ class wxComboBox;
 class wxChoice;
 class wxCheckBox;
 class wxListBox;
+class DocumentEvent;
 struct FieldSelection;
 struct TreeHeadings;
 
@@ -73,6 +74,8 @@ private:
     void ChooseEntry(wxListBox* list, int index);
     // False when a choice was made already for the event being handled.
     bool TakeChoice();
+    // Adds the heading that became current to the history list.
+    void OnDocumentChanged(DocumentEvent& event);
 
     bool ChoiceTaken = false;
 
