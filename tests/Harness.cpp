@@ -313,6 +313,13 @@ void MainWindowTest::TreeCommand(int id, const wxTreeItemId& item)
     CzTree->ProcessWindowEvent(event);
 }
 
+void MainWindowTest::Rename(const wxString& czLabel, const wxString& newLabel)
+{
+    wxTreeEvent end(wxEVT_TREE_END_LABEL_EDIT, CzTree, Cz(czLabel));
+    end.SetLabel(newLabel);
+    CzTree->ProcessWindowEvent(end);
+}
+
 wxTreeItemId MainWindowTest::Cz(const wxString& label) const
 {
     std::vector<wxTreeItemId> pending{CzTree->GetRootItem()};

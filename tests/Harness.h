@@ -180,6 +180,9 @@ protected:
     void Command(int id, bool checked = false);
     // Runs a context-menu command of the Czech tree on the given heading.
     void TreeCommand(int id, const wxTreeItemId& item);
+    // Gives the heading with this Czech label a new one, as an in-place edit
+    // of the Czech tree ends.
+    void Rename(const wxString& czLabel, const wxString& newLabel);
 
     // The Czech item of the heading with this Czech label (first in tree order).
     wxTreeItemId Cz(const wxString& label) const;

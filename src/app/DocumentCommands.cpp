@@ -7,6 +7,7 @@
 #include "model/ThesaurusFile.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
+#include "model/UndoRedo.h"
 #include "search/ResultsFrame.h"
 
 #include <wx/clipbrd.h>
@@ -87,7 +88,7 @@ void MainFrameClass::OnSave(wxCommandEvent& event)
     wxBusyCursor busy;
     wxLogStatus(this, _("Saving %s"), DisplayFileName(fileName));
     if (WriteThesaurus(fileName))
-        document->SetModified(false);
+        document->Saved();
 }
 
 void MainFrameClass::OnSaveAs(wxCommandEvent& /*event*/)
@@ -101,7 +102,7 @@ void MainFrameClass::OnSaveAs(wxCommandEvent& /*event*/)
     if (!WriteThesaurus(path))
         return;
     document->SetFileName(path);
-    document->SetModified(false);
+    document->Saved();
 }
 
 void MainFrameClass::OnExit(wxCommandEvent& /*event*/)
@@ -136,18 +137,12 @@ void MainFrameClass::OnCloseWindow(wxCloseEvent& event)
 
 void MainFrameClass::OnUndo(wxCommandEvent& /*event*/)
 {
-    const wxTreeItemId selected = CzTree->GetSelection();
-    ItemData* record = CzTree->Record(selected);
-    if (!record)
-        return;
-    const ItemData& undo = CzTree->UndoData;
-    // The copy belongs to the heading synchronised last; after a move or a
-    // deletion that may no longer be the selected one, and its ids would
-    // point at items that are gone.
-    if (undo.CzId != selected)
-        return;
-    *record = undo;
-    SynchronizeTrees(selected);
+    UndoLastStep();
+}
+
+void MainFrameClass::OnRedo(wxCommandEvent& /*event*/)
+{
+    RedoNextStep();
 }
 
 void MainFrameClass::OnCopyLabel(wxCommandEvent& /*event*/)

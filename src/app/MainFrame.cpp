@@ -26,6 +26,7 @@ wxBEGIN_EVENT_TABLE(MainFrameClass, wxFrame)
     EVT_MENU(ID_Load, MainFrameClass::OnLoad)
     EVT_MENU(ID_FindHistory, MainFrameClass::OnFindByName)
     EVT_MENU(ID_Undo, MainFrameClass::OnUndo)
+    EVT_MENU(ID_Redo, MainFrameClass::OnRedo)
     EVT_MENU(ID_CopyLabel, MainFrameClass::OnCopyLabel)
     EVT_MENU(ID_Save, MainFrameClass::OnSave)
     EVT_MENU(ID_SaveAs, MainFrameClass::OnSaveAs)
@@ -84,6 +85,7 @@ void MainFrameClass::BuildMenus()
 
     auto* commandMenu = new wxMenu;
     commandMenu->Append(ID_Undo, _("&Undo\tCtrl-Z"), "");
+    commandMenu->Append(ID_Redo, _("&Redo\tCtrl-Shift-Z"), "");
     commandMenu->Append(ID_CopyLabel, _("&Copy label\tAlt-C"), "");
     commandMenu->AppendSeparator();
     commandMenu->Append(ID_FindHistory, _("&Find/History\tCtrl-F"), "");
@@ -96,9 +98,10 @@ void MainFrameClass::BuildMenus()
     SetMenuBar(menuBar);
 
     // Under GTK the mnemonic of "&Command" takes Alt-C before the menu item's
-    // shortcut; the frame's own table is asked before either.
-    wxAcceleratorEntry copyLabel(wxACCEL_ALT, 'C', ID_CopyLabel);
-    SetAcceleratorTable(wxAcceleratorTable(1, &copyLabel));
+    // shortcut; the frame's own table is asked before either. Ctrl-Y is the
+    // other usual key of Redo.
+    wxAcceleratorEntry keys[] = {{wxACCEL_ALT, 'C', ID_CopyLabel}, {wxACCEL_CTRL, 'Y', ID_Redo}};
+    SetAcceleratorTable(wxAcceleratorTable(2, keys));
 }
 
 void MainFrameClass::BuildWindows()
@@ -184,6 +187,34 @@ void MainFrameClass::OnDocumentChanged(DocumentEvent& event)
     event.Skip();
     if (event.Change() == DocumentChange::Title)
         UpdateTitle();
+    else if (event.Change() == DocumentChange::History)
+        UpdateUndoMenu();
+}
+
+namespace
+{
+// A step's name as a menu shows it: "&" would mark a mnemonic, a tab an
+// accelerator.
+wxString MenuText(wxString name)
+{
+    name.Replace("&", "&&");
+    name.Replace("\t", " ");
+    return name;
+}
+} // namespace
+
+void MainFrameClass::UpdateUndoMenu()
+{
+    const UndoHistory& history = document->History;
+    wxMenuBar* menus = GetMenuBar();
+    menus->SetLabel(ID_Undo, history.CanUndo()
+                                 ? wxString::Format(_("&Undo %s\tCtrl-Z"), MenuText(history.NextUndo().Name))
+                                 : _("&Undo\tCtrl-Z"));
+    menus->SetLabel(ID_Redo, history.CanRedo()
+                                 ? wxString::Format(_("&Redo %s\tCtrl-Shift-Z"), MenuText(history.NextRedo().Name))
+                                 : _("&Redo\tCtrl-Shift-Z"));
+    menus->Enable(ID_Undo, history.CanUndo());
+    menus->Enable(ID_Redo, history.CanRedo());
 }
 
 void MainFrameClass::OnCzSelChanged(wxTreeEvent& event)

@@ -28,6 +28,7 @@ public:
     void OnLoad(wxCommandEvent& event);
     void OnFindByName(wxCommandEvent& event);
     void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
     void OnCopyLabel(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
@@ -48,6 +49,8 @@ private:
     // handlers live with the exports.
     void BindExportCommands();
     void OnDocumentChanged(DocumentEvent& event);
+    // Names in the menu what Undo and Redo would do, and enables them.
+    void UpdateUndoMenu();
 
     // The thesaurus edited; the program-wide document pointer names it.
     std::unique_ptr<Document> document;

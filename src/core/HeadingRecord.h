@@ -13,3 +13,11 @@ struct HeadingRecord
     RecordText CzLabel;
     RecordText EnLabel;
 };
+
+// True when both records hold the same six texts.
+inline bool SameTexts(const HeadingRecord& a, const HeadingRecord& b)
+{
+    return a.CzLabel.View() == b.CzLabel.View() && a.EnLabel.View() == b.EnLabel.View() &&
+           a.CzSee.View() == b.CzSee.View() && a.CzAlso.View() == b.CzAlso.View() &&
+           a.EnSee.View() == b.EnSee.View() && a.EnAlso.View() == b.EnAlso.View();
+}

@@ -22,6 +22,12 @@ void Document::SetModified(bool flag)
     Notify(DocumentChange::Title);
 }
 
+void Document::Saved()
+{
+    History.MarkSaved();
+    SetModified(false);
+}
+
 void Document::ShowHeading(const ItemData& record, bool editable, bool toHistory)
 {
     DocumentEvent event(DocumentChange::CurrentHeading, &record, editable, toHistory);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TextEncoding.h"
+#include "model/UndoHistory.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
@@ -14,6 +15,7 @@ enum class DocumentChange
 {
     Title,          // the file name or the modified state
     CurrentHeading, // a heading became current: its lists are to be shown
+    History,        // what can be undone or redone
 };
 
 // The one notification of the document to the windows that show it.
@@ -53,9 +55,16 @@ public:
 
     bool IsModified() const { return modified; }
     void SetModified(bool flag);
+    // The file now holds the document as it is.
+    void Saved();
 
     // Tells the windows which heading is current now.
     void ShowHeading(const ItemData& record, bool editable, bool toHistory);
+    // Tells the windows that what can be undone or redone changed.
+    void HistoryChanged() { Notify(DocumentChange::History); }
+
+    // The edits that can be undone and redone.
+    UndoHistory History;
 
     // How the document's file was encoded; saving writes it the same way.
     FileTextFormat FileFormat;

@@ -58,17 +58,28 @@ void CzTreeBase::DeleteChildsRecursive(const wxTreeItemId& item)
     }
 }
 
-void CzTreeBase::SortRecursive(const wxTreeItemId& item)
+void CzTreeBase::SortRecursive(const wxTreeItemId& item, UndoStep* step)
 {
     const FileEncoding encoding = CurrentDocument->FileFormat.Encoding;
     auto sort = [&](const wxTreeItemId& parent) {
         ItemData* record = Record(parent);
+        const HeadingRecord textsBefore = *record;
+        std::vector<uint32_t> orderBefore;
+        if (step)
+            orderBefore = ChildHandles(parent);
         SortChildren(parent);
         EnTree->SortChildren(record->EnId);
         SortLines(record->CzSee, encoding);
         SortLines(record->CzAlso, encoding);
         SortLines(record->EnSee, encoding);
         SortLines(record->EnAlso, encoding);
+        if (!step)
+            return;
+        if (!SameTexts(textsBefore, *record))
+            step->Changes.push_back(RecordChange{record->Handle, textsBefore, *record});
+        std::vector<uint32_t> orderAfter = ChildHandles(parent);
+        if (orderAfter != orderBefore)
+            step->Changes.push_back(OrderChange{record->Handle, std::move(orderBefore), std::move(orderAfter)});
     };
     sort(item);
     // The walk looks at a heading's children only after visiting it: they
@@ -89,24 +100,123 @@ void CzTreeBase::ExpandChildsRecursive(const wxTreeItemId& item)
     });
 }
 
-void CzTreeBase::MoveItemAfter(const wxTreeItemId& source, const wxTreeItemId& target)
+wxTreeItemId CzTreeBase::PlaceHeading(const wxTreeItemId& parent, const wxTreeItemId& previous, ItemData* record)
 {
-    ItemData* old = Record(source);
+    const wxTreeItemId enParent = Record(parent)->EnId;
+    const wxString czLabel = ShortenedText(record->CzLabel.View());
+    const wxString enLabel = ShortenedText(record->EnLabel.View());
+    auto* link = new PItemData(record);
+    if (previous.IsOk())
+    {
+        record->CzId = InsertItem(parent, previous, czLabel, -1, -1, record);
+        record->EnId = EnTree->InsertItem(enParent, Record(previous)->EnId, enLabel, -1, -1, link);
+    }
+    else
+    {
+        record->CzId = PrependItem(parent, czLabel, -1, -1, record);
+        record->EnId = EnTree->PrependItem(enParent, enLabel, -1, -1, link);
+    }
+    return record->CzId;
+}
+
+wxTreeItemId CzTreeBase::AppendHeading(const wxTreeItemId& parent, ItemData* record)
+{
+    record->CzId = AppendItem(parent, ShortenedText(record->CzLabel.View()), -1, -1, record);
+    record->EnId = EnTree->AppendItem(Record(parent)->EnId, ShortenedText(record->EnLabel.View()), -1, -1,
+                                      new PItemData(record));
+    return record->CzId;
+}
+
+void CzTreeBase::SetTexts(const wxTreeItemId& item, const HeadingRecord& texts)
+{
+    ItemData* record = Record(item);
+    static_cast<HeadingRecord&>(*record) = texts;
+    SetItemText(item, ShortenedText(record->CzLabel.View()));
+    EnTree->SetItemText(record->EnId, ShortenedText(record->EnLabel.View()));
+}
+
+KeptSubtree CzTreeBase::KeepSubtree(const wxTreeItemId& item) const
+{
+    KeptSubtree kept;
+    kept.push_back({HandleOf(item), 0, *Record(item)});
+    WalkPreOrder(*this, item, [&](const wxTreeItemId& child, int depth) {
+        const ItemData* record = Record(child);
+        kept.push_back({record->Handle, depth, *record});
+        return true;
+    });
+    return kept;
+}
+
+wxTreeItemId CzTreeBase::InsertSubtree(const wxTreeItemId& parent, const wxTreeItemId& previous,
+                                       const KeptSubtree& subtree)
+{
+    // The item last placed at each depth: the parent of the next heading
+    // one level deeper.
+    std::vector<wxTreeItemId> lastAtDepth;
+    for (const KeptHeading& heading : subtree)
+    {
+        auto* record = new ItemData;
+        static_cast<HeadingRecord&>(*record) = heading.Record;
+        record->Handle = heading.Handle;
+        const auto depth = static_cast<size_t>(heading.Depth);
+        const wxTreeItemId item =
+            depth == 0 ? PlaceHeading(parent, previous, record) : AppendHeading(lastAtDepth[depth - 1], record);
+        Handles.Set(record->Handle, item);
+        lastAtDepth.resize(depth + 1);
+        lastAtDepth[depth] = item;
+    }
+    return lastAtDepth.empty() ? wxTreeItemId() : lastAtDepth.front();
+}
+
+void CzTreeBase::RemoveSubtree(const wxTreeItemId& item)
+{
+    if (FastDelete)
+        ClearResultLists();
+    const ListRemovalBatch listUpkeep;
+    DeleteChildsRecursive(item);
+    if (ItemHasChildren(item))
+        wxLogWarning(_("Cannot delete %s: has children"), GetItemText(item));
+    else
+        DeleteHeading(item);
+}
+
+std::vector<uint32_t> CzTreeBase::ChildHandles(const wxTreeItemId& item) const
+{
+    std::vector<uint32_t> handles;
+    for (const wxTreeItemId& child : ChildrenOf(*this, item))
+        handles.push_back(HandleOf(child));
+    return handles;
+}
+
+void CzTreeBase::ReorderChildren(const wxTreeItemId& item, const std::vector<uint32_t>& order)
+{
+    for (size_t i = 0; i < order.size(); ++i)
+        childRanks[order[i]] = i;
+    SortChildren(item);
+    EnTree->SortChildren(Record(item)->EnId);
+    childRanks.clear();
+}
+
+wxTreeItemId CzTreeBase::MoveSubtree(const wxTreeItemId& item, const wxTreeItemId& parent,
+                                     const wxTreeItemId& previous)
+{
+    ItemData* old = Record(item);
     auto* copy = new ItemData(*old);
-    const wxTreeItemId czItem =
-        InsertItem(GetItemParent(target), target, ShortenedText(copy->CzLabel.View()), -1, -1, copy);
-    const wxTreeItemId enTarget = Record(target)->EnId;
-    const wxTreeItemId enItem = EnTree->InsertItem(EnTree->GetItemParent(enTarget), enTarget,
-                                                   ShortenedText(copy->EnLabel.View()), -1, -1, new PItemData(copy));
-    copy->CzId = czItem;
-    copy->EnId = enItem;
+    const wxTreeItemId moved = PlaceHeading(parent, previous, copy);
+    Handles.Set(copy->Handle, moved);
 
     ClearResultLists();
-    CopyChildsRecursive(source, czItem);
+    CopyChildsRecursive(item, moved);
 
     const wxTreeItemId oldEnItem = old->EnId;
-    Delete(source); // destroys the old records
+    Delete(item); // destroys the old records
     EnTree->Delete(oldEnItem);
+    return moved;
+}
+
+void CzTreeBase::MoveItemAfter(const wxTreeItemId& source, const wxTreeItemId& target)
+{
+    MoveSubtree(source, GetItemParent(target), target);
 }
 
 void CzTreeBase::CopyChildsRecursive(const wxTreeItemId& oldParent, const wxTreeItemId& newParent)
@@ -118,12 +228,10 @@ void CzTreeBase::CopyChildsRecursive(const wxTreeItemId& oldParent, const wxTree
     {
         const auto [oldItem, newItem] = pending.back();
         pending.pop_back();
-        const wxTreeItemId enParent = Record(newItem)->EnId;
         for (const wxTreeItemId& child : ChildrenOf(*this, oldItem))
         {
             auto* copy = new ItemData(*Record(child));
-            copy->CzId = AppendItem(newItem, ShortenedText(copy->CzLabel.View()), -1, -1, copy);
-            copy->EnId = EnTree->AppendItem(enParent, ShortenedText(copy->EnLabel.View()), -1, -1, new PItemData(copy));
+            Handles.Set(copy->Handle, AppendHeading(newItem, copy));
             if (!FastDelete)
                 ReplaceInLists(child, copy->CzId);
             if (ItemHasChildren(child))

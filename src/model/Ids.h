@@ -14,6 +14,7 @@ enum KzvId
     ID_Save = 6005,
     ID_Load = 6006,
     ID_New = 6007,
+    ID_Redo = 6008,
 
     // Czech tree context menu
     ID_DeleteItem = 6009,

@@ -5,24 +5,20 @@
 
 #include <wx/treebase.h>
 
+#include <cstdint>
+
 // One heading as the trees hold it: its record and its two items. The Czech
 // tree item owns it; the English item only points at it through PItemData.
 class ItemData : public wxTreeItemData, public HeadingRecord
 {
 public:
     ItemData() = default;
+    // A copy is the same heading: it keeps the handle.
     ItemData(const ItemData& other)
-        : wxTreeItemData(), HeadingRecord(other), EnId(other.EnId), CzId(other.CzId)
+        : wxTreeItemData(), HeadingRecord(other), EnId(other.EnId), CzId(other.CzId), Handle(other.Handle)
     {
     }
-    // Copies the record's own members only; the item it hangs on stays.
-    ItemData& operator=(const ItemData& other)
-    {
-        HeadingRecord::operator=(other);
-        EnId = other.EnId;
-        CzId = other.CzId;
-        return *this;
-    }
+    ItemData& operator=(const ItemData&) = delete;
 
     // Records live in the record arena, next to their texts.
     static void* operator new(size_t bytes) { return RecordArena::AllocateObject(bytes); }
@@ -30,6 +26,9 @@ public:
 
     wxTreeItemId EnId;
     wxTreeItemId CzId;
+    // Names the heading for as long as the document is open, also across
+    // the deletion and re-creation of its items (see HeadingHandles).
+    uint32_t Handle = 0;
 };
 
 // Data of an English item: a non-owning link to the heading's record.

@@ -28,6 +28,7 @@ public:
         auto* link = new PItemData(record);
         record->CzId = CzTree->AppendItem(parent.Cz, TreeLabel(record->CzLabel), -1, -1, record);
         record->EnId = EnTree->AppendItem(parent.En, TreeLabel(record->EnLabel), -1, -1, link);
+        record->Handle = CzTree->Handles.Add(record->CzId);
         return {record->CzId, record->EnId};
     }
     void Skip(std::string_view rest, uint32_t)

@@ -26,15 +26,32 @@ ItemData* CzTreeBase::Record(const wxTreeItemId& item) const
     return item.IsOk() ? static_cast<ItemData*>(GetItemData(item)) : nullptr;
 }
 
+uint32_t CzTreeBase::HandleOf(const wxTreeItemId& item) const
+{
+    const ItemData* record = Record(item);
+    return record ? record->Handle : 0;
+}
+
+int CzTreeBase::CompareRanks(const ItemData& a, const ItemData& b) const
+{
+    const size_t rankA = childRanks.at(a.Handle);
+    const size_t rankB = childRanks.at(b.Handle);
+    return rankA < rankB ? -1 : rankA > rankB ? 1 : 0;
+}
+
 // By the records' labels: a tree shows a very long label shortened.
 int CzTreeBase::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
 {
+    if (Reordering())
+        return CompareRanks(*Record(a), *Record(b));
     return CompareInFileOrder(Record(a)->CzLabel.View(), Record(b)->CzLabel.View(),
                               CurrentDocument->FileFormat.Encoding);
 }
 
 int EnTreeBase::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
 {
+    if (CzTree->Reordering())
+        return CzTree->CompareRanks(*Record(a), *Record(b));
     return CompareInFileOrder(Record(a)->EnLabel.View(), Record(b)->EnLabel.View(),
                               CurrentDocument->FileFormat.Encoding);
 }
@@ -74,10 +91,8 @@ ItemData* EnTreeBase::Record(const wxTreeItemId& item) const
 
 void CzTreeBase::OnItemDeleted(wxTreeEvent& event)
 {
-    // Item ids are addresses: a new item may reuse a deleted one's, and Undo
-    // must not take it for the heading its copy came from.
-    if (event.GetItem() == UndoData.CzId)
-        UndoData = ItemData();
+    if (const ItemData* record = Record(event.GetItem()))
+        Handles.Forget(record->Handle, event.GetItem());
     if (event.GetItem() == PendingLabelEdit)
         PendingLabelEdit.Unset();
     if (!FastDelete)
@@ -99,7 +114,9 @@ void ClearTrees()
     }
 
     // Item ids are addresses: a new item may reuse a deleted one's.
-    CzTree->UndoData = ItemData();
+    CzTree->Handles.Clear();
+    CurrentDocument->History.Clear();
+    CurrentDocument->HistoryChanged();
     ClearResultLists();
 
     auto* root = new ItemData;
@@ -108,6 +125,7 @@ void ClearTrees()
     auto* link = new PItemData(root);
     root->CzId = CzTree->AddRoot("/", -1, -1, root);
     root->EnId = EnTree->AddRoot("/", -1, -1, link);
+    root->Handle = CzTree->Handles.Add(root->CzId);
     CzTree->SetItemBold(root->CzId);
     EnTree->SetItemBold(root->EnId);
     // The GTK tree selects a new root without a selection event. The root is

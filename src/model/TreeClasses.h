@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/HeadingHandles.h"
 #include "model/ItemData.h"
+#include "model/UndoStep.h"
 
 #include <wx/treectrl.h>
 
+#include <unordered_map>
 #include <vector>
 
 // The Czech tree: master of the structure, owner of every heading record.
@@ -23,7 +26,11 @@ public:
     wxTreeItemId ContextItem;
     // A new heading whose label edit is about to start.
     wxTreeItemId PendingLabelEdit;
-    ItemData UndoData;
+    // The headings' lasting names.
+    HeadingHandles Handles;
+
+    // The handle of a Czech item's heading; 0 for a null item.
+    uint32_t HandleOf(const wxTreeItemId& item) const;
 
     // Siblings sort by label, byte by byte as the document's file holds them.
     int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
@@ -31,12 +38,39 @@ public:
     // whoever sets it (an in-place edit sets the text typed).
     void SetItemText(const wxTreeItemId& item, const wxString& text) override;
 
+    // Puts a record into both trees as the child of parent that follows
+    // previous, or as the first child for a null previous, and gives its
+    // Czech item.
+    wxTreeItemId PlaceHeading(const wxTreeItemId& parent, const wxTreeItemId& previous, ItemData* record);
+    // Replaces a heading's texts, and its labels in both trees.
+    void SetTexts(const wxTreeItemId& item, const HeadingRecord& texts);
+
+    // A heading and its descendants as the undo history keeps them.
+    KeptSubtree KeepSubtree(const wxTreeItemId& item) const;
+    // Puts a kept subtree back where PlaceHeading puts a heading, with its
+    // handles; gives the Czech item of its top.
+    wxTreeItemId InsertSubtree(const wxTreeItemId& parent, const wxTreeItemId& previous, const KeptSubtree& subtree);
+    // Deletes a heading with its descendants, keeping the lists free of them.
+    void RemoveSubtree(const wxTreeItemId& item);
+    // Moves a heading with its descendants to where PlaceHeading puts one;
+    // gives the heading's new Czech item.
+    wxTreeItemId MoveSubtree(const wxTreeItemId& item, const wxTreeItemId& parent, const wxTreeItemId& previous);
+    // The handles of an item's children, in tree order.
+    std::vector<uint32_t> ChildHandles(const wxTreeItemId& item) const;
+    // Puts the children of an item in both trees into the order given by
+    // their handles.
+    void ReorderChildren(const wxTreeItemId& item, const std::vector<uint32_t>& order);
+    // While children are reordered: compares two headings by the order asked.
+    bool Reordering() const { return !childRanks.empty(); }
+    int CompareRanks(const ItemData& a, const ItemData& b) const;
+
     // Deletes a childless heading from both trees, the English item first.
     void DeleteHeading(const wxTreeItemId& item);
     void DeleteChildsRecursive(const wxTreeItemId& item);
     // Sorts the children of the item and of every descendant that has any,
-    // in both trees, with their records' reference lists.
-    void SortRecursive(const wxTreeItemId& item);
+    // in both trees, with their records' reference lists; adds to the step
+    // what it changes.
+    void SortRecursive(const wxTreeItemId& item, UndoStep* step = nullptr);
     void ExpandChildsRecursive(const wxTreeItemId& item);
     void MoveItemAfter(const wxTreeItemId& source, const wxTreeItemId& target);
     void CopyChildsRecursive(const wxTreeItemId& oldParent, const wxTreeItemId& newParent);
@@ -47,6 +81,11 @@ protected:
     CzTreeBase() = default;
 
 private:
+    // Appends a record to both trees as the last child of parent.
+    wxTreeItemId AppendHeading(const wxTreeItemId& parent, ItemData* record);
+
+    std::unordered_map<uint32_t, size_t> childRanks;
+
     wxDECLARE_ABSTRACT_CLASS(CzTreeBase);
     wxDECLARE_NO_COPY_CLASS(CzTreeBase);
     wxDECLARE_EVENT_TABLE();

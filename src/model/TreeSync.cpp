@@ -25,6 +25,8 @@ void SynchronizeTrees(const wxTreeItemId& czItem)
         return;
     }
     SyncingGuard syncing;
+    // Typing in a panel of another heading is a step of its own.
+    CurrentDocument->History.Close();
 
     // The noun follows the second number, all descendants, and agrees with it.
     const int descendants = static_cast<int>(CzTree->GetChildrenCount(czItem, true));
@@ -61,7 +63,6 @@ void SynchronizeTrees(const wxTreeItemId& czItem)
     const bool toHistory = CzTree->RecordHistory;
     CzTree->RecordHistory = true;
     ShowReferences(*record, czItem != CzTree->GetRootItem(), toHistory);
-    CzTree->UndoData = *record;
 }
 
 void ShowReferences(const ItemData& record, bool editable, bool toHistory)

@@ -2,8 +2,8 @@
 
 #include <wx/treebase.h>
 
-// Makes the heading of a Czech item current in both trees, the panels, the
-// history list and the Undo copy. A null item only reports on the status line.
+// Makes the heading of a Czech item current in both trees, the panels and
+// the history list. A null item only reports on the status line.
 void SynchronizeTrees(const wxTreeItemId& czItem);
 
 class ItemData;

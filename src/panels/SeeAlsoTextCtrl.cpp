@@ -8,6 +8,7 @@
 #include "model/LabelLookup.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
+#include "model/UndoRedo.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(SeeAlsoTextCtrlClass, wxTextCtrl)
@@ -86,7 +87,10 @@ void SeeAlsoTextCtrlClass::OnText(wxCommandEvent& event)
     if (!member || record->*member == text)
         return;
     CurrentDocument->SetModified(true);
+    TextEdits edit(StepName(_("typing in '%s'"), *record), record->Handle, StepKind::Typing, GetId());
+    edit.Touch(*record);
     record->*member = text;
+    edit.Finish();
 }
 
 void SeeAlsoTextCtrlClass::SelectCaretLine(bool anchorAtEnd)

@@ -5,6 +5,7 @@
 #include "model/Globals.h"
 #include "model/Ids.h"
 #include "model/TreeSync.h"
+#include "model/UndoRedo.h"
 
 #include <wx/menu.h>
 
@@ -84,7 +85,12 @@ void CzTreeClass::OnSort(wxCommandEvent& /*event*/)
 {
     CurrentDocument->SetModified(true);
     wxBusyCursor busy;
-    SortRecursive(ContextItem);
+    UndoStep step;
+    step.Name = StepName(_("sort of '%s'"), *Record(ContextItem));
+    step.UndoFocus = step.RedoFocus = HandleOf(ContextItem);
+    SortRecursive(ContextItem, &step);
+    if (!step.Changes.empty())
+        RecordStep(std::move(step));
 }
 
 void CzTreeClass::OnExpandAll(wxCommandEvent& /*event*/)

@@ -9,6 +9,7 @@
 #include "model/Ids.h"
 #include "model/LabelLookup.h"
 #include "model/TreeSync.h"
+#include "model/UndoRedo.h"
 
 #include <unordered_set>
 
@@ -27,19 +28,21 @@ const RecordText& Label(const ItemData& record, bool czech)
 
 } // namespace
 
-int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text, bool czech)
+int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text, bool czech, TextEdits* edits)
 {
     LabelIndex czIndex(tree, true);
     LabelIndex enIndex(tree, false);
-    return DeleteAlso(tree, item, text, czech, czIndex, enIndex);
+    return DeleteAlso(tree, item, text, czech, czIndex, enIndex, edits);
 }
 
 int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text, bool czech,
-               LabelIndex& czIndex, LabelIndex& enIndex)
+               LabelIndex& czIndex, LabelIndex& enIndex, TextEdits* edits)
 {
     ItemData* a = tree->Record(item);
     if (!a)
         return 0;
+    if (edits)
+        edits->Touch(*a);
     const RecordText label = Label(*a, czech);
     const std::vector<wxString> lines = SplitReferenceLines(AlsoList(*a, czech));
     AlsoList(*a, czech).clear();
@@ -58,6 +61,8 @@ int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text,
         if (!b.IsOk())
             continue;
         named = b;
+        if (edits)
+            edits->Touch(*tree->Record(b));
         RecordText& answers = AlsoList(*tree->Record(b), czech);
         std::string kept;
         for (std::string_view answer : SplitLinesUtf8(answers.View()))
@@ -70,7 +75,7 @@ int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text,
         answers = RecordText::FromUtf8(kept);
     }
     if (czech && named.IsOk())
-        count += DeleteAlso(tree, item, tree->Record(named)->EnLabel, false, czIndex, enIndex);
+        count += DeleteAlso(tree, item, tree->Record(named)->EnLabel, false, czIndex, enIndex, edits);
     return count;
 }
 
@@ -80,6 +85,7 @@ void CzTreeClass::OnCompleteAlso(wxCommandEvent& /*event*/)
     if (!a)
         return;
     wxBusyCursor busy;
+    TextEdits edits(StepName(_("Complete \"also\" of '%s'"), *a), a->Handle);
     int parallel = 0;
     int reciprocal = 0;
     // Only reference lists change below, never a label: each language's
@@ -105,7 +111,10 @@ void CzTreeClass::OnCompleteAlso(wxCommandEvent& /*event*/)
         }
     }
     if (parallel > 0)
+    {
+        edits.Touch(*a);
         a->EnAlso = RecordText::FromUtf8(enAlso.Text());
+    }
     want(a->EnAlso, false);
     for (const bool czech : {true, false})
     {
@@ -120,6 +129,7 @@ void CzTreeClass::OnCompleteAlso(wxCommandEvent& /*event*/)
                 continue;
             if (!ListContains(AlsoList(*b, czech), label))
             {
+                edits.Touch(*b);
                 AppendLine(AlsoList(*b, czech), label);
                 ++reciprocal;
             }
@@ -130,6 +140,7 @@ void CzTreeClass::OnCompleteAlso(wxCommandEvent& /*event*/)
     // window would drop them without asking.
     if (parallel + reciprocal > 0)
         CurrentDocument->SetModified(true);
+    edits.Finish();
     SynchronizeTrees(ContextItem);
     wxLogStatus(MainWindow, _("%d parallelized, %d reciprocated."), parallel, reciprocal);
 }
@@ -140,6 +151,7 @@ void CzTreeClass::OnDeleteAlsoAll(wxCommandEvent& /*event*/)
     if (!a)
         return;
     wxBusyCursor busy;
+    TextEdits edits(StepName(_("Delete \"also\" of '%s'"), *a), a->Handle);
     int count = 0;
     LabelIndex czIndex(this, true);
     LabelIndex enIndex(this, false);
@@ -152,7 +164,8 @@ void CzTreeClass::OnDeleteAlsoAll(wxCommandEvent& /*event*/)
         if (const ItemData* b = Record(czIndex.Find(line)))
             enIndex.Want(b->EnLabel);
     for (const wxString& line : lines)
-        count += DeleteAlso(this, ContextItem, line, true, czIndex, enIndex);
+        count += DeleteAlso(this, ContextItem, line, true, czIndex, enIndex, &edits);
+    edits.Finish();
     FinishDeleteAlso(count);
 }
 
@@ -164,9 +177,11 @@ void CzTreeClass::OnDeleteAlsoLink(wxCommandEvent& event)
     wxBusyCursor busy;
     const size_t index = static_cast<size_t>(event.GetId() - ID_DeleteAlsoLinkBase);
     const std::vector<wxString> lines = SplitReferenceLines(a->CzAlso);
+    TextEdits edits(StepName(_("Delete \"also\" of '%s'"), *a), a->Handle);
     int count = 0;
     if (index >= 1 && index <= lines.size())
-        count = DeleteAlso(this, ContextItem, lines[index - 1], true);
+        count = DeleteAlso(this, ContextItem, lines[index - 1], true, &edits);
+    edits.Finish();
     FinishDeleteAlso(count);
 }
 

@@ -4,14 +4,17 @@
 #include <wx/treebase.h>
 
 class CzTreeBase;
+class LabelIndex;
+class TextEdits;
 
 // Removes every line equal to text from the See Also list of the chosen
 // language of the item's heading, with the links that answer it, and for a
 // Czech link also the English pair. Gives the number of lines removed.
-int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text, bool czech);
+// Each record is given to the edits, if any, before it changes.
+int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text, bool czech,
+               TextEdits* edits = nullptr);
 
-class LabelIndex;
 // The same, with label indexes of the two languages that the caller keeps
 // over several calls.
 int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text, bool czech,
-               LabelIndex& czIndex, LabelIndex& enIndex);
+               LabelIndex& czIndex, LabelIndex& enIndex, TextEdits* edits = nullptr);

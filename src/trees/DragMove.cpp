@@ -2,6 +2,7 @@
 
 #include "model/Document.h"
 #include "model/Globals.h"
+#include "model/UndoRedo.h"
 
 #include <wx/log.h>
 
@@ -48,6 +49,13 @@ void CzTreeClass::OnEndDrag(wxTreeEvent& event)
             return;
         }
     }
+    UndoStep step;
+    step.Name = StepName(_("move of '%s'"), *Record(source));
+    step.UndoFocus = step.RedoFocus = HandleOf(source);
+    step.Changes.push_back(MoveChange{HandleOf(source), HandleOf(GetItemParent(source)),
+                                      HandleOf(GetPrevSibling(source)), HandleOf(GetItemParent(target)),
+                                      HandleOf(target)});
     MoveItemAfter(source, target);
     CurrentDocument->SetModified(true);
+    RecordStep(std::move(step));
 }

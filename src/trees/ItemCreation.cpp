@@ -5,6 +5,7 @@
 #include "model/Ids.h"
 #include "model/ResultLists.h"
 #include "model/TreeSync.h"
+#include "model/UndoRedo.h"
 
 #include <wx/msgdlg.h>
 
@@ -13,21 +14,25 @@ void CzTreeClass::OnNewItem(wxCommandEvent& event)
     ItemData* context = Record(ContextItem);
     if (!context)
         return;
+    // A child goes first under the heading, a sibling right after it.
+    const bool child = event.GetId() == ID_NewChild;
+    const wxTreeItemId parent = child ? ContextItem : GetItemParent(ContextItem);
+    const wxTreeItemId previous = child ? wxTreeItemId() : ContextItem;
     auto* record = new ItemData;
-    auto* link = new PItemData(record);
-    if (event.GetId() == ID_NewChild)
-    {
-        record->CzId = PrependItem(ContextItem, "", -1, -1, record);
-        record->EnId = EnTree->PrependItem(context->EnId, "", -1, -1, link);
-    }
-    else
-    {
-        record->CzId = InsertItem(GetItemParent(ContextItem), ContextItem, "", -1, -1, record);
-        record->EnId = EnTree->InsertItem(EnTree->GetItemParent(context->EnId), context->EnId, "", -1, -1, link);
-    }
+    PlaceHeading(parent, previous, record);
+    record->Handle = Handles.Add(record->CzId);
     EnsureVisible(record->CzId);
     EnTree->EnsureVisible(record->EnId);
     CurrentDocument->SetModified(true);
+
+    UndoStep step;
+    step.Name = _("new heading");
+    step.Kind = StepKind::NewHeading;
+    step.UndoFocus = context->Handle;
+    step.RedoFocus = record->Handle;
+    step.Changes.push_back(PlaceChange{HandleOf(parent), HandleOf(previous), {{record->Handle, 0, *record}}, true});
+    RecordStep(std::move(step));
+
     // Only once the menu that asked for it has closed: closing a popup menu
     // gives the focus back to where it was, which would end an edit started
     // from inside the menu's command at once.
@@ -46,7 +51,6 @@ void CzTreeClass::OnDeleteThisItem(wxCommandEvent& /*event*/)
         return;
     if (FastDelete)
         ClearResultLists();
-    const ListRemovalBatch listUpkeep;
     if (ItemHasChildren(item))
     {
         const int answer = wxMessageBox(_("Item Has children.\n Delete them recursively?"), _("Attention"),
@@ -54,13 +58,17 @@ void CzTreeClass::OnDeleteThisItem(wxCommandEvent& /*event*/)
         // Escape or the close box give Cancel: only a plain Yes deletes.
         if (answer != wxYES)
             return;
-        wxBusyCursor busy;
-        DeleteChildsRecursive(item);
     }
+    wxBusyCursor busy;
     const wxTreeItemId parent = GetItemParent(item);
-    if (ItemHasChildren(item))
-        wxLogWarning(_("Cannot delete %s: has children"), GetItemText(item));
-    else
-        DeleteHeading(item);
+    UndoStep step;
+    step.Name = StepName(_("delete of '%s'"), *Record(item));
+    step.UndoFocus = HandleOf(item);
+    step.RedoFocus = HandleOf(parent);
+    step.Changes.push_back(PlaceChange{HandleOf(parent), HandleOf(GetPrevSibling(item)), KeepSubtree(item), false});
+    RemoveSubtree(item);
+    // Only a heading wholly gone can come back as it was.
+    if (!Handles.Item(step.UndoFocus).IsOk())
+        RecordStep(std::move(step));
     SynchronizeTrees(parent);
 }

@@ -4,6 +4,7 @@
 #include "model/Document.h"
 #include "model/Globals.h"
 #include "model/LabelLookup.h"
+#include "model/UndoRedo.h"
 
 #include <wx/log.h>
 #include <wx/textctrl.h>
@@ -106,7 +107,12 @@ void CzTreeClass::OnEndLabelEdit(wxTreeEvent& event)
     if (!AcceptLabel(*this, event, record, true))
         return;
     if (record)
+    {
+        TextEdits edit(StepName(_("rename of '%s'"), *record), record->Handle);
+        edit.Touch(*record);
         record->CzLabel = event.GetLabel();
+        edit.Finish();
+    }
     CurrentDocument->SetModified(true);
 }
 
@@ -126,6 +132,11 @@ void EnTreeClass::OnEndLabelEdit(wxTreeEvent& event)
     if (!AcceptLabel(*this, event, record, false))
         return;
     if (record)
+    {
+        TextEdits edit(StepName(_("rename of '%s'"), *record), record->Handle);
+        edit.Touch(*record);
         record->EnLabel = event.GetLabel();
+        edit.Finish();
+    }
     CurrentDocument->SetModified(true);
 }

@@ -380,23 +380,18 @@ TEST_F(DocumentCommandsTest, CancelledSaveAsChangesNothing)
 
 // --- Undo --------------------------------------------------------------------------
 
-TEST_F(DocumentCommandsTest, UndoRightAfterSelectingChangesNothing)
+TEST_F(DocumentCommandsTest, UndoRightAfterSelectingTakesBackTheLastEditWhereverItWas)
 {
     OpenDoc();
+    Select("Gamma");
+    Rename("Gamma", "Omega");
+    ASSERT_EQ(Rec("Omega")->CzLabel, "Omega");
     Select("Alpha");
-    const ItemData before = *Rec("Alpha");
+
     Command(ID_Undo);
-    const ItemData& after = *Rec("Alpha");
-    EXPECT_EQ(after.CzLabel, before.CzLabel);
-    EXPECT_EQ(after.EnLabel, before.EnLabel);
-    EXPECT_EQ(after.CzSee, before.CzSee);
-    EXPECT_EQ(after.CzAlso, before.CzAlso);
-    EXPECT_EQ(after.EnSee, before.EnSee);
-    EXPECT_EQ(after.EnAlso, before.EnAlso);
-    EXPECT_EQ(after.CzId, before.CzId);
-    EXPECT_EQ(after.EnId, before.EnId);
+    EXPECT_EQ(CzTree->GetItemText(Cz("Gamma")), "Gamma");
+    EXPECT_EQ(CzTree->GetSelection(), Cz("Gamma"));
     EXPECT_FALSE(CurrentDocument->IsModified());
-    EXPECT_EQ(CzTree->GetSelection(), Cz("Alpha"));
 }
 
 TEST_F(DocumentCommandsTest, UndoAfterNewLeavesRootAlone)
@@ -436,43 +431,38 @@ TEST_F(DocumentCommandsTest, UndoAfterTypingInPanelRestoresText)
     Command(ID_Undo);
     EXPECT_EQ(Rec("Alpha")->CzSee, "See");
     EXPECT_EQ(panel->GetValue(), "See");
-    // Undo restores the heading, not the document's saved state.
-    EXPECT_TRUE(CurrentDocument->IsModified());
+    // Both keys were one step, which led back to the state loaded.
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }
 
-TEST_F(DocumentCommandsTest, UndoRestoresEveryFieldAndBothLabels)
+TEST_F(DocumentCommandsTest, UndoRestoresBothLabelsStepByStep)
 {
     OpenDoc();
     Select("Alpha");
     ItemData* record = Rec("Alpha");
     const wxTreeItemId czItem = record->CzId;
     const wxTreeItemId enItem = record->EnId;
-    // What the panels and the label editors store.
-    record->CzSee = "s";
-    record->CzAlso = "a";
-    record->EnSee = "es";
-    record->EnAlso = "ea";
-    record->CzLabel = "Renamed";
-    record->EnLabel = "RenamedEn";
-    CzTree->SetItemText(czItem, "Renamed");
-    EnTree->SetItemText(enItem, "RenamedEn");
-    CurrentDocument->SetModified(true);
+    Rename("Alpha", "Renamed");
+    wxTreeEvent enRename(wxEVT_TREE_END_LABEL_EDIT, EnTree, enItem);
+    enRename.SetLabel("RenamedEn");
+    EnTree->ProcessWindowEvent(enRename);
+    ASSERT_EQ(record->CzLabel, "Renamed");
+    ASSERT_EQ(record->EnLabel, "RenamedEn");
 
     Command(ID_Undo);
-    EXPECT_EQ(record->CzLabel, "Alpha");
+    EXPECT_EQ(record->CzLabel, "Renamed");
     EXPECT_EQ(record->EnLabel, "AlphaEn");
-    EXPECT_EQ(record->CzSee, "See");
-    EXPECT_EQ(record->CzAlso, "Beta");
-    EXPECT_EQ(record->EnSee, "");
-    EXPECT_EQ(record->EnAlso, "BetaEn");
-    EXPECT_EQ(CzTree->GetItemText(czItem), "Alpha");
     EXPECT_EQ(EnTree->GetItemText(enItem), "AlphaEn");
+    EXPECT_TRUE(CurrentDocument->IsModified());
+    Command(ID_Undo);
+    EXPECT_EQ(record->CzLabel, "Alpha");
+    EXPECT_EQ(CzTree->GetItemText(czItem), "Alpha");
     EXPECT_EQ(frame->CzSeePanel->GetValue(), "See");
     EXPECT_EQ(frame->CzAlsoPanel->GetValue(), "Beta");
-    EXPECT_EQ(frame->EnSeePanel->GetValue(), "");
     EXPECT_EQ(frame->EnAlsoPanel->GetValue(), "BetaEn");
     EXPECT_EQ(CzTree->GetSelection(), czItem);
     EXPECT_EQ(EnTree->GetSelection(), enItem);
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }
 
 TEST_F(DocumentCommandsTest, UndoAfterRenameInTreeRestoresLabel)
@@ -575,12 +565,12 @@ TEST_F(DocumentCommandsTest, EveryMenuShortcutWorksFromTheKeyboard)
     const Case cases[] = {
         {ID_CopyLabel, "&Copy label\tAlt-C", 'c', wxMOD_ALT, [] { WriteClipboard("untouched"); },
          [] { return ReadClipboard() == "Gamma"; }},
-        {ID_Undo, "&Undo\tCtrl-Z", 'z', wxMOD_CONTROL,
-         [this] {
-             Rec("Gamma")->CzSee = "edited";
-             CurrentDocument->SetModified(true);
-         },
-         [this] { return Rec("Gamma")->CzSee.empty() && frame->CzSeePanel->IsEmpty(); }},
+        {ID_Undo, "&Undo\tCtrl-Z", 'z', wxMOD_CONTROL, [this] { Rename("Alpha", "Edited"); },
+         [this] { return Rec("Alpha") && !Rec("Edited"); }},
+        {ID_Redo, "&Redo rename of 'Alpha'\tCtrl-Shift-Z", 'z', wxMOD_CONTROL | wxMOD_SHIFT, [] {},
+         [this] { return Rec("Edited") && !Rec("Alpha"); }},
+        {ID_Redo, "&Redo\tCtrl-Shift-Z", 'y', wxMOD_CONTROL, [this] { Command(ID_Undo); },
+         [this] { return Rec("Edited") && !Rec("Alpha"); }},
         {ID_Save, "&Save\tCtrl-S", 's', wxMOD_CONTROL, [this] { Rec("Gamma")->CzSee = "saved"; },
          [&] { return !CurrentDocument->IsModified() && ReadBytes(path).find("^asaved") != std::string::npos; }},
         {ID_FindHistory, "&Find/History\tCtrl-F", 'f', wxMOD_CONTROL, [] {},
@@ -646,25 +636,4 @@ TEST_F(DocumentCommandsTest, LoadAndSaveAsAskWithTheRightDialogs)
     EXPECT_EQ(fileDialogStyles[0] & (wxFD_OPEN | wxFD_SAVE), wxFD_OPEN);
     // Save As asks before it replaces a file.
     EXPECT_EQ(fileDialogStyles[1] & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-}
-
-TEST_F(DocumentCommandsTest, UndoCopyGoesWithItsHeading)
-{
-    LoadLines("^_A^aSeeA\n^_B^aSeeB\n");
-    SynchronizeTrees(Cz("B"));
-    ASSERT_EQ(CzTree->UndoData.CzId, Cz("B"));
-    // Item ids are addresses: once B is gone its copy must not be taken
-    // for a new heading that happens to get the same address.
-    const wxTreeItemId b = Cz("B");
-    EnTree->Delete(Rec("B")->EnId);
-    CzTree->Delete(b);
-    EXPECT_FALSE(CzTree->UndoData.CzId.IsOk());
-    EXPECT_TRUE(CzTree->UndoData.CzSee.empty());
-
-    // A copy of another heading than the selected one is not applied.
-    SynchronizeTrees(Cz("A"));
-    Rec("A")->CzSee = "edited";
-    CzTree->UndoData.CzId = CzTree->GetRootItem();
-    Command(ID_Undo);
-    EXPECT_EQ(Rec("A")->CzSee, "edited");
 }

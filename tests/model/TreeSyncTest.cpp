@@ -41,8 +41,6 @@ protected:
         EXPECT_EQ(EnTree->GetSelection(), record->EnId);
         EXPECT_EQ(PanelTexts(),
                   (std::vector<wxString>{record->CzSee, record->CzAlso, record->EnSee, record->EnAlso}));
-        EXPECT_EQ(CzTree->UndoData.CzId, record->CzId);
-        EXPECT_EQ(CzTree->UndoData.CzLabel, record->CzLabel);
         EXPECT_FALSE(CurrentDocument->Syncing);
     }
 };
@@ -137,20 +135,6 @@ TEST_F(TreeSyncTest, RecordLabelsRepairTreeTexts)
     EXPECT_EQ(ListTexts(HistoryListBox), (std::vector<wxString>{"Gamma2"}));
 }
 
-TEST_F(TreeSyncTest, UndoCopyIsTakenOnlyWhenHeadingBecomesCurrent)
-{
-    SynchronizeTrees(Cz("Delta"));
-    ItemData* record = Rec("Delta");
-    record->CzSee = "edited";
-    EXPECT_EQ(CzTree->UndoData.CzSee, "DeltaSee");
-    SynchronizeTrees(record->CzId);
-    EXPECT_EQ(CzTree->UndoData.CzSee, "edited");
-    EXPECT_EQ(CzTree->UndoData.CzAlso, "Alpha");
-    EXPECT_EQ(CzTree->UndoData.EnLabel, "DeltaEn");
-    EXPECT_EQ(CzTree->UndoData.EnAlso, "AlphaEn");
-    EXPECT_EQ(CzTree->UndoData.EnId, record->EnId);
-}
-
 TEST_F(TreeSyncTest, NullItemChangesNothing)
 {
     SynchronizeTrees(Cz("Alpha"));
@@ -178,7 +162,6 @@ TEST_F(TreeSyncTest, MissingEnglishItemBeepsAndGoesOn)
     EXPECT_EQ(EnTree->GetSelection(), Rec("Delta")->EnId);
     EXPECT_EQ(PanelTexts(), (std::vector<wxString>{"", "", "", ""}));
     EXPECT_EQ(ListTexts(HistoryListBox), (std::vector<wxString>{"Delta", "Gamma"}));
-    EXPECT_EQ(CzTree->UndoData.CzId, record->CzId);
     EXPECT_FALSE(CurrentDocument->Syncing);
     record->EnId = enItem;
 }

@@ -1,0 +1,101 @@
+#include "model/UndoRedo.h"
+
+#include "model/Document.h"
+#include "model/Globals.h"
+#include "model/TreeClasses.h"
+#include "model/TreeSync.h"
+
+#include <wx/utils.h>
+
+#include <algorithm>
+
+namespace
+{
+
+// Trees not redrawn while a step changes them.
+class FrozenTrees
+{
+public:
+    FrozenTrees()
+    {
+        CzTree->Freeze();
+        EnTree->Freeze();
+    }
+    ~FrozenTrees()
+    {
+        CzTree->Thaw();
+        EnTree->Thaw();
+    }
+};
+
+void Replay(bool undo)
+{
+    UndoHistory& history = CurrentDocument->History;
+    if (undo ? !history.CanUndo() : !history.CanRedo())
+        return;
+    wxBusyCursor busy;
+    const UndoStep& step = undo ? history.NextUndo() : history.NextRedo();
+    const uint32_t focus = undo ? step.UndoFocus : step.RedoFocus;
+    {
+        const FrozenTrees frozen;
+        ApplyStep(step, undo);
+    }
+    if (undo)
+        history.Undone();
+    else
+        history.Redone();
+    CurrentDocument->SetModified(!history.AtSavedState());
+    CurrentDocument->HistoryChanged();
+    const wxTreeItemId item = CzTree->Handles.Item(focus);
+    SynchronizeTrees(item.IsOk() ? item : CzTree->GetRootItem());
+}
+
+} // namespace
+
+void RecordStep(UndoStep step)
+{
+    CurrentDocument->History.Add(std::move(step));
+    CurrentDocument->HistoryChanged();
+}
+
+void UndoLastStep()
+{
+    Replay(true);
+}
+
+void RedoNextStep()
+{
+    Replay(false);
+}
+
+TextEdits::TextEdits(const wxString& name, uint32_t focus, StepKind kind, int panel)
+{
+    step.Name = name;
+    step.Kind = kind;
+    step.Panel = panel;
+    step.UndoFocus = focus;
+    step.RedoFocus = focus;
+}
+
+void TextEdits::Touch(const ItemData& record)
+{
+    if (touched.emplace(record.Handle, step.Changes.size()).second)
+        step.Changes.push_back(RecordChange{record.Handle, record, {}});
+}
+
+void TextEdits::Finish()
+{
+    auto& changes = step.Changes;
+    for (auto& change : changes)
+        if (auto* texts = std::get_if<RecordChange>(&change))
+            if (const ItemData* record = CzTree->Record(CzTree->Handles.Item(texts->Handle)))
+                texts->After = *record;
+    changes.erase(std::remove_if(changes.begin(), changes.end(),
+                                 [](const UndoChange& change) {
+                                     const auto* texts = std::get_if<RecordChange>(&change);
+                                     return texts && SameTexts(texts->Before, texts->After);
+                                 }),
+                  changes.end());
+    if (!changes.empty())
+        RecordStep(std::move(step));
+}
