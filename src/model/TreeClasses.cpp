@@ -34,8 +34,12 @@ uint32_t CzTreeBase::HandleOf(const wxTreeItemId& item) const
 
 int CzTreeBase::CompareRanks(const ItemData& a, const ItemData& b) const
 {
-    const size_t rankA = childRanks.at(a.Handle);
-    const size_t rankB = childRanks.at(b.Handle);
+    auto rank = [this](const ItemData& record) {
+        const auto found = childRanks.find(record.Handle);
+        return found == childRanks.end() ? childRanks.size() : found->second;
+    };
+    const size_t rankA = rank(a);
+    const size_t rankB = rank(b);
     return rankA < rankB ? -1 : rankA > rankB ? 1 : 0;
 }
 

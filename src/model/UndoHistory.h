@@ -31,8 +31,14 @@ public:
 
     // Empties the history; the document as it is counts as saved.
     void Clear();
-    // The document as it is now is what its file holds.
-    void MarkSaved() { saved = done; }
+    // The document as it is now is what its file holds. Typing goes on in a
+    // step of its own: joined to the last one it would change what the
+    // saved state looks like.
+    void MarkSaved()
+    {
+        saved = done;
+        open = false;
+    }
     // True when undoing and redoing led back to what was saved last.
     bool AtSavedState() const { return saved == done; }
 

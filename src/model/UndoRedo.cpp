@@ -33,6 +33,11 @@ void Replay(bool undo)
     UndoHistory& history = CurrentDocument->History;
     if (undo ? !history.CanUndo() : !history.CanRedo())
         return;
+    // A label being edited is dropped: its end would be a step of its own,
+    // recorded while this one is replayed.
+    for (wxTreeCtrl* tree : {static_cast<wxTreeCtrl*>(CzTree), static_cast<wxTreeCtrl*>(EnTree)})
+        if (tree->GetEditControl())
+            tree->EndEditLabel(tree->GetFocusedItem(), true);
     wxBusyCursor busy;
     const UndoStep& step = undo ? history.NextUndo() : history.NextRedo();
     const uint32_t focus = undo ? step.UndoFocus : step.RedoFocus;
