@@ -4,6 +4,10 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 namespace
 {
 class TestApp : public wxApp
@@ -11,11 +15,33 @@ class TestApp : public wxApp
 public:
     bool OnInit() override { return true; }
 };
+
+// Each test keeps its recovery journals in a state folder of its own, which
+// goes with the test: the journals that one test's edits leave are never
+// offered to the next.
+class OwnStateFolder : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        std::string folder = (std::filesystem::temp_directory_path() / "kzv-test-state-XXXXXX").string();
+        if (::mkdtemp(folder.data()))
+            ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        if (const char* folder = std::getenv("XDG_STATE_HOME"))
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new OwnStateFolder);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv))
     {

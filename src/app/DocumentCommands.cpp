@@ -72,7 +72,7 @@ void MainFrameClass::OnLoad(wxCommandEvent& /*event*/)
             return;
     }
     wxBusyCursor busy;
-    LoadThesaurus(path);
+    OpenFile(path);
     // After the load, so that it first reuses what the old document freed.
     ReturnFreedMemory();
 }
@@ -122,6 +122,8 @@ void MainFrameClass::OnCloseWindow(wxCloseEvent& event)
         event.Veto();
         return;
     }
+    // Saved, or not wanted: nothing to recover.
+    document->Recovery.Drop();
     {
         wxBusyCursor busy;
         Show(false);

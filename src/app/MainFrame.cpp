@@ -243,6 +243,8 @@ MainFrameClass* StartMainWindow(const wxString& cmdLineFileName)
         wxCommandEvent load(wxEVT_MENU, ID_Load);
         MainFrame->OnLoad(load);
     }
+    else
+        MainFrame->OfferUnsavedRecovery();
     MainFrame->CmdLineFileName.clear();
     return MainFrame;
 }

@@ -6,6 +6,7 @@
 
 class Document;
 class DocumentEvent;
+class FoundJournal;
 class SeeAlsoTextCtrlClass;
 class wxTreeEvent;
 
@@ -33,6 +34,13 @@ public:
     void OnSave(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
     void OnFastDelete(wxCommandEvent& event);
+
+    // Opens a file, offering first the unsaved edits that an editor which
+    // stopped left of it.
+    void OpenFile(const wxString& path);
+    // At a start without a file: offers the unsaved edits of a thesaurus
+    // never saved.
+    void OfferUnsavedRecovery();
     void OnCzSelChanged(wxTreeEvent& event);
     void OnEnSelChanged(wxTreeEvent& event);
 
@@ -51,6 +59,12 @@ private:
     void OnDocumentChanged(DocumentEvent& event);
     // Names in the menu what Undo and Redo would do, and enables them.
     void UpdateUndoMenu();
+    // Asks whether to recover the edits of what; true for Recover.
+    bool AskRecover(const wxString& what, time_t when, bool fileChanged);
+    // Reads source (a file, or nothing for an empty document) and takes the
+    // journal's edits into it; as a new, unsaved document when unsaved.
+    // False, with the journal reported and left, when they do not fit.
+    bool Recover(FoundJournal& journal, const wxString& source, bool unsaved);
 
     // The thesaurus edited; the program-wide document pointer names it.
     std::unique_ptr<Document> document;

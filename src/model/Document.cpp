@@ -1,5 +1,7 @@
 #include "model/Document.h"
 
+#include "core/FileNames.h"
+
 wxDEFINE_EVENT(EVT_DOCUMENT_CHANGED, DocumentEvent);
 
 DocumentEvent::DocumentEvent(DocumentChange change, const ItemData* record, bool editable, bool toHistory)
@@ -25,6 +27,9 @@ void Document::SetModified(bool flag)
 void Document::Saved()
 {
     History.MarkSaved();
+    Recovery.Drop();
+    const std::string path = FileNameBytes(fileName);
+    Recovery.SetBase(path, StampOf(path));
     SetModified(false);
 }
 

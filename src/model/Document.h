@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TextEncoding.h"
+#include "model/RecoveryKeeper.h"
 #include "model/UndoHistory.h"
 
 #include <wx/event.h>
@@ -65,6 +66,8 @@ public:
 
     // The edits that can be undone and redone.
     UndoHistory History;
+    // The unsaved edits, kept on disk for after a crash.
+    RecoveryKeeper Recovery;
 
     // How the document's file was encoded; saving writes it the same way.
     FileTextFormat FileFormat;

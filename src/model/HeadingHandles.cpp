@@ -8,8 +8,12 @@ uint32_t HeadingHandles::Add(const wxTreeItemId& czItem)
 
 void HeadingHandles::Set(uint32_t handle, const wxTreeItemId& czItem)
 {
-    if (handle != 0 && handle < items.size())
-        items[handle] = czItem;
+    if (handle == 0)
+        return;
+    // Recovered edits bring back headings made after the file was read.
+    if (handle >= items.size())
+        items.resize(size_t{handle} + 1);
+    items[handle] = czItem;
 }
 
 void HeadingHandles::Forget(uint32_t handle, const wxTreeItemId& czItem)

@@ -21,6 +21,8 @@ public:
     void Forget(uint32_t handle, const wxTreeItemId& czItem);
     // The Czech item of the heading; null when it has none now.
     wxTreeItemId Item(uint32_t handle) const;
+    // One more than the largest number given so far.
+    size_t Count() const { return items.size(); }
     void Clear();
 
 private:

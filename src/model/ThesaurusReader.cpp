@@ -68,6 +68,8 @@ void LoadThesaurus(const wxString& fileName)
     CurrentDocument->LinesRead = 0;
     std::string bytes;
     wxString reason;
+    // Taken first: a change while the file is read shows as a change.
+    const FileStamp stamp = StampOf(FileNameBytes(fileName));
     if (!ReadFileBytes(fileName, bytes, reason))
     {
         wxLogError("%s", UnableToOpenMessage(fileName, reason));
@@ -92,4 +94,5 @@ void LoadThesaurus(const wxString& fileName)
     EnTree->Expand(EnTree->GetRootItem());
     CurrentDocument->SetModified(false);
     CurrentDocument->SetFileName(fileName);
+    CurrentDocument->Recovery.SetBase(FileNameBytes(fileName), stamp);
 }

@@ -120,6 +120,8 @@ void ClearTrees()
     // Item ids are addresses: a new item may reuse a deleted one's.
     CzTree->Handles.Clear();
     CurrentDocument->History.Clear();
+    CurrentDocument->Recovery.Drop();
+    CurrentDocument->Recovery.SetBase({}, {});
     CurrentDocument->HistoryChanged();
     ClearResultLists();
 

@@ -39,6 +39,8 @@ public:
         saved = done;
         open = false;
     }
+    // What was saved can no longer come back: recovered edits came after it.
+    void LoseSavedState() { saved.reset(); }
     // True when undoing and redoing led back to what was saved last.
     bool AtSavedState() const { return saved == done; }
 

@@ -49,6 +49,9 @@ void Replay(bool undo)
         history.Undone();
     else
         history.Redone();
+    CurrentDocument->Recovery.Record(step, undo ? StepDirection::Undo : StepDirection::Redo);
+    if (history.AtSavedState())
+        CurrentDocument->Recovery.Drop();
     CurrentDocument->SetModified(!history.AtSavedState());
     CurrentDocument->HistoryChanged();
     const wxTreeItemId item = CzTree->Handles.Item(focus);
@@ -59,6 +62,7 @@ void Replay(bool undo)
 
 void RecordStep(UndoStep step)
 {
+    CurrentDocument->Recovery.Record(step, StepDirection::Do);
     CurrentDocument->History.Add(std::move(step));
     CurrentDocument->HistoryChanged();
 }

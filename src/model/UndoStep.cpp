@@ -47,31 +47,55 @@ wxTreeItemId ItemOf(uint32_t handle)
     return CzTree->Handles.Item(handle);
 }
 
-void Apply(const RecordChange& change, bool undo)
+// A heading that a change names is there; 0, where allowed, names none.
+bool Exists(uint32_t handle, bool noneAllowed = false)
 {
+    return (noneAllowed && handle == 0) || ItemOf(handle).IsOk();
+}
+
+bool Apply(const RecordChange& change, bool undo)
+{
+    if (!Exists(change.Handle))
+        return false;
     CzTree->SetTexts(ItemOf(change.Handle), undo ? change.Before : change.After);
+    return true;
 }
 
-void Apply(const PlaceChange& change, bool undo)
+bool Apply(const PlaceChange& change, bool undo)
 {
+    if (change.Subtree.empty())
+        return false;
     if (change.Inserts != undo)
+    {
+        if (!Exists(change.Parent) || !Exists(change.Previous, true) || Exists(change.Subtree.front().Handle))
+            return false;
         CzTree->InsertSubtree(ItemOf(change.Parent), ItemOf(change.Previous), change.Subtree);
+    }
     else
+    {
+        if (!Exists(change.Subtree.front().Handle) || change.Subtree.front().Handle == CzTree->HandleOf(CzTree->GetRootItem()))
+            return false;
         CzTree->RemoveSubtree(ItemOf(change.Subtree.front().Handle));
+    }
+    return true;
 }
 
-void Apply(const MoveChange& change, bool undo)
+bool Apply(const MoveChange& change, bool undo)
 {
-    const wxTreeItemId item = ItemOf(change.Handle);
-    if (undo)
-        CzTree->MoveSubtree(item, ItemOf(change.FromParent), ItemOf(change.FromPrevious));
-    else
-        CzTree->MoveSubtree(item, ItemOf(change.ToParent), ItemOf(change.ToPrevious));
+    const uint32_t parent = undo ? change.FromParent : change.ToParent;
+    const uint32_t previous = undo ? change.FromPrevious : change.ToPrevious;
+    if (!Exists(change.Handle) || !Exists(parent) || !Exists(previous, true))
+        return false;
+    CzTree->MoveSubtree(ItemOf(change.Handle), ItemOf(parent), ItemOf(previous));
+    return true;
 }
 
-void Apply(const OrderChange& change, bool undo)
+bool Apply(const OrderChange& change, bool undo)
 {
+    if (!Exists(change.Parent))
+        return false;
     CzTree->ReorderChildren(ItemOf(change.Parent), undo ? change.Before : change.After);
+    return true;
 }
 
 } // namespace
@@ -91,13 +115,22 @@ size_t UndoStep::Bytes() const
     return bytes;
 }
 
-void ApplyStep(const UndoStep& step, bool undo)
+bool ApplyStep(const UndoStep& step, bool undo)
 {
-    auto apply = [undo](const UndoChange& change) { std::visit([undo](const auto& c) { Apply(c, undo); }, change); };
+    auto apply = [undo](const UndoChange& change) {
+        return std::visit([undo](const auto& c) { return Apply(c, undo); }, change);
+    };
     if (undo)
+    {
         for (auto change = step.Changes.rbegin(); change != step.Changes.rend(); ++change)
-            apply(*change);
+            if (!apply(*change))
+                return false;
+    }
     else
+    {
         for (const UndoChange& change : step.Changes)
-            apply(change);
+            if (!apply(change))
+                return false;
+    }
+    return true;
 }

@@ -87,5 +87,7 @@ struct UndoStep
 wxString StepName(const wxString& format, const HeadingRecord& record);
 
 // Applies a step's changes to the trees: in order when doing it, backwards
-// and each reversed when undoing it.
-void ApplyStep(const UndoStep& step, bool undo);
+// and each reversed when undoing it. Stops, giving false, at a change that
+// names a heading that is not there (or, for one to insert, is): steps read
+// back from disk are checked so.
+bool ApplyStep(const UndoStep& step, bool undo);

@@ -1,0 +1,233 @@
+#include "model/UndoStepCoding.h"
+
+#include "core/TextEncoding.h"
+
+namespace
+{
+
+class Writer
+{
+public:
+    void Number(uint64_t value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            out.push_back(static_cast<char>(value >> (8 * i)));
+    }
+    void U32(uint32_t value) { Number(value, 4); }
+    void Text(std::string_view text)
+    {
+        U32(static_cast<uint32_t>(text.size()));
+        out.append(text);
+    }
+    void Record(const HeadingRecord& record)
+    {
+        for (const RecordText* text : {&record.CzLabel, &record.EnLabel, &record.CzSee, &record.CzAlso,
+                                       &record.EnSee, &record.EnAlso})
+            Text(text->View());
+    }
+    void Handles(const std::vector<uint32_t>& handles)
+    {
+        U32(static_cast<uint32_t>(handles.size()));
+        for (const uint32_t handle : handles)
+            U32(handle);
+    }
+
+    void Change(const RecordChange& change)
+    {
+        U32(change.Handle);
+        Record(change.Before);
+        Record(change.After);
+    }
+    void Change(const PlaceChange& change)
+    {
+        U32(change.Parent);
+        U32(change.Previous);
+        Number(change.Inserts, 1);
+        U32(static_cast<uint32_t>(change.Subtree.size()));
+        for (const KeptHeading& heading : change.Subtree)
+        {
+            U32(heading.Handle);
+            U32(static_cast<uint32_t>(heading.Depth));
+            Record(heading.Record);
+        }
+    }
+    void Change(const MoveChange& change)
+    {
+        for (const uint32_t handle :
+             {change.Handle, change.FromParent, change.FromPrevious, change.ToParent, change.ToPrevious})
+            U32(handle);
+    }
+    void Change(const OrderChange& change)
+    {
+        U32(change.Parent);
+        Handles(change.Before);
+        Handles(change.After);
+    }
+
+    std::string out;
+};
+
+// Reads what Writer wrote; any read past the end, or a count larger than
+// the bytes left could hold, marks the whole as broken.
+class Reader
+{
+public:
+    explicit Reader(std::string_view bytes) : in(bytes) {}
+
+    uint64_t Number(int size)
+    {
+        if (in.size() - at < static_cast<size_t>(size))
+        {
+            broken = true;
+            return 0;
+        }
+        uint64_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | static_cast<unsigned char>(in[at + static_cast<size_t>(i)]);
+        at += static_cast<size_t>(size);
+        return value;
+    }
+    uint32_t U32() { return static_cast<uint32_t>(Number(4)); }
+    // A count of items each at least minBytes long.
+    size_t Count(size_t minBytes)
+    {
+        const size_t count = U32();
+        if (count > (in.size() - at) / minBytes)
+        {
+            broken = true;
+            return 0;
+        }
+        return count;
+    }
+    std::string_view Text()
+    {
+        const size_t length = Count(1);
+        const std::string_view text = in.substr(at, length);
+        at += length;
+        return text;
+    }
+    void Record(HeadingRecord& record)
+    {
+        for (RecordText* text : {&record.CzLabel, &record.EnLabel, &record.CzSee, &record.CzAlso, &record.EnSee,
+                                 &record.EnAlso})
+        {
+            const std::string_view bytes = Text();
+            broken = broken || !IsValidUtf8(bytes);
+            *text = broken ? RecordText() : RecordText::FromUtf8(bytes);
+        }
+    }
+    std::vector<uint32_t> Handles()
+    {
+        std::vector<uint32_t> handles(Count(4));
+        for (uint32_t& handle : handles)
+            handle = U32();
+        return handles;
+    }
+
+    UndoChange Change()
+    {
+        switch (Number(1))
+        {
+            case 0: {
+                RecordChange change;
+                change.Handle = U32();
+                Record(change.Before);
+                Record(change.After);
+                return change;
+            }
+            case 1: {
+                PlaceChange change;
+                change.Parent = U32();
+                change.Previous = U32();
+                change.Inserts = Number(1) != 0;
+                change.Subtree.resize(Count(8 + 6 * 4));
+                for (KeptHeading& heading : change.Subtree)
+                {
+                    heading.Handle = U32();
+                    heading.Depth = static_cast<int32_t>(U32());
+                    Record(heading.Record);
+                }
+                broken = broken || change.Subtree.empty() || !DepthsFollow(change.Subtree);
+                return change;
+            }
+            case 2: {
+                MoveChange change;
+                for (uint32_t* handle : {&change.Handle, &change.FromParent, &change.FromPrevious, &change.ToParent,
+                                         &change.ToPrevious})
+                    *handle = U32();
+                return change;
+            }
+            case 3: {
+                OrderChange change;
+                change.Parent = U32();
+                change.Before = Handles();
+                change.After = Handles();
+                return change;
+            }
+            default:
+                broken = true;
+                return {};
+        }
+    }
+
+    bool Done() const { return !broken && at == in.size(); }
+    bool broken = false;
+
+private:
+    // A kept subtree starts at depth 0 and goes down one level at a time.
+    static bool DepthsFollow(const KeptSubtree& subtree)
+    {
+        int32_t previous = -1;
+        for (const KeptHeading& heading : subtree)
+        {
+            if (heading.Depth < 0 || heading.Depth > previous + 1 || (previous >= 0 && heading.Depth == 0))
+                return false;
+            previous = heading.Depth;
+        }
+        return true;
+    }
+
+    std::string_view in;
+    size_t at = 0;
+};
+
+} // namespace
+
+std::string EncodeStep(const UndoStep& step, StepDirection direction)
+{
+    Writer writer;
+    writer.Number(static_cast<uint8_t>(direction), 1);
+    writer.Text(step.Name.utf8_string());
+    writer.Number(static_cast<uint8_t>(step.Kind), 1);
+    writer.U32(static_cast<uint32_t>(step.Panel));
+    writer.U32(step.UndoFocus);
+    writer.U32(step.RedoFocus);
+    writer.U32(static_cast<uint32_t>(step.Changes.size()));
+    for (const UndoChange& change : step.Changes)
+    {
+        writer.Number(change.index(), 1);
+        std::visit([&writer](const auto& c) { writer.Change(c); }, change);
+    }
+    return std::move(writer.out);
+}
+
+std::optional<UndoStep> DecodeStep(std::string_view bytes, StepDirection& direction)
+{
+    Reader reader(bytes);
+    const uint64_t directionByte = reader.Number(1);
+    UndoStep step;
+    const std::string_view name = reader.Text();
+    step.Name = wxString::FromUTF8(name.data(), name.size());
+    const uint64_t kind = reader.Number(1);
+    step.Panel = static_cast<int>(reader.U32());
+    step.UndoFocus = reader.U32();
+    step.RedoFocus = reader.U32();
+    step.Changes.resize(reader.Count(1 + 4));
+    for (UndoChange& change : step.Changes)
+        change = reader.Change();
+    if (!reader.Done() || directionByte > 2 || kind > 2)
+        return std::nullopt;
+    direction = static_cast<StepDirection>(directionByte);
+    step.Kind = static_cast<StepKind>(kind);
+    return step;
+}
