@@ -185,7 +185,7 @@ bool ReadJournalBytes(std::string_view bytes, JournalHeader& header, std::vector
         first = false;
         if (entry.size() < 16)
         {
-            problem = _("damaged at byte 8");
+            problem = wxString::Format(_("damaged at byte %zu"), Magic.size());
             return false;
         }
         header.BaseStamp.Size = static_cast<int64_t>(GetLittleEndian(entry, 0, 8));
