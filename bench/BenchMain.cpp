@@ -1,7 +1,8 @@
 // Times the real editor on generated thesauri of several sizes and prints a
 // table, then a table of files that are no thesaurus. Usage: kzv_bench
-// [HEADINGS...]  (default 10000 100000 500000), or kzv_bench mistaken for the
-// second table alone; needs a display (xvfb-run -a).
+// [load|subtree] [HEADINGS...]  (default 10000 100000 500000; "load" and
+// "subtree" measure fewer rows, see LoadRowsOnly), or kzv_bench mistaken for
+// the second table alone; needs a display (xvfb-run -a).
 #include "ThesaurusGenerator.h"
 
 #include "app/MainFrame.h"
@@ -9,6 +10,7 @@
 #include "core/DuplicateCheck.h"
 #include "core/ExportLines.h"
 #include "core/FileBytes.h"
+#include "core/HeadingWriter.h"
 #include "core/HeadingList.h"
 #include "core/RecordArena.h"
 #include "core/ReferenceList.h"
@@ -45,6 +47,7 @@
 #include <functional>
 #include <malloc.h>
 #include <map>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -338,9 +341,239 @@ double CloseMainWindow()
     });
 }
 
+// Stops the benchmark: a row would not measure what it names.
+[[noreturn]] void Fail(const std::string& what)
+{
+    std::fprintf(stderr, "kzv_bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+void RunMenuCommand(int id)
+{
+    wxCommandEvent command(wxEVT_MENU, id);
+    MainFrame->ProcessWindowEvent(command);
+}
+
+// The whole document as its file would hold it, by a hash of that text, and
+// the items of both trees. Not the text itself: at 500,000 headings it would
+// be 50 MB more in memory while the commands are timed.
+struct DocumentState
+{
+    size_t TextHash = 0;
+    size_t TextBytes = 0;
+    size_t CzItems = 0;
+    size_t EnItems = 0;
+
+    bool operator==(const DocumentState&) const = default;
+};
+
+DocumentState StateNow()
+{
+    std::string text;
+    WriteThesaurusText(CollectHeadings(*CzTree, CzTree->GetRootItem()).List, CurrentDocument->FileFormat, text);
+    return {std::hash<std::string>()(text), text.size(), CzTree->GetCount(), EnTree->GetCount()};
+}
+
+struct ReplayFigures
+{
+    double Undo = 0;
+    double Redo = 0;
+};
+
+// Undo and redo, through the menu commands, of the one step that the command
+// just done recorded; the document must come back to what it was before the
+// command and then to what the command made of it, or the rows would time
+// commands that did nothing.
+ReplayFigures UndoAndRedo(const DocumentState& before, const std::string& command)
+{
+    const UndoHistory& history = CurrentDocument->History;
+    if (history.Count() != 1 || !history.CanUndo())
+        Fail("the " + command + " recorded no undo step");
+    ReplayFigures figures;
+    {
+        const DocumentState after = StateNow();
+        if (after == before)
+            Fail("the " + command + " changed nothing");
+        // The user's pause between the command and the undo.
+        Settle();
+        figures.Undo = Seconds([] { RunMenuCommand(ID_Undo); });
+        Settle();
+        if (!(StateNow() == before))
+            Fail("undo of the " + command + " did not bring the document back");
+        figures.Redo = Seconds([] { RunMenuCommand(ID_Redo); });
+        Settle();
+        if (!(StateNow() == after))
+            Fail("redo of the " + command + " did not do it again");
+    }
+    if (history.CanRedo() || !history.CanUndo())
+        Fail("the history is not back at the " + command + " after its redo");
+    return figures;
+}
+
+// Where the record arena stores its next text: a text stored and released at
+// once takes no room, and its handle gives its chunk's index above its offset
+// in the chunk (2 MB chunks, a 32-byte header).
+struct ArenaEnd
+{
+    const char* Chunk = nullptr;
+    size_t Offset = 0;
+};
+
+constexpr size_t ArenaChunkBytes = size_t{1} << 21;
+
+ArenaEnd ArenaEndNow()
+{
+    const RecordArena::TextHandle probe = RecordArena::StoreText("x");
+    ArenaEnd end;
+    end.Offset = probe & (ArenaChunkBytes - 1);
+    end.Chunk = RecordArena::TextOf(probe).data() - 1 - end.Offset;
+    RecordArena::ReleaseText(probe);
+    return end;
+}
+
+// The bytes stored between the two ends, with the room left unused at the
+// end of a chunk that was full. Less than a chunk is told apart from more
+// only when the ends are in the same chunk or in two: the texts of a
+// 10,000-heading subtree take under 1 MB.
+std::optional<size_t> ArenaBytesStored(const ArenaEnd& from, const ArenaEnd& to)
+{
+    if (from.Chunk == to.Chunk)
+        return to.Offset - from.Offset;
+    constexpr size_t header = 32;
+    const size_t next = ArenaChunkBytes - from.Offset + to.Offset - header;
+    return next < ArenaChunkBytes ? std::optional<size_t>(next) : std::nullopt;
+}
+
+// What the history holds once the deleted subtree is kept in it: the
+// program's own count, and what emptying the history gives back.
+struct HistoryMemory
+{
+    size_t Held = 0;
+    double MallocFreed = 0;
+    double ResidentFreed = 0;
+};
+
+size_t MallocInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+HistoryMemory EmptyHistory()
+{
+    HistoryMemory memory;
+    memory.Held = CurrentDocument->History.HeldBytes();
+    malloc_trim(0);
+    const size_t heap = MallocInUse();
+    const size_t resident = ResidentMemory();
+    CurrentDocument->History.Clear();
+    CurrentDocument->HistoryChanged();
+    malloc_trim(0);
+    memory.MallocFreed = double(heap) - double(MallocInUse());
+    memory.ResidentFreed = double(resident) - double(ResidentMemory());
+    return memory;
+}
+
+// The commands on a large subtree, each through the function the user's
+// command runs, and their undo and redo.
+void MeasureSubtreeCommands(size_t headings, const wxString& utf8File)
+{
+    const size_t wanted = LargeSubtreeSize(headings);
+    size_t deletedSize = 0;
+    double deleteSeconds = 0;
+    ReplayFigures deleteReplay;
+    HistoryMemory deleteMemory;
+    std::optional<size_t> deleteTexts;
+    for (const bool fast : {false, true})
+    {
+        LoadThesaurus(utf8File);
+        size_t size = 0;
+        const wxTreeItemId subtree = SubtreeOfAbout(wanted, size);
+        FillHistory(10000);
+        CzTree->FastDelete = fast;
+        std::optional<DocumentState> before;
+        if (!fast)
+            before = StateNow();
+        const ArenaEnd arenaBefore = ArenaEndNow();
+        const double seconds = Seconds([&] {
+            wxTEST_DIALOG(RunTreeCommand(ID_DeleteItem, subtree), wxExpectModal<wxMessageDialog>(wxYES));
+        });
+        // The texts the step keeps are the only ones the delete stores.
+        const std::optional<size_t> textsKept = ArenaBytesStored(arenaBefore, ArenaEndNow());
+        Report(std::string("delete subtree, Fast Delete ") + (fast ? "on" : "off"), headings,
+               Ms(seconds) + " (" + std::to_string(size) + ")");
+        if (before)
+        {
+            // Undo and redo after the delete as the program runs it by default.
+            deleteReplay = UndoAndRedo(*before, "subtree delete");
+            before.reset();
+            deleteSeconds = seconds;
+            deletedSize = size;
+            deleteMemory = EmptyHistory();
+            deleteTexts = textsKept;
+        }
+        CzTree->FastDelete = false;
+    }
+
+    ReplayFigures moveReplay;
+    size_t moveHeld = 0;
+    std::string moved;
+    {
+        LoadThesaurus(utf8File);
+        size_t size = 0;
+        const wxTreeItemId subtree = SubtreeOfAbout(wanted, size);
+        wxTreeItemId target;
+        for (const wxTreeItemId& top : ChildrenOf(*CzTree, CzTree->GetRootItem()))
+        {
+            bool holds = false;
+            for (wxTreeItemId up = subtree; up.IsOk(); up = CzTree->GetItemParent(up))
+                holds = holds || up == top;
+            if (!holds)
+            {
+                target = top;
+                break;
+            }
+        }
+        const DocumentState before = StateNow();
+        // As a press on the heading's label starts a drag.
+        static_cast<CzTreeClass*>(CzTree)->PressedItem = subtree;
+        wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, CzTree, subtree);
+        CzTree->ProcessWindowEvent(begin);
+        wxTreeEvent end(wxEVT_TREE_END_DRAG, CzTree, target);
+        const wxString label = CzTree->GetItemText(subtree);
+        moved = " (" + std::to_string(size) + ")";
+        Report("move subtree", headings, Ms(Seconds([&] { CzTree->ProcessWindowEvent(end); })) + moved);
+        // The heading goes after the target, as its next sibling.
+        const wxTreeItemId after = CzTree->GetNextSibling(target);
+        if (!after.IsOk() || CzTree->GetItemText(after) != label)
+            std::fprintf(stderr, "warning: the subtree was not moved\n");
+        moveReplay = UndoAndRedo(before, "subtree move");
+        moveHeld = CurrentDocument->History.HeldBytes();
+    }
+
+    const std::string deleted = " (" + std::to_string(deletedSize) + ")";
+    Report("undo of the subtree delete", headings, Ms(deleteReplay.Undo) + deleted);
+    Report("  / the delete", headings, Fixed(deleteReplay.Undo / deleteSeconds, "x"));
+    Report("redo of the subtree delete", headings, Ms(deleteReplay.Redo) + deleted);
+    Report("undo of the subtree move", headings, Ms(moveReplay.Undo) + moved);
+    Report("redo of the subtree move", headings, Ms(moveReplay.Redo) + moved);
+    Report("memory held by the undo history after the delete, undo, redo", headings,
+           Fixed(double(deleteMemory.Held) / 1e6, " MB") + " (" +
+               Fixed(double(deleteMemory.Held) / double(deletedSize), " B") + " per deleted heading)");
+    if (!deleteTexts)
+        std::fprintf(stderr, "warning: the texts the delete kept filled more than one arena chunk\n");
+    const double measured = deleteMemory.MallocFreed + double(deleteTexts.value_or(0));
+    Report("  measured: heap freed when it is emptied + arena texts the delete stored", headings,
+           Fixed(measured / 1e6, " MB") + " (" + Fixed(measured / double(deletedSize), " B") + " per deleted heading)");
+    Report("  resident memory given back when it is emptied", headings, Fixed(deleteMemory.ResidentFreed / 1e6, " MB"));
+    Report("memory held by the undo history after the move, undo, redo", headings, std::to_string(moveHeld) + " B");
+}
+
 // "load" as the first argument measures only reading, loading, New, saving
-// and closing.
+// and closing; "subtree" those and the commands on a large subtree with
+// their undo and redo.
 bool LoadRowsOnly = false;
+bool SubtreeRowsOnly = false;
 
 void Measure(size_t headings, const std::filesystem::path& folder)
 {
@@ -482,6 +715,12 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
         return;
     }
+    if (SubtreeRowsOnly)
+    {
+        MeasureSubtreeCommands(headings, utf8File);
+        Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
+        return;
+    }
 
     const std::vector<wxTreeItemId> all = AllHeadings();
     auto pick = [&](size_t i) { return all[(i * 7919) % all.size()]; };
@@ -548,51 +787,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     Report("Replace search *ov* (Czech fields)", headings, Ms(search));
     Report("  results", headings, std::to_string(FoundListBox->GetCount()));
 
-    const size_t wanted = LargeSubtreeSize(headings);
-    for (const bool fast : {false, true})
-    {
-        LoadThesaurus(utf8File);
-        size_t size = 0;
-        const wxTreeItemId subtree = SubtreeOfAbout(wanted, size);
-        FillHistory(10000);
-        CzTree->FastDelete = fast;
-        const double seconds = Seconds([&] {
-            wxTEST_DIALOG(RunTreeCommand(ID_DeleteItem, subtree), wxExpectModal<wxMessageDialog>(wxYES));
-        });
-        Report(std::string("delete subtree, Fast Delete ") + (fast ? "on" : "off"), headings,
-               Ms(seconds) + " (" + std::to_string(size) + ")");
-        CzTree->FastDelete = false;
-    }
-
-    {
-        LoadThesaurus(utf8File);
-        size_t size = 0;
-        const wxTreeItemId subtree = SubtreeOfAbout(wanted, size);
-        wxTreeItemId target;
-        for (const wxTreeItemId& top : ChildrenOf(*CzTree, CzTree->GetRootItem()))
-        {
-            bool holds = false;
-            for (wxTreeItemId up = subtree; up.IsOk(); up = CzTree->GetItemParent(up))
-                holds = holds || up == top;
-            if (!holds)
-            {
-                target = top;
-                break;
-            }
-        }
-        // As a press on the heading's label starts a drag.
-        static_cast<CzTreeClass*>(CzTree)->PressedItem = subtree;
-        wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, CzTree, subtree);
-        CzTree->ProcessWindowEvent(begin);
-        wxTreeEvent end(wxEVT_TREE_END_DRAG, CzTree, target);
-        const wxString moved = CzTree->GetItemText(subtree);
-        Report("move subtree", headings,
-               Ms(Seconds([&] { CzTree->ProcessWindowEvent(end); })) + " (" + std::to_string(size) + ")");
-        // The heading goes after the target, as its next sibling.
-        const wxTreeItemId after = CzTree->GetNextSibling(target);
-        if (!after.IsOk() || CzTree->GetItemText(after) != moved)
-            std::fprintf(stderr, "warning: the subtree was not moved\n");
-    }
+    MeasureSubtreeCommands(headings, utf8File);
 
     // Compare with file, from Find to the report shown in the search window:
     // with the loaded file itself, and with a copy of it in which about one
@@ -821,8 +1016,9 @@ int main(int argc, char** argv)
     // "mistaken" alone measures only the files that are no thesaurus.
     const bool mistakenOnly = argc == 2 && std::string(argv[1]) == "mistaken";
     LoadRowsOnly = argc >= 2 && std::string(argv[1]) == "load";
+    SubtreeRowsOnly = argc >= 2 && std::string(argv[1]) == "subtree";
     std::vector<size_t> sizes;
-    for (int i = LoadRowsOnly ? 2 : 1; i < argc; ++i)
+    for (int i = LoadRowsOnly || SubtreeRowsOnly ? 2 : 1; i < argc; ++i)
         sizes.push_back(std::strtoull(argv[i], nullptr, 10));
     if (sizes.empty())
         sizes = {10000, 100000, 500000};
@@ -872,7 +1068,7 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
-    if (!LoadRowsOnly)
+    if (!LoadRowsOnly && !SubtreeRowsOnly)
         MeasureMistakenFiles(folder);
     std::filesystem::remove_all(folder);
     wxTheApp->OnExit();
