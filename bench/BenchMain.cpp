@@ -13,6 +13,7 @@
 #include "core/HeadingWriter.h"
 #include "core/HeadingList.h"
 #include "core/RecordArena.h"
+#include "core/RecoveryJournal.h"
 #include "core/ReferenceList.h"
 #include "core/ThesaurusFormat.h"
 #include "export/ExportDialog.h"
@@ -569,6 +570,80 @@ void MeasureSubtreeCommands(size_t headings, const wxString& utf8File)
     Report("memory held by the undo history after the move, undo, redo", headings, std::to_string(moveHeld) + " B");
 }
 
+// What keeping the unsaved edits for recovery adds to an edit: the same
+// edits with the journal off and on, and the journal's size after many.
+void MeasureRecoveryCost(size_t headings, const wxString& utf8File)
+{
+    struct Figures
+    {
+        double FirstEdit = 0;
+        double Typing = 0;
+        double Rename = 0;
+        double Delete = 0;
+    };
+    constexpr size_t typings = 1000;
+    constexpr size_t renames = 5;
+    uintmax_t journalBytes = 0;
+    auto journalSize = [] {
+        uintmax_t bytes = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(RecoveryFolder()))
+            if (entry.path().extension() == ".journal")
+                bytes += entry.file_size();
+        return bytes;
+    };
+    auto measure = [&](bool recovery) {
+        RecoveryKeeper::Enabled = recovery;
+        Figures figures;
+        LoadThesaurus(utf8File);
+        Settle();
+        const std::vector<wxTreeItemId> all = AllHeadings();
+        auto pick = [&](size_t i) { return all[(i * 7919) % all.size()]; };
+        // Typing in a panel: each on another heading, so each is a step.
+        auto type = [&](size_t i) {
+            SynchronizeTrees(pick(i));
+            const wxString text = wxString::Format("typed line %zu", i);
+            return Seconds([&] { MainFrame->CzSeePanel->SetValue(text); });
+        };
+        figures.FirstEdit = type(0);
+        for (size_t i = 1; i <= typings; ++i)
+            figures.Typing += type(i);
+        figures.Typing /= typings;
+        if (recovery)
+            journalBytes = journalSize();
+        for (size_t i = 0; i < renames; ++i)
+        {
+            wxTreeEvent event(wxEVT_TREE_END_LABEL_EDIT, CzTree, pick(typings + 1 + i));
+            event.SetLabel(wxString::Format("renamed heading %zu", i));
+            figures.Rename += Seconds([&] { CzTree->ProcessWindowEvent(event); });
+        }
+        figures.Rename /= renames;
+        size_t size = 0;
+        const wxTreeItemId subtree = SubtreeOfAbout(LargeSubtreeSize(headings), size);
+        figures.Delete = Seconds([&] {
+            wxTEST_DIALOG(RunTreeCommand(ID_DeleteItem, subtree), wxExpectModal<wxMessageDialog>(wxYES));
+        });
+        if (recovery && journalSize() <= journalBytes)
+        {
+            std::fprintf(stderr, "the recovery journal did not grow with the edits\n");
+            std::exit(1);
+        }
+        // Saved or not, the next load drops the journal.
+        return figures;
+    };
+    const Figures off = measure(false);
+    const Figures on = measure(true);
+    RecoveryKeeper::Enabled = true;
+    auto row = [&](const std::string& name, double offSeconds, double onSeconds) {
+        Report(name + ", recovery off / on", headings, Ms(offSeconds) + " / " + Ms(onSeconds));
+    };
+    row("first edit after a load (typing in a panel)", off.FirstEdit, on.FirstEdit);
+    row("typing in a panel", off.Typing, on.Typing);
+    row("label edit", off.Rename, on.Rename);
+    row("delete subtree of " + std::to_string(LargeSubtreeSize(headings)), off.Delete, on.Delete);
+    Report("recovery data after 1,000 edits", headings,
+           Fixed(double(journalBytes) / 1e3, " kB") + " (" + std::to_string(journalBytes / typings) + " B an edit)");
+}
+
 // "load" as the first argument measures only reading, loading, New, saving
 // and closing; "subtree" those and the commands on a large subtree with
 // their undo and redo.
@@ -718,6 +793,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     if (SubtreeRowsOnly)
     {
         MeasureSubtreeCommands(headings, utf8File);
+        MeasureRecoveryCost(headings, utf8File);
         Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
         return;
     }
@@ -788,6 +864,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     Report("  results", headings, std::to_string(FoundListBox->GetCount()));
 
     MeasureSubtreeCommands(headings, utf8File);
+    MeasureRecoveryCost(headings, utf8File);
 
     // Compare with file, from Find to the report shown in the search window:
     // with the loaded file itself, and with a copy of it in which about one
@@ -1037,6 +1114,8 @@ int main(int argc, char** argv)
 
     const auto folder = std::filesystem::temp_directory_path() / ("kzv-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
+    // The journals of the edits measured stay out of the user's own folder.
+    ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
     if (mistakenOnly)
     {
         MeasureMistakenFiles(folder);
