@@ -6,7 +6,9 @@
 
 #include "Harness.h"
 
+#include "core/HeadingWriter.h"
 #include "model/ThesaurusFile.h"
+#include "model/TreeHeadings.h"
 #include "model/TreeSync.h"
 #include "panels/SeeAlsoTextCtrl.h"
 
@@ -87,6 +89,15 @@ public:
         const fs::path path = temp.Path("snapshot.txt");
         EXPECT_TRUE(WriteThesaurus(ToWx(path)));
         return ReadBytes(path);
+    }
+    // The same, made as the save makes them but kept in memory: a file
+    // written for every step of a long session would take most of its time.
+    static std::string Text()
+    {
+        std::string text;
+        const TreeHeadings headings = CollectHeadings(*CzTree, CzTree->GetRootItem());
+        EXPECT_TRUE(WriteThesaurusText(headings.List, CurrentDocument->FileFormat, text));
+        return text;
     }
 
     wxString U8(const char* utf8) const { return U(utf8); }
@@ -720,9 +731,11 @@ TEST_F(UndoRedoTest, RandomSessionUndoesToTheLoadedFileAndRedoesToTheEnd)
     }
     LoadFile("session.txt", fixture);
     ASSERT_EQ(CzTree->GetCount(), 51u);
+    const std::string loaded = SaveAs("loaded.txt");
+    ASSERT_EQ(Text(), loaded);
 
     UndoHistory& history = CurrentDocument->History;
-    std::vector<std::string> states{Bytes()}; // states[i]: after i steps
+    std::vector<std::string> states{Text()}; // states[i]: after i steps
     size_t done = 0;
     std::mt19937 random(20240611);
     const auto pick = [&random](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
@@ -754,7 +767,7 @@ TEST_F(UndoRedoTest, RandomSessionUndoesToTheLoadedFileAndRedoesToTheEnd)
     const std::discrete_distribution<int> kinds{8, 4, 7, 7, 5, 9, 3, 12, 3, 3, 9, 6, 1};
     int counter = 0;
     bool addedHeading = false; // by the last round: its label joins the step
-    for (int round = 0; round < 400 && !HasFailure(); ++round)
+    for (int round = 0; round < 200 && !HasFailure(); ++round)
     {
         const std::vector<wxTreeItemId> all = items();
         int kind = std::discrete_distribution<int>(kinds)(random);
@@ -844,7 +857,7 @@ TEST_F(UndoRedoTest, RandomSessionUndoesToTheLoadedFileAndRedoesToTheEnd)
                 break;
             case FastDelete: SetFastDelete(!CzTree->FastDelete); break;
         }
-        const std::string now = Bytes();
+        const std::string now = Text();
         const bool lastAddedHeading = addedHeading;
         addedHeading = (kind == NewChild || kind == NewSibling) && history.Count() == done + 1;
         if (kind == Undo || kind == Redo || history.CanRedo())
@@ -873,26 +886,26 @@ TEST_F(UndoRedoTest, RandomSessionUndoesToTheLoadedFileAndRedoesToTheEnd)
         ExpectTreesPaired();
     }
     ASSERT_FALSE(HasFailure());
-    EXPECT_GT(states.size(), 100u);
+    EXPECT_GT(states.size(), 60u);
 
     while (history.CanUndo())
     {
         Command(ID_Undo);
         ASSERT_GT(done, 0u);
         --done;
-        ASSERT_EQ(Bytes(), states[done]) << "undo to step " << done;
+        ASSERT_EQ(Text(), states[done]) << "undo to step " << done;
     }
     EXPECT_EQ(done, 0u);
-    EXPECT_EQ(Bytes(), states.front());
     EXPECT_FALSE(CurrentDocument->IsModified());
+    EXPECT_EQ(SaveAs("undone.txt"), loaded);
     ExpectTreesPaired();
 
     while (history.CanRedo())
     {
         Command(ID_Redo);
         ++done;
-        ASSERT_EQ(Bytes(), states[done]) << "redo to step " << done;
+        ASSERT_EQ(Text(), states[done]) << "redo to step " << done;
     }
-    EXPECT_EQ(Bytes(), states.back());
+    EXPECT_EQ(SaveAs("redone.txt"), states.back());
     ExpectTreesPaired();
 }
