@@ -65,8 +65,12 @@ void CzTreeBase::SortRecursive(const wxTreeItemId& item, UndoStep* step)
         ItemData* record = Record(parent);
         const HeadingRecord textsBefore = *record;
         std::vector<uint32_t> orderBefore;
+        std::vector<uint32_t> enOrderBefore;
         if (step)
+        {
             orderBefore = ChildHandles(parent);
+            enOrderBefore = EnChildHandles(parent);
+        }
         SortChildren(parent);
         EnTree->SortChildren(record->EnId);
         SortLines(record->CzSee, encoding);
@@ -78,8 +82,10 @@ void CzTreeBase::SortRecursive(const wxTreeItemId& item, UndoStep* step)
         if (!SameTexts(textsBefore, *record))
             step->Changes.push_back(RecordChange{record->Handle, textsBefore, *record});
         std::vector<uint32_t> orderAfter = ChildHandles(parent);
-        if (orderAfter != orderBefore)
-            step->Changes.push_back(OrderChange{record->Handle, std::move(orderBefore), std::move(orderAfter)});
+        std::vector<uint32_t> enOrderAfter = EnChildHandles(parent);
+        if (orderAfter != orderBefore || enOrderAfter != enOrderBefore)
+            step->Changes.push_back(OrderChange{record->Handle, std::move(orderBefore), std::move(orderAfter),
+                                                std::move(enOrderBefore), std::move(enOrderAfter)});
     };
     sort(item);
     // The walk looks at a heading's children only after visiting it: they
@@ -188,12 +194,25 @@ std::vector<uint32_t> CzTreeBase::ChildHandles(const wxTreeItemId& item) const
     return handles;
 }
 
-void CzTreeBase::ReorderChildren(const wxTreeItemId& item, const std::vector<uint32_t>& order)
+std::vector<uint32_t> CzTreeBase::EnChildHandles(const wxTreeItemId& item) const
 {
-    for (size_t i = 0; i < order.size(); ++i)
-        childRanks[order[i]] = i;
-    SortChildren(item);
-    EnTree->SortChildren(Record(item)->EnId);
+    std::vector<uint32_t> handles;
+    for (const wxTreeItemId& child : ChildrenOf(*EnTree, Record(item)->EnId))
+        handles.push_back(EnTree->Record(child)->Handle);
+    return handles;
+}
+
+void CzTreeBase::ReorderChildren(const wxTreeItemId& item, const std::vector<uint32_t>& order,
+                                 const std::vector<uint32_t>& enOrder)
+{
+    const auto sort = [this](wxTreeCtrl& tree, const wxTreeItemId& parent, const std::vector<uint32_t>& ranks) {
+        childRanks.clear();
+        for (size_t i = 0; i < ranks.size(); ++i)
+            childRanks[ranks[i]] = i;
+        tree.SortChildren(parent);
+    };
+    sort(*this, item, order);
+    sort(*EnTree, Record(item)->EnId, enOrder);
     childRanks.clear();
 }
 

@@ -55,11 +55,14 @@ public:
     // Moves a heading with its descendants to where PlaceHeading puts one;
     // gives the heading's new Czech item.
     wxTreeItemId MoveSubtree(const wxTreeItemId& item, const wxTreeItemId& parent, const wxTreeItemId& previous);
-    // The handles of an item's children, in tree order.
+    // The handles of an item's children, in the order of the Czech tree, or
+    // of the English one.
     std::vector<uint32_t> ChildHandles(const wxTreeItemId& item) const;
-    // Puts the children of an item in both trees into the order given by
-    // their handles.
-    void ReorderChildren(const wxTreeItemId& item, const std::vector<uint32_t>& order);
+    std::vector<uint32_t> EnChildHandles(const wxTreeItemId& item) const;
+    // Puts the children of an item into the orders given by their handles,
+    // one for each tree.
+    void ReorderChildren(const wxTreeItemId& item, const std::vector<uint32_t>& order,
+                         const std::vector<uint32_t>& enOrder);
     // While children are reordered: compares two headings by the order asked.
     bool Reordering() const { return !childRanks.empty(); }
     int CompareRanks(const ItemData& a, const ItemData& b) const;

@@ -39,7 +39,8 @@ size_t ChangeBytes(const MoveChange&)
 
 size_t ChangeBytes(const OrderChange& change)
 {
-    return (change.Before.size() + change.After.size()) * sizeof(uint32_t);
+    return (change.Before.size() + change.After.size() + change.EnBefore.size() + change.EnAfter.size()) *
+           sizeof(uint32_t);
 }
 
 wxTreeItemId ItemOf(uint32_t handle)
@@ -94,7 +95,8 @@ bool Apply(const OrderChange& change, bool undo)
 {
     if (!Exists(change.Parent))
         return false;
-    CzTree->ReorderChildren(ItemOf(change.Parent), undo ? change.Before : change.After);
+    CzTree->ReorderChildren(ItemOf(change.Parent), undo ? change.Before : change.After,
+                            undo ? change.EnBefore : change.EnAfter);
     return true;
 }
 

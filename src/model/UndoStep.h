@@ -48,12 +48,15 @@ struct MoveChange
     uint32_t ToParent = 0, ToPrevious = 0;
 };
 
-// The order of a heading's children before and after.
+// The order of a heading's children before and after, in each tree: Sort
+// orders the English tree by the English labels.
 struct OrderChange
 {
     uint32_t Parent = 0;
     std::vector<uint32_t> Before;
     std::vector<uint32_t> After;
+    std::vector<uint32_t> EnBefore;
+    std::vector<uint32_t> EnAfter;
 };
 
 using UndoChange = std::variant<RecordChange, PlaceChange, MoveChange, OrderChange>;

@@ -62,6 +62,8 @@ public:
         U32(change.Parent);
         Handles(change.Before);
         Handles(change.After);
+        Handles(change.EnBefore);
+        Handles(change.EnAfter);
     }
 
     std::string out;
@@ -162,6 +164,8 @@ public:
                 change.Parent = U32();
                 change.Before = Handles();
                 change.After = Handles();
+                change.EnBefore = Handles();
+                change.EnAfter = Handles();
                 return change;
             }
             default:
