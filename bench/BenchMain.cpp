@@ -601,6 +601,8 @@ void MeasureRecoveryCost(size_t headings, const wxString& utf8File)
         // Typing in a panel: each on another heading, so each is a step.
         auto type = [&](size_t i) {
             SynchronizeTrees(pick(i));
+            // A panel takes typing only while it has the focus.
+            MainFrame->CzSeePanel->SetFocus();
             const wxString text = wxString::Format("typed line %zu", i);
             return Seconds([&] { MainFrame->CzSeePanel->SetValue(text); });
         };
