@@ -14,6 +14,8 @@ cleanup() {
     rm -rf "$DIR"
 }
 trap cleanup EXIT INT TERM
+# Its recovery data goes with the test, never into the user's folder.
+export XDG_STATE_HOME="$DIR/state"
 
 printf '^_A^cEA\r\n^_B^cEB\r\n' > "$DIR/t.kzv"
 LC_ALL=C.UTF-8 LANGUAGE= NO_AT_BRIDGE=1 "$KZV" "$DIR/t.kzv" &
