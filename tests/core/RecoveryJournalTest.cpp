@@ -257,9 +257,10 @@ TEST_F(RecoveryJournalFolder, FindJournalsSkipsHeldSortsNewestFirstAndDropsEmpty
         // While looked at, they are held: another editor neither finds nor
         // takes them.
         EXPECT_TRUE(FindJournals(folder, "k").empty());
+        // The number of the empty one, removed, is free again.
         auto meanwhile = Create("k");
         ASSERT_TRUE(meanwhile);
-        EXPECT_EQ(Name(*meanwhile), "k.5.journal");
+        EXPECT_EQ(Name(*meanwhile), "k.2.journal");
         meanwhile->Remove();
     }
     EXPECT_EQ(FindJournals(folder, "k").size(), 2u);
