@@ -45,9 +45,15 @@ protected:
         EXPECT_EQ(message.find("changed on disk") != wxString::npos, fileChanged) << message;
         const long style = dialog->GetMessageDialogStyle();
         EXPECT_EQ(style & (wxYES_NO | wxCANCEL), wxYES_NO);
-        EXPECT_TRUE(style & wxYES_DEFAULT);
-        EXPECT_EQ(dialog->GetYesLabel(), "&Recover");
-        EXPECT_EQ(dialog->GetNoLabel(), "&Discard");
+        // Yes, that is Recover, is the default (wxYES_DEFAULT is no bit).
+        EXPECT_FALSE(style & wxNO_DEFAULT);
+        // GTK writes the mnemonic with "_".
+        wxString yes = dialog->GetYesLabel();
+        wxString no = dialog->GetNoLabel();
+        yes.Replace("_", "&");
+        no.Replace("_", "&");
+        EXPECT_EQ(yes, "&Recover");
+        EXPECT_EQ(no, "&Discard");
         return answer;
     }
 
@@ -379,6 +385,14 @@ INSTANTIATE_TEST_SUITE_P(
                      e.Command(ID_Save);
                      e.Rename("Prvni", "First");
                      e.Rename("Omega", "Last");
+                 }},
+        EditCase{"EditsAfterASaveOfADelete",
+                 [](RecoveredEdit& e) {
+                     e.TreeCommand(ID_DeleteItem, e.Cz("Delta"));
+                     e.Command(ID_Save);
+                     e.Rename("Omega", "Last");
+                     e.NewChild(e.Cz("Beta"), "Nova");
+                     e.Command(ID_Undo);
                  }}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.Name); });
 

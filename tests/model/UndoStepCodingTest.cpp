@@ -111,11 +111,11 @@ void ExpectSameChange(const UndoChange& a, const UndoChange& b)
     }
     else
     {
-        const auto& x = std::get<OrderChange>(a);
-        const auto& y = std::get<OrderChange>(b);
-        EXPECT_EQ(x.Parent, y.Parent);
-        EXPECT_EQ(x.Before, y.Before);
-        EXPECT_EQ(x.After, y.After);
+        const auto& before = std::get<OrderChange>(a);
+        const auto& after = std::get<OrderChange>(b);
+        EXPECT_EQ(before.Parent, after.Parent);
+        EXPECT_EQ(before.Before, after.Before);
+        EXPECT_EQ(before.After, after.After);
     }
 }
 
@@ -191,4 +191,21 @@ TEST(UndoStepCoding, ImpossibleValuesAreRefused)
     const size_t countAt = hugeCount.size() - 2 * (4 + 3 * 4);
     hugeCount[countAt + 3] = '\x7F';
     EXPECT_FALSE(DecodeStep(hugeCount, direction));
+}
+
+// The numbering of a saved file's headings, which a journal may start with.
+TEST(UndoStepCoding, HandleOrderReadsBackAndIsNoStep)
+{
+    const std::vector<uint32_t> order{7, 2, 9, 3};
+    const std::string bytes = EncodeHandleOrder(order);
+    EXPECT_EQ(DecodeHandleOrder(bytes), order);
+    EXPECT_EQ(DecodeHandleOrder(EncodeHandleOrder({})), std::vector<uint32_t>{});
+    for (size_t length = 0; length < bytes.size(); ++length)
+        EXPECT_FALSE(DecodeHandleOrder(std::string_view(bytes).substr(0, length))) << length;
+    EXPECT_FALSE(DecodeHandleOrder(bytes + '\0'));
+    // Neither is taken for the other.
+    StepDirection direction{};
+    EXPECT_FALSE(DecodeStep(bytes, direction));
+    for (const StepDirection d : {StepDirection::Do, StepDirection::Undo, StepDirection::Redo})
+        EXPECT_FALSE(DecodeHandleOrder(EncodeStep(StepOf(Cases()[0]), d)));
 }
