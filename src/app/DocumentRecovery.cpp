@@ -81,6 +81,9 @@ bool MainFrameClass::Recover(FoundJournal& journal, const wxString& source, bool
         // old one goes.
         document->SetFileName(wxString());
         document->Recovery.SetBase({}, {});
+        // The journal's headings are numbered from its start, an empty
+        // document: numbers of headings gone meanwhile would look made up.
+        NumberAsLoaded();
         document->Recovery.Record(WholeDocumentStep(), StepDirection::Do);
         journal.Discard();
     }

@@ -164,15 +164,20 @@ bool ReadJournalBytes(std::string_view bytes, JournalHeader& header, std::vector
     bool first = true;
     for (size_t at = Magic.size(); at < bytes.size();)
     {
+        // Fewer bytes left than a frame's length and checksum take is told
+        // apart first: the room after them would wrap around.
         const size_t length = bytes.size() - at < 8 ? SIZE_MAX : GetLittleEndian(bytes, at, 4);
-        if (length > bytes.size() - at - 8)
+        if (length == SIZE_MAX || length > bytes.size() - at - 8)
         {
+            // All or nothing: none of the entries before is to be used.
+            entries.clear();
             problem = wxString::Format(_("cut short at byte %zu"), at);
             return false;
         }
         const std::string_view entry = bytes.substr(at + 8, length);
         if (Crc32(entry) != GetLittleEndian(bytes, at + 4, 4))
         {
+            entries.clear();
             problem = wxString::Format(_("damaged at byte %zu"), at);
             return false;
         }

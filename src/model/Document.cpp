@@ -1,6 +1,7 @@
 #include "model/Document.h"
 
 #include "core/FileNames.h"
+#include "model/JournalReplay.h"
 
 wxDEFINE_EVENT(EVT_DOCUMENT_CHANGED, DocumentEvent);
 
@@ -29,7 +30,7 @@ void Document::Saved()
     History.MarkSaved();
     Recovery.Drop();
     const std::string path = FileNameBytes(fileName);
-    Recovery.SetBase(path, StampOf(path));
+    Recovery.SetBase(path, StampOf(path), HandleOrderOfSave());
     SetModified(false);
 }
 

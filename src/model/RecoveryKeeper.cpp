@@ -13,19 +13,26 @@ RecoveryKeeper::~RecoveryKeeper()
     JoinBaseCopy();
 }
 
-void RecoveryKeeper::SetBase(const std::string& filePath, const FileStamp& stamp)
+void RecoveryKeeper::SetBase(const std::string& filePath, const FileStamp& stamp, std::vector<uint32_t> handleOrder)
 {
     basePath = filePath;
     baseStamp = stamp;
+    baseOrder = std::move(handleOrder);
 }
 
 void RecoveryKeeper::Record(const UndoStep& step, StepDirection direction)
 {
     if (!Enabled)
         return;
+    bool written = true;
     if (!journal)
+    {
         Start();
-    if (journal && !journal->Append(EncodeStep(step, direction)))
+        // Before the first step: how the file's headings were numbered here.
+        if (journal && !baseOrder.empty())
+            written = journal->Append(EncodeHandleOrder(baseOrder));
+    }
+    if (journal && !(written && journal->Append(EncodeStep(step, direction))))
     {
         wxLogError(_("Unsaved changes cannot be kept for recovery in %s: %s"),
                    FileNameFromBytes(journal->Path()), wxSysErrorMsgStr(errno));

@@ -19,7 +19,9 @@ public:
 
     // What the edits start from: the document's file (its name as bytes;
     // empty for a document never saved) as it was read or last written.
-    void SetBase(const std::string& filePath, const FileStamp& stamp);
+    // handleOrder: the headings' handles in file order, when a load of the
+    // file numbers them otherwise (see EncodeHandleOrder).
+    void SetBase(const std::string& filePath, const FileStamp& stamp, std::vector<uint32_t> handleOrder = {});
     const FileStamp& BaseStamp() const { return baseStamp; }
 
     // A step taken in the document.
@@ -38,6 +40,7 @@ private:
 
     std::string basePath;
     FileStamp baseStamp;
+    std::vector<uint32_t> baseOrder;
     std::unique_ptr<RecoveryJournal> journal;
     std::thread baseCopy;
     bool failed = false; // a journal could not be started: said once

@@ -195,6 +195,9 @@ private:
     size_t at = 0;
 };
 
+// Marks a handle order: a step starts with its direction, which is below.
+constexpr uint8_t HandleOrderMark = 3;
+
 } // namespace
 
 std::string EncodeStep(const UndoStep& step, StepDirection direction)
@@ -234,4 +237,23 @@ std::optional<UndoStep> DecodeStep(std::string_view bytes, StepDirection& direct
     direction = static_cast<StepDirection>(directionByte);
     step.Kind = static_cast<StepKind>(kind);
     return step;
+}
+
+std::string EncodeHandleOrder(const std::vector<uint32_t>& handles)
+{
+    Writer writer;
+    writer.Number(HandleOrderMark, 1);
+    writer.Handles(handles);
+    return std::move(writer.out);
+}
+
+std::optional<std::vector<uint32_t>> DecodeHandleOrder(std::string_view bytes)
+{
+    Reader reader(bytes);
+    if (reader.Number(1) != HandleOrderMark)
+        return std::nullopt;
+    std::vector<uint32_t> handles = reader.Handles();
+    if (!reader.Done())
+        return std::nullopt;
+    return handles;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // How a step was taken: done as an edit, undone, or done again.
 enum class StepDirection : uint8_t
@@ -19,3 +20,11 @@ enum class StepDirection : uint8_t
 std::string EncodeStep(const UndoStep& step, StepDirection direction);
 // Nothing when the bytes are no step this program wrote.
 std::optional<UndoStep> DecodeStep(std::string_view bytes, StepDirection& direction);
+
+// The handles of a saved file's headings in the order the file lists them.
+// A load numbers headings anew in that order; a journal that starts from a
+// file saved after headings came, went or moved starts with this entry, so
+// that its steps find the headings they name.
+std::string EncodeHandleOrder(const std::vector<uint32_t>& handles);
+// Nothing when the bytes are no handle order (a step, say).
+std::optional<std::vector<uint32_t>> DecodeHandleOrder(std::string_view bytes);

@@ -1,0 +1,655 @@
+// Unsaved edits after a crash: the main window goes without its clean-exit
+// path, so its recovery journal stays, and opening the file again offers the
+// edits. What is recovered must save to what the edited document saved to.
+
+#include "Harness.h"
+
+#include "core/RecoveryJournal.h"
+#include "model/ThesaurusFile.h"
+#include "model/UndoStepCoding.h"
+#include "panels/SeeAlsoTextCtrl.h"
+#include "trees/CzTreeClass.h"
+
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// The recovery question, answered so; checks that it names what it offers and
+// whether it says that the file changed.
+class RecoverQuestion : public wxExpectModalBase<wxMessageDialog, RecoverQuestion>
+{
+public:
+    RecoverQuestion(int answer, const wxString& what, bool fileChanged)
+        : answer(answer), what(what), fileChanged(fileChanged)
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetCaption(), "Recover unsaved changes");
+        const wxString message = dialog->GetMessage();
+        EXPECT_TRUE(message.StartsWith("Unsaved changes to " + what + " from ")) << message;
+        EXPECT_NE(message.find("Recover them?"), wxString::npos) << message;
+        EXPECT_EQ(message.find("changed on disk") != wxString::npos, fileChanged) << message;
+        const long style = dialog->GetMessageDialogStyle();
+        EXPECT_EQ(style & (wxYES_NO | wxCANCEL), wxYES_NO);
+        // Yes, that is Recover, is the default (wxYES_DEFAULT is no bit).
+        EXPECT_FALSE(style & wxNO_DEFAULT);
+        // GTK writes the mnemonic with "_".
+        wxString yes = dialog->GetYesLabel();
+        wxString no = dialog->GetNoLabel();
+        yes.Replace("_", "&");
+        no.Replace("_", "&");
+        EXPECT_EQ(yes, "&Recover");
+        EXPECT_EQ(no, "&Discard");
+        return answer;
+    }
+
+private:
+    int answer;
+    wxString what;
+    bool fileChanged;
+};
+
+// The save question of New and Quit, answered so.
+class SaveQuestion : public wxExpectModalBase<wxMessageDialog, SaveQuestion>
+{
+public:
+    explicit SaveQuestion(int answer) : answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_NE(dialog->GetMessage().find("Save"), wxString::npos) << dialog->GetMessage();
+        return answer;
+    }
+
+private:
+    int answer;
+};
+
+// Lets the next message box show as GTK shows it and presses Enter on it, as
+// a user who takes the default answer does. wxTEST_DIALOG would answer in
+// place of the dialog, and so would never see which button GTK makes the
+// default. Should the key not close it, the box is answered Cancel after a
+// while so that the run does not hang, and the test fails.
+class PressEnterOnNextDialog : public wxModalDialogHook
+{
+public:
+    PressEnterOnNextDialog() { Register(); }
+    ~PressEnterOnNextDialog() override { Unregister(); }
+
+    bool Shown = false;
+    bool Pressed = false;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        Shown = true;
+        ticks = 0;
+        timer.Bind(wxEVT_TIMER, [this, dialog](wxTimerEvent&) { Tick(dialog); });
+        timer.Start(100);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { timer.Stop(); }
+
+private:
+    void Tick(wxDialog* dialog)
+    {
+        using GetWindow = void* (*)(void*);
+        using GetOrigin = int (*)(void*, int*, int*);
+        using Respond = void (*)(void*, int);
+        static const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+        static const auto getOrigin = reinterpret_cast<GetOrigin>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
+        static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+        ++ticks;
+        void* widget = dialog->GetHandle();
+        void* window = widget && getWindow ? getWindow(widget) : nullptr;
+        if (!Pressed && window && getOrigin && ticks >= 3)
+        {
+            // Without a window manager keys go to the window under the pointer.
+            int x = 0, y = 0;
+            getOrigin(window, &x, &y);
+            wxUIActionSimulator sim;
+            sim.MouseMove(x + 10, y + 10);
+            wxMilliSleep(50);
+            sim.Char(WXK_RETURN);
+            Pressed = true;
+        }
+        if (ticks == 60 && widget && respond)
+        {
+            ADD_FAILURE() << "Enter did not close the question";
+            respond(widget, -6); // GTK_RESPONSE_CANCEL
+        }
+    }
+
+    wxTimer timer;
+    int ticks = 0;
+};
+
+fs::path StateFolder()
+{
+    return fs::path(RecoveryFolder());
+}
+
+// The journals and base copies in the state folder, by file name.
+std::vector<std::string> RecoveryFiles()
+{
+    std::vector<std::string> names;
+    if (fs::is_directory(StateFolder()))
+        for (const auto& entry : fs::directory_iterator(StateFolder()))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> JournalsOf(const fs::path& file)
+{
+    std::vector<std::string> names;
+    const std::string key = RecoveryKey(file.empty() ? std::string() : file.string());
+    for (const std::string& name : RecoveryFiles())
+        if (name.starts_with(key + ".") && name.ends_with(".journal"))
+            names.push_back(name);
+    return names;
+}
+
+} // namespace
+
+class RecoveryTest : public MainWindowTest
+{
+protected:
+    // Nested headings, reference lists, a Czech label with diacritics, an
+    // unsorted level, CRLF lines: what a save must give back byte for byte.
+    static constexpr const char* Doc = "^_Alfa^aVid\xC3\xAD^bGama^cAlphaEn^eGammaEn\r\n"
+                                       "^.^_\xC4\x8C" "ap^cHeron\r\n"
+                                       "^.^.^_Delta^cDeltaEn\r\n"
+                                       "^.^_Beta^bAlfa^cBetaEn^eAlphaEn\r\n"
+                                       "^_Gama^cGammaEn\r\n"
+                                       "^_Omega^cOmegaEn\r\n";
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        doc = temp.Write("doc.txt", Doc);
+        refuse.Start();
+    }
+    void TearDown() override
+    {
+        refuse.Stop();
+        MainWindowTest::TearDown();
+    }
+
+    // Opens the document through the Load command, as a user does.
+    void Open(const wxString& path)
+    {
+        AnswerFileDialogs({path});
+        Command(ID_Load);
+    }
+
+    // The program stops without its clean-exit path: a close that cannot be
+    // refused asks nothing and drops nothing.
+    void Crash()
+    {
+        frame->Close(true);
+        ASSERT_TRUE(WaitFor([] { return MainFrame == nullptr; }, 5000));
+        frame = nullptr;
+    }
+    void Start()
+    {
+        frame = StartMainWindow(wxString());
+        Pump(20);
+    }
+
+    static wxString Title(const wxString& name, bool modified)
+    {
+        return wxString(ProgramTitle) + " - " + name + (modified ? " (modified)" : "");
+    }
+
+    // What the document saves to now, written beside.
+    std::string SavedNow()
+    {
+        const fs::path path = temp.Path("saved-now.txt");
+        EXPECT_TRUE(WriteThesaurus(ToWx(path)));
+        const std::string bytes = ReadBytes(path);
+        fs::remove(path);
+        return bytes;
+    }
+
+    void Select(const wxString& label) { CzTree->SelectItem(Cz(label)); }
+
+    void RenameEnglish(const wxString& czLabel, const wxString& enLabel)
+    {
+        wxTreeEvent event(wxEVT_TREE_END_LABEL_EDIT, EnTree, Rec(czLabel)->EnId);
+        event.SetLabel(enLabel);
+        EnTree->ProcessWindowEvent(event);
+    }
+
+    // New child of the heading, its label typed into the label edit that
+    // starts and taken with the edit's end.
+    void NewChild(const wxTreeItemId& parent, const wxString& label)
+    {
+        TreeCommand(ID_NewChild, parent);
+        ASSERT_TRUE(WaitFor([] { return CzTree->GetEditControl() != nullptr; }));
+        const wxTreeItemId item = ChildrenOf(*CzTree, parent).front();
+        CzTree->GetEditControl()->SetValue(label);
+        CzTree->EndEditLabel(item, false);
+        ASSERT_TRUE(WaitFor([item] { return CzTree->GetEditControl() == nullptr; }));
+        ASSERT_EQ(CzTree->Record(item)->CzLabel, label);
+    }
+
+    // The heading dropped on target, through the tree's drag handlers.
+    void Drag(const wxString& source, const wxString& target)
+    {
+        CzTreeWindow()->DraggedItem = Cz(source);
+        wxTreeEvent end(wxEVT_TREE_END_DRAG, CzTree, Cz(target));
+        CzTree->ProcessWindowEvent(end);
+    }
+
+    // Typing into the Czech See panel with real keys.
+    void TypeIntoPanel(const wxString& label, const wxString& text)
+    {
+        Select(label);
+        SeeAlsoTextCtrlClass* panel = frame->CzSeePanel;
+        wxUIActionSimulator sim;
+        sim.MouseMove(panel->GetScreenRect().GetPosition() + wxPoint(20, 8));
+        sim.MouseClick();
+        ASSERT_TRUE(WaitFor([panel] { return wxWindow::FindFocus() == panel; }));
+        panel->SetInsertionPointEnd();
+        const wxString before = Rec(label)->CzSee;
+        sim.Text(text.utf8_str());
+        ASSERT_TRUE(WaitFor([&] { return Rec(label)->CzSee == before + text; }));
+    }
+
+    fs::path doc;
+    RefuseDialogs refuse;
+};
+
+// --- Edits recovered --------------------------------------------------------
+
+class RecoveredEdit;
+
+struct EditCase
+{
+    const char* Name;
+    std::function<void(RecoveredEdit&)> Edit;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class RecoveredEdit : public RecoveryTest, public ::testing::WithParamInterface<EditCase>
+{
+public:
+    // The fixture's helpers, for the table's edits.
+    using RecoveryTest::Command;
+    using RecoveryTest::Cz;
+    using RecoveryTest::Drag;
+    using RecoveryTest::NewChild;
+    using RecoveryTest::Rename;
+    using RecoveryTest::RenameEnglish;
+    using RecoveryTest::TreeCommand;
+    using RecoveryTest::TypeIntoPanel;
+};
+
+TEST_P(RecoveredEdit, SavesAsTheEditedDocumentDid)
+{
+    Open(ToWx(doc));
+    ASSERT_EQ(CurrentDocument->FileName(), ToWx(doc));
+    GetParam().Edit(*this);
+    ASSERT_TRUE(CurrentDocument->IsModified());
+    const std::string edited = SavedNow();
+    ASSERT_NE(edited, ReadBytes(doc));
+    const std::string onDisk = ReadBytes(doc);
+    ASSERT_EQ(JournalsOf(doc).size(), 1u);
+
+    Crash();
+    Start();
+    EXPECT_EQ(JournalsOf(doc).size(), 1u);
+    wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_YES, ToWx(doc), false));
+
+    for (const wxString& error : log->Errors())
+        ADD_FAILURE() << error;
+    EXPECT_EQ(ReadBytes(doc), onDisk);
+    EXPECT_EQ(CurrentDocument->FileName(), ToWx(doc));
+    EXPECT_TRUE(CurrentDocument->IsModified());
+    EXPECT_EQ(frame->GetTitle(), Title(ToWx(doc), true));
+    // Still kept for recovery, by this editor now.
+    EXPECT_EQ(JournalsOf(doc).size(), 1u);
+
+    Command(ID_Save);
+    EXPECT_EQ(ReadBytes(doc), edited);
+    EXPECT_FALSE(CurrentDocument->IsModified());
+    EXPECT_TRUE(JournalsOf(doc).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditKinds, RecoveredEdit,
+    ::testing::Values(
+        EditCase{"RenameInCzechTree", [](RecoveredEdit& e) { e.Rename("Gama", wxString::FromUTF8("Gamma \xC5\xBE")); }},
+        EditCase{"RenameInEnglishTree", [](RecoveredEdit& e) { e.RenameEnglish("Delta", "DeltaRenamed"); }},
+        EditCase{"TypingInPanel", [](RecoveredEdit& e) { e.TypeIntoPanel("Beta", "xy"); }},
+        EditCase{"NewHeadingWithLabel",
+                 [](RecoveredEdit& e) {
+                     e.NewChild(e.Cz("Beta"), wxString::FromUTF8("Nov\xC3\xBD"));
+                     e.RenameEnglish(wxString::FromUTF8("Nov\xC3\xBD"), "NewEn");
+                 }},
+        EditCase{"DeleteLeaf", [](RecoveredEdit& e) { e.TreeCommand(ID_DeleteItem, e.Cz("Delta")); }},
+        EditCase{"DeleteWithDescendants",
+                 [](RecoveredEdit& e) {
+                     wxTEST_DIALOG(e.TreeCommand(ID_DeleteItem, e.Cz("Alfa")), wxExpectModal<wxMessageDialog>(wxYES));
+                 }},
+        EditCase{"DragMove", [](RecoveredEdit& e) { e.Drag("Omega", "Delta"); }},
+        EditCase{"Sort", [](RecoveredEdit& e) { e.TreeCommand(ID_Sort, e.Cz("Alfa")); }},
+        EditCase{"UndoOfAnEdit",
+                 [](RecoveredEdit& e) {
+                     e.Rename("Gama", "G2");
+                     e.TreeCommand(ID_DeleteItem, e.Cz("Delta"));
+                     e.Command(ID_Undo);
+                 }},
+        EditCase{"Redo",
+                 [](RecoveredEdit& e) {
+                     e.Rename("Gama", "G2");
+                     e.TreeCommand(ID_DeleteItem, e.Cz("Delta"));
+                     e.Command(ID_Undo);
+                     e.Command(ID_Undo);
+                     e.Command(ID_Redo);
+                 }},
+        // Headings made in the session, then moved, sorted and deleted in turn.
+        EditCase{"NewHeadingsMovedSortedDeleted",
+                 [](RecoveredEdit& e) {
+                     e.NewChild(e.Cz("Gama"), "Zeta");
+                     e.NewChild(e.Cz("Gama"), "Eta");
+                     e.Drag("Zeta", "Omega");
+                     e.TreeCommand(ID_Sort, e.Cz("Gama"));
+                     e.TreeCommand(ID_DeleteItem, e.Cz("Beta"));
+                 }},
+        // After a save the journal starts anew, from the file as saved.
+        EditCase{"EditsAfterASave",
+                 [](RecoveredEdit& e) {
+                     e.NewChild(CzTree->GetRootItem(), "Prvni");
+                     e.Drag("Omega", "Prvni");
+                     e.Command(ID_Save);
+                     e.Rename("Prvni", "First");
+                     e.Rename("Omega", "Last");
+                 }},
+        EditCase{"EditsAfterASaveOfADelete",
+                 [](RecoveredEdit& e) {
+                     e.TreeCommand(ID_DeleteItem, e.Cz("Delta"));
+                     e.Command(ID_Save);
+                     e.Rename("Omega", "Last");
+                     e.NewChild(e.Cz("Beta"), "Nova");
+                     e.Command(ID_Undo);
+                 }}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.Name); });
+
+// --- The question's other answer, and files that changed -----------------------
+
+TEST_F(RecoveryTest, DiscardRemovesTheJournalAndOpensTheFileAsItIs)
+{
+    Open(ToWx(doc));
+    Rename("Gama", "G2");
+    Crash();
+    Start();
+    wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_NO, ToWx(doc), false));
+    EXPECT_TRUE(RecoveryFiles().empty());
+    EXPECT_EQ(CurrentDocument->FileName(), ToWx(doc));
+    EXPECT_FALSE(CurrentDocument->IsModified());
+    EXPECT_EQ(frame->GetTitle(), Title(ToWx(doc), false));
+    EXPECT_TRUE(Cz("Gama").IsOk());
+    EXPECT_EQ(SavedNow(), Doc);
+    // Asked once: opened again, nothing is offered.
+    Open(ToWx(doc));
+    EXPECT_FALSE(CurrentDocument->IsModified());
+}
+
+TEST_F(RecoveryTest, FileChangedMeanwhileGivesAnUnsavedDocument)
+{
+    Open(ToWx(doc));
+    Rename("Gama", "G2");
+    TreeCommand(ID_DeleteItem, Cz("Delta"));
+    const std::string edited = SavedNow();
+    Crash();
+    // Another program writes the file before the editor is started again.
+    const std::string changed = "^_Jiny^cOther\r\n";
+    temp.Write("doc.txt", changed);
+    Start();
+    wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_YES, ToWx(doc), true));
+
+    for (const wxString& error : log->Errors())
+        ADD_FAILURE() << error;
+    EXPECT_EQ(ReadBytes(doc), changed);
+    EXPECT_TRUE(CurrentDocument->FileName().empty());
+    EXPECT_TRUE(CurrentDocument->IsModified());
+    EXPECT_EQ(frame->GetTitle(), Title("NoName", true));
+    EXPECT_EQ(SavedNow(), edited);
+    // Kept for recovery as a new thesaurus; the file's journal is gone.
+    EXPECT_TRUE(JournalsOf(doc).empty());
+    EXPECT_EQ(JournalsOf({}).size(), 1u);
+
+    // And recovered as one after another crash.
+    Crash();
+    wxTEST_DIALOG(Start(), RecoverQuestion(wxID_YES, "a new thesaurus", false));
+    EXPECT_TRUE(CurrentDocument->FileName().empty());
+    EXPECT_EQ(SavedNow(), edited);
+    EXPECT_EQ(ReadBytes(doc), changed);
+}
+
+// Damaged recovery data is reported with its path and left for whoever wants
+// to look at it; the file opens as it is, and nothing is asked.
+class DamagedJournal : public RecoveryTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(DamagedJournal, IsReportedAndLeft)
+{
+    Open(ToWx(doc));
+    Rename("Gama", "G2");
+    Rename("Omega", "O2");
+    Crash();
+    ASSERT_EQ(JournalsOf(doc).size(), 1u);
+    const fs::path journal = StateFolder() / JournalsOf(doc).front();
+    std::string bytes = ReadBytes(journal);
+    if (std::string(GetParam()) == "cut")
+        bytes.resize(bytes.size() - 3);
+    else
+        bytes[bytes.size() / 2] ^= 0x04;
+    temp.Write("damaged", bytes);
+    fs::copy_file(temp.Path("damaged"), journal, fs::copy_options::overwrite_existing);
+
+    Start();
+    Open(ToWx(doc)); // no question: the fixture refuses every dialog
+    ASSERT_EQ(log->Errors().size(), 1u);
+    EXPECT_NE(log->Errors()[0].find(wxString::FromUTF8(journal.string())), wxString::npos) << log->Errors()[0];
+    EXPECT_EQ(CurrentDocument->FileName(), ToWx(doc));
+    EXPECT_FALSE(CurrentDocument->IsModified());
+    EXPECT_EQ(SavedNow(), Doc);
+    EXPECT_EQ(ReadBytes(journal), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedJournal, ::testing::Values("cut", "flipped"));
+
+TEST_F(RecoveryTest, NeverSavedDocumentIsOfferedAtAStartWithoutFile)
+{
+    Command(ID_New);
+    NewChild(CzTree->GetRootItem(), "Prvni");
+    NewChild(Cz("Prvni"), wxString::FromUTF8("D\xC3\xADt\xC4\x9B"));
+    RenameEnglish("Prvni", "First");
+    const std::string edited = SavedNow();
+    ASSERT_EQ(JournalsOf({}).size(), 1u);
+    Crash();
+
+    // A file opened, from the command line here, is not offered the new
+    // document's edits.
+    frame = StartMainWindow(ToWx(doc));
+    Pump(20);
+    EXPECT_EQ(CurrentDocument->FileName(), ToWx(doc));
+    EXPECT_FALSE(CurrentDocument->IsModified());
+    Crash();
+
+    wxTEST_DIALOG(Start(), RecoverQuestion(wxID_YES, "a new thesaurus", false));
+    for (const wxString& error : log->Errors())
+        ADD_FAILURE() << error;
+    EXPECT_TRUE(CurrentDocument->FileName().empty());
+    EXPECT_TRUE(CurrentDocument->IsModified());
+    EXPECT_EQ(frame->GetTitle(), Title("NoName", true));
+    EXPECT_EQ(SavedNow(), edited);
+    EXPECT_EQ(CzChildren(Cz("Prvni")), std::vector<wxString>{wxString::FromUTF8("D\xC3\xADt\xC4\x9B")});
+
+    // Saved under a name, nothing is left to offer.
+    AnswerFileDialogs({ToWx(temp.Path("named.txt"))});
+    Command(ID_Save);
+    EXPECT_EQ(ReadBytes(temp.Path("named.txt")), edited);
+    EXPECT_TRUE(RecoveryFiles().empty());
+}
+
+// --- When the journal goes ------------------------------------------------------
+
+struct EndCase
+{
+    const char* Name;
+    std::function<void(RecoveryTest&)> End;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class JournalGoes : public RecoveryTest, public ::testing::WithParamInterface<EndCase>
+{
+public:
+    using RecoveryTest::Command;
+    using RecoveryTest::frame;
+    using RecoveryTest::temp;
+    using RecoveryTest::AnswerFileDialogs;
+};
+
+TEST_P(JournalGoes, LeavesNoRecoveryData)
+{
+    Open(ToWx(doc));
+    Rename("Gama", "G2");
+    TreeCommand(ID_DeleteItem, Cz("Delta"));
+    ASSERT_EQ(JournalsOf(doc).size(), 1u);
+    GetParam().End(*static_cast<JournalGoes*>(this));
+    Pump(50);
+    EXPECT_TRUE(RecoveryFiles().empty()) << ::testing::PrintToString(RecoveryFiles());
+    for (const wxString& error : log->Errors())
+        ADD_FAILURE() << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, JournalGoes,
+    ::testing::Values(
+        EndCase{"Save", [](RecoveryTest& t) { static_cast<JournalGoes&>(t).Command(ID_Save); }},
+        EndCase{"SaveAs",
+                [](RecoveryTest& t) {
+                    auto& e = static_cast<JournalGoes&>(t);
+                    e.AnswerFileDialogs({ToWx(e.temp.Path("other.txt"))});
+                    e.Command(ID_SaveAs);
+                }},
+        EndCase{"New", [](RecoveryTest& t) { wxTEST_DIALOG(static_cast<JournalGoes&>(t).Command(ID_New), SaveQuestion(wxID_NO)); }},
+        EndCase{"QuitSaving",
+                [](RecoveryTest& t) {
+                    wxTEST_DIALOG(static_cast<JournalGoes&>(t).frame->Close(false), SaveQuestion(wxID_YES));
+                    EXPECT_TRUE(WaitFor([] { return MainFrame == nullptr; }));
+                    static_cast<JournalGoes&>(t).frame = nullptr;
+                }},
+        EndCase{"QuitWithoutSaving",
+                [](RecoveryTest& t) {
+                    wxTEST_DIALOG(static_cast<JournalGoes&>(t).frame->Close(false), SaveQuestion(wxID_NO));
+                    EXPECT_TRUE(WaitFor([] { return MainFrame == nullptr; }));
+                    static_cast<JournalGoes&>(t).frame = nullptr;
+                }},
+        EndCase{"UndoBackToTheSavedState",
+                [](RecoveryTest& t) {
+                    auto& e = static_cast<JournalGoes&>(t);
+                    e.Command(ID_Undo);
+                    EXPECT_TRUE(CurrentDocument->IsModified());
+                    e.Command(ID_Undo);
+                    EXPECT_FALSE(CurrentDocument->IsModified());
+                }}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.Name); });
+
+// Undoing back past a save, and on again: the journal is back, and what it
+// starts from is the file as saved.
+TEST_F(RecoveryTest, UndoPastASaveIsKeptAgain)
+{
+    Open(ToWx(doc));
+    Rename("Gama", "G2");
+    Command(ID_Save);
+    EXPECT_TRUE(RecoveryFiles().empty());
+    Command(ID_Undo);
+    EXPECT_TRUE(CurrentDocument->IsModified());
+    const std::string undone = SavedNow();
+    ASSERT_EQ(undone, Doc);
+    const std::string onDisk = ReadBytes(doc);
+    Crash();
+    Start();
+    wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_YES, ToWx(doc), false));
+    EXPECT_EQ(SavedNow(), undone);
+    EXPECT_EQ(ReadBytes(doc), onDisk);
+}
+
+// --- Another editor ---------------------------------------------------------------
+
+TEST_F(RecoveryTest, JournalHeldByARunningEditorIsNeitherOfferedNorTaken)
+{
+    // Another editor has the file open with an edit of its own.
+    const std::string path = doc.string();
+    wxString reason;
+    auto other = RecoveryJournal::Create(RecoveryFolder(), RecoveryKey(path), {path, StampOf(path)}, reason);
+    ASSERT_TRUE(other) << reason;
+    UndoStep step;
+    step.Changes.push_back(RecordChange{});
+    ASSERT_TRUE(other->Append(EncodeStep(step, StepDirection::Do)));
+    const std::string held = ReadBytes(other->Path());
+
+    Open(ToWx(doc)); // nothing asked: the fixture refuses every dialog
+    EXPECT_EQ(CurrentDocument->FileName(), ToWx(doc));
+    EXPECT_FALSE(CurrentDocument->IsModified());
+    Rename("Gama", "G2");
+    ASSERT_EQ(JournalsOf(doc).size(), 2u);
+    EXPECT_EQ(ReadBytes(other->Path()), held);
+
+    // This editor stops; the other's journal is still not offered, its own is.
+    Crash();
+    Start();
+    wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_YES, ToWx(doc), false));
+    EXPECT_EQ(Cz("G2").IsOk(), true);
+    EXPECT_EQ(ReadBytes(other->Path()), held);
+}
+
+// --- The question with real keys ----------------------------------------------------
+
+TEST_F(RecoveryTest, EnterOnTheQuestionRecovers)
+{
+    Open(ToWx(doc));
+    Rename("Gama", "G2");
+    Crash();
+    Start();
+    refuse.Stop();
+    {
+        PressEnterOnNextDialog enter;
+        Open(ToWx(doc));
+        EXPECT_TRUE(enter.Shown);
+        EXPECT_TRUE(enter.Pressed);
+    }
+    refuse.Start();
+    EXPECT_TRUE(CurrentDocument->IsModified());
+    EXPECT_TRUE(Cz("G2").IsOk());
+    EXPECT_EQ(JournalsOf(doc).size(), 1u);
+}
