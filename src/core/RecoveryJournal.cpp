@@ -166,8 +166,9 @@ bool ReadJournalBytes(std::string_view bytes, JournalHeader& header, std::vector
     {
         // Fewer bytes left than a frame's length and checksum take is told
         // apart first: the room after them would wrap around.
-        const size_t length = bytes.size() - at < 8 ? SIZE_MAX : GetLittleEndian(bytes, at, 4);
-        if (length == SIZE_MAX || length > bytes.size() - at - 8)
+        const size_t left = bytes.size() - at;
+        const size_t length = left < 8 ? 0 : GetLittleEndian(bytes, at, 4);
+        if (left < 8 || length > left - 8)
         {
             // All or nothing: none of the entries before is to be used.
             entries.clear();
