@@ -635,13 +635,13 @@ void MeasureRecoveryCost(size_t headings, const wxString& utf8File)
     const Figures off = measure(false);
     const Figures on = measure(true);
     RecoveryKeeper::Enabled = true;
-    auto row = [&](const std::string& name, double offSeconds, double onSeconds) {
-        Report(name + ", recovery off / on", headings, Ms(offSeconds) + " / " + Ms(onSeconds));
+    auto row = [&](const std::string& name, double offSeconds, double onSeconds, const std::string& note = {}) {
+        Report(name + ", recovery off / on", headings, Ms(offSeconds) + " / " + Ms(onSeconds) + note);
     };
     row("first edit after a load (typing in a panel)", off.FirstEdit, on.FirstEdit);
     row("typing in a panel", off.Typing, on.Typing);
     row("label edit", off.Rename, on.Rename);
-    row("delete subtree of " + std::to_string(LargeSubtreeSize(headings)), off.Delete, on.Delete);
+    row("delete subtree", off.Delete, on.Delete, " (" + std::to_string(LargeSubtreeSize(headings)) + ")");
     Report("recovery data after 1,000 edits", headings,
            Fixed(double(journalBytes) / 1e3, " kB") + " (" + std::to_string(journalBytes / typings) + " B an edit)");
 }
