@@ -280,18 +280,18 @@ protected:
 
 class RecoveredEdit;
 
-struct EditCase
+struct RecoveryCase
 {
     const char* Name;
     std::function<void(RecoveredEdit&)> Edit;
 };
 
-void PrintTo(const EditCase& c, std::ostream* os)
+void PrintTo(const RecoveryCase& c, std::ostream* os)
 {
     *os << c.Name;
 }
 
-class RecoveredEdit : public RecoveryTest, public ::testing::WithParamInterface<EditCase>
+class RecoveredEdit : public RecoveryTest, public ::testing::WithParamInterface<RecoveryCase>
 {
 public:
     // The fixture's helpers, for the table's edits.
@@ -339,28 +339,28 @@ TEST_P(RecoveredEdit, SavesAsTheEditedDocumentDid)
 INSTANTIATE_TEST_SUITE_P(
     EditKinds, RecoveredEdit,
     ::testing::Values(
-        EditCase{"RenameInCzechTree", [](RecoveredEdit& e) { e.Rename("Gama", wxString::FromUTF8("Gamma \xC5\xBE")); }},
-        EditCase{"RenameInEnglishTree", [](RecoveredEdit& e) { e.RenameEnglish("Delta", "DeltaRenamed"); }},
-        EditCase{"TypingInPanel", [](RecoveredEdit& e) { e.TypeIntoPanel("Beta", "xy"); }},
-        EditCase{"NewHeadingWithLabel",
+        RecoveryCase{"RenameInCzechTree", [](RecoveredEdit& e) { e.Rename("Gama", wxString::FromUTF8("Gamma \xC5\xBE")); }},
+        RecoveryCase{"RenameInEnglishTree", [](RecoveredEdit& e) { e.RenameEnglish("Delta", "DeltaRenamed"); }},
+        RecoveryCase{"TypingInPanel", [](RecoveredEdit& e) { e.TypeIntoPanel("Beta", "xy"); }},
+        RecoveryCase{"NewHeadingWithLabel",
                  [](RecoveredEdit& e) {
                      e.NewChild(e.Cz("Beta"), wxString::FromUTF8("Nov\xC3\xBD"));
                      e.RenameEnglish(wxString::FromUTF8("Nov\xC3\xBD"), "NewEn");
                  }},
-        EditCase{"DeleteLeaf", [](RecoveredEdit& e) { e.TreeCommand(ID_DeleteItem, e.Cz("Delta")); }},
-        EditCase{"DeleteWithDescendants",
+        RecoveryCase{"DeleteLeaf", [](RecoveredEdit& e) { e.TreeCommand(ID_DeleteItem, e.Cz("Delta")); }},
+        RecoveryCase{"DeleteWithDescendants",
                  [](RecoveredEdit& e) {
                      wxTEST_DIALOG(e.TreeCommand(ID_DeleteItem, e.Cz("Alfa")), wxExpectModal<wxMessageDialog>(wxYES));
                  }},
-        EditCase{"DragMove", [](RecoveredEdit& e) { e.Drag("Omega", "Delta"); }},
-        EditCase{"Sort", [](RecoveredEdit& e) { e.TreeCommand(ID_Sort, e.Cz("Alfa")); }},
-        EditCase{"UndoOfAnEdit",
+        RecoveryCase{"DragMove", [](RecoveredEdit& e) { e.Drag("Omega", "Delta"); }},
+        RecoveryCase{"Sort", [](RecoveredEdit& e) { e.TreeCommand(ID_Sort, e.Cz("Alfa")); }},
+        RecoveryCase{"UndoOfAnEdit",
                  [](RecoveredEdit& e) {
                      e.Rename("Gama", "G2");
                      e.TreeCommand(ID_DeleteItem, e.Cz("Delta"));
                      e.Command(ID_Undo);
                  }},
-        EditCase{"Redo",
+        RecoveryCase{"Redo",
                  [](RecoveredEdit& e) {
                      e.Rename("Gama", "G2");
                      e.TreeCommand(ID_DeleteItem, e.Cz("Delta"));
@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
                      e.Command(ID_Redo);
                  }},
         // Headings made in the session, then moved, sorted and deleted in turn.
-        EditCase{"NewHeadingsMovedSortedDeleted",
+        RecoveryCase{"NewHeadingsMovedSortedDeleted",
                  [](RecoveredEdit& e) {
                      e.NewChild(e.Cz("Gama"), "Zeta");
                      e.NewChild(e.Cz("Gama"), "Eta");
@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                      e.TreeCommand(ID_DeleteItem, e.Cz("Beta"));
                  }},
         // After a save the journal starts anew, from the file as saved.
-        EditCase{"EditsAfterASave",
+        RecoveryCase{"EditsAfterASave",
                  [](RecoveredEdit& e) {
                      e.NewChild(CzTree->GetRootItem(), "Prvni");
                      e.Drag("Omega", "Prvni");
@@ -386,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                      e.Rename("Prvni", "First");
                      e.Rename("Omega", "Last");
                  }},
-        EditCase{"EditsAfterASaveOfADelete",
+        RecoveryCase{"EditsAfterASaveOfADelete",
                  [](RecoveredEdit& e) {
                      e.TreeCommand(ID_DeleteItem, e.Cz("Delta"));
                      e.Command(ID_Save);
@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                      e.NewChild(e.Cz("Beta"), "Nova");
                      e.Command(ID_Undo);
                  }}),
-    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<RecoveryCase>& info) { return std::string(info.param.Name); });
 
 // --- The question's other answer, and files that changed -----------------------
 

@@ -224,7 +224,9 @@ TEST_F(RecoveryJournalFolder, FindJournalsSkipsHeldSortsNewestFirstAndDropsEmpty
         ASSERT_TRUE(journal);
         paths.push_back(journal->Path());
         if (i != 1)
+        {
             ASSERT_TRUE(journal->Append("edit " + std::to_string(i)));
+        }
     }
     Write(folder + "/k.2.base", "copy");
     // Number 0 written last, number 2 earlier.

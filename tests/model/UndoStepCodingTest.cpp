@@ -44,11 +44,11 @@ std::vector<StepCase> Cases()
         {"place with subtree", StepKind::NewHeading, {place}},
         {"removal", StepKind::Other, {removal}},
         {"move", StepKind::Other, {MoveChange{12, 1, 0, 4, 0xFFFFFFF0u}}},
-        {"order", StepKind::Other, {OrderChange{1, {2, 3, 4}, {4, 2, 3}}}},
-        {"order of none", StepKind::Other, {OrderChange{1, {}, {}}}},
+        {"order", StepKind::Other, {OrderChange{1, {2, 3, 4}, {4, 2, 3}, {3, 2, 4}, {4, 3, 2}}}},
+        {"order of none", StepKind::Other, {OrderChange{1, {}, {}, {}, {}}}},
         // A sort is an order change and record changes in one step.
         {"mixed", StepKind::Other,
-         {OrderChange{1, {2, 3}, {3, 2}}, RecordChange{2, Texts("b a", "", ""), Texts("a b", "", "")},
+         {OrderChange{1, {2, 3}, {3, 2}, {2, 3}, {3, 2}}, RecordChange{2, Texts("b a", "", ""), Texts("a b", "", "")},
           MoveChange{2, 1, 3, 1, 0}}},
         {"no change", StepKind::Other, {}},
     };
@@ -116,6 +116,8 @@ void ExpectSameChange(const UndoChange& a, const UndoChange& b)
         EXPECT_EQ(before.Parent, after.Parent);
         EXPECT_EQ(before.Before, after.Before);
         EXPECT_EQ(before.After, after.After);
+        EXPECT_EQ(before.EnBefore, after.EnBefore);
+        EXPECT_EQ(before.EnAfter, after.EnAfter);
     }
 }
 
