@@ -1,5 +1,6 @@
 #!/bin/sh
-# The running editor is killed (kill -9) two seconds after its last edit; started
+# The running editor is killed (kill -9) two seconds after its last edit (a label,
+# a new heading, deletes with undo and redo, typing in a panel); started
 # again on the same file, it asks whether to recover, and Enter (Recover, the
 # default) brings the edits back, unsaved, while the file itself was never
 # written. Real key presses from another process drive both runs.
@@ -85,3 +86,8 @@ session 'key Down; key F2; xdotool type --delay 30 X; key Return; key Menu; key 
 # the file holds) and done again, another heading deleted.
 session 'key Down; key Down; key Menu; key d; key ctrl+z; key ctrl+y; key Down; key Menu; key d' \
     "$(printf '^_C^cEC\r\n')"
+# Typing in the Czech See panel (below the Czech tree, on the right): two
+# lines, one step.
+session 'key Down; xdotool mousemove $((X + WIDTH * 3 / 8)) $((Y + HEIGHT * 5 / 6)) click 1; sleep 0.5;
+         xdotool type --delay 30 Viz; key Return; xdotool type --delay 30 Dalsi' \
+    "$(printf '^_A^aViz^aDalsi^cEA\r\n^_B^cEB\r\n^_C^cEC\r\n')"
