@@ -98,6 +98,13 @@ std::string BaseCopyOf(const std::string& journalPath)
     return WithoutSuffix(journalPath, JournalSuffix) + ".base";
 }
 
+// With the copy half made that an editor which stopped left behind.
+void RemoveBaseCopy(const std::string& path)
+{
+    ::unlink(path.c_str());
+    ::unlink((path + ".tmp").c_str());
+}
+
 bool CreateFolders(const std::string& folder)
 {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1))
@@ -281,7 +288,7 @@ bool RecoveryJournal::Rewrite(const JournalHeader& header, const std::vector<std
 void RecoveryJournal::Remove()
 {
     StopFlushing();
-    ::unlink(BaseCopyPath().c_str());
+    RemoveBaseCopy(BaseCopyPath());
     ::unlink(path.c_str());
     ::close(fd);
     fd = -1;
@@ -374,7 +381,7 @@ std::unique_ptr<RecoveryJournal> FoundJournal::Adopt()
 
 void FoundJournal::Discard()
 {
-    ::unlink(BaseCopyPath().c_str());
+    RemoveBaseCopy(BaseCopyPath());
     ::unlink(path.c_str());
     ::close(fd);
     fd = -1;
