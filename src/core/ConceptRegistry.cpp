@@ -1,0 +1,311 @@
+#include "core/ConceptRegistry.h"
+
+#include <charconv>
+#include <optional>
+#include <unordered_map>
+
+namespace
+{
+
+constexpr std::string_view Signature = "kzv-ids 1";
+
+std::string Escaped(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+        switch (c)
+        {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            default: out += c;
+        }
+    return out;
+}
+
+std::optional<std::string> Unescaped(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '\\')
+        {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size())
+            return std::nullopt;
+        switch (text[i])
+        {
+            case '\\': out += '\\'; break;
+            case 't': out += '\t'; break;
+            case 'r': out += '\r'; break;
+            case 'n': out += '\n'; break;
+            default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string_view> Fields(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    for (size_t start = 0;;)
+    {
+        const size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+        if (tab == std::string_view::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
+
+// Matches headings to the registry's active entries, pass by pass.
+class Matcher
+{
+public:
+    Matcher(const HeadingList& headings, ConceptRegistry& registry)
+        : headings(headings), registry(registry), entryOf(headings.size(), NoEntry),
+          used(registry.Entries.size(), false)
+    {
+    }
+
+    // The identifiers known for headings (empty where none is).
+    void Keep(const std::vector<std::string>& knownIds)
+    {
+        std::unordered_map<std::string_view, size_t> entryById;
+        for (size_t e = 0; e < registry.Entries.size(); ++e)
+            if (!registry.Entries[e].Deprecated)
+                entryById.emplace(registry.Entries[e].Id, e);
+        for (size_t h = 0; h < knownIds.size() && h < headings.size(); ++h)
+        {
+            const auto found = knownIds[h].empty() ? entryById.end() : entryById.find(knownIds[h]);
+            if (found != entryById.end() && !used[found->second])
+                Take(h, found->second);
+        }
+    }
+
+    // Headings left matched by a label of theirs.
+    void ByLabel(const RecordText HeadingRecord::*label, const std::string ConceptEntry::*entryLabel,
+                 std::vector<size_t>* loose)
+    {
+        std::unordered_map<std::string_view, std::vector<size_t>> byLabel;
+        for (size_t e = 0; e < registry.Entries.size(); ++e)
+            if (!used[e] && !registry.Entries[e].Deprecated && !(registry.Entries[e].*entryLabel).empty())
+                byLabel[registry.Entries[e].*entryLabel].push_back(e);
+        for (size_t h = 0; h < headings.size(); ++h)
+        {
+            if (entryOf[h] != NoEntry)
+                continue;
+            const std::string_view text = (headings[h].Record->*label).View();
+            const auto found = text.empty() ? byLabel.end() : byLabel.find(text);
+            if (found == byLabel.end())
+                continue;
+            const std::optional<std::string> parent = ParentId(h);
+            size_t chosen = NoEntry;
+            for (const size_t e : found->second)
+            {
+                if (used[e])
+                    continue;
+                if (chosen == NoEntry)
+                    chosen = e;
+                if (parent && registry.Entries[e].Parent == *parent)
+                {
+                    chosen = e;
+                    break;
+                }
+            }
+            if (chosen == NoEntry)
+                continue;
+            Take(h, chosen);
+            if (loose)
+                loose->push_back(h);
+        }
+    }
+
+    // The one heading left under a parent to the one entry left there.
+    void ByPlace(std::vector<size_t>& loose)
+    {
+        std::unordered_map<std::string, std::vector<size_t>> headingsUnder;
+        for (size_t h = 0; h < headings.size(); ++h)
+            if (entryOf[h] == NoEntry)
+                if (const std::optional<std::string> parent = ParentId(h))
+                    headingsUnder[*parent].push_back(h);
+        std::unordered_map<std::string, std::vector<size_t>> entriesUnder;
+        for (size_t e = 0; e < registry.Entries.size(); ++e)
+            if (!used[e] && !registry.Entries[e].Deprecated)
+                entriesUnder[registry.Entries[e].Parent].push_back(e);
+        for (const auto& [parent, left] : headingsUnder)
+        {
+            const auto entries = entriesUnder.find(parent);
+            if (left.size() == 1 && entries != entriesUnder.end() && entries->second.size() == 1)
+            {
+                Take(left.front(), entries->second.front());
+                loose.push_back(left.front());
+            }
+        }
+    }
+
+    // Gives new identifiers to the headings left and rewrites the entries.
+    ConceptMatch Finish(std::vector<size_t> loose)
+    {
+        ConceptMatch match;
+        match.MatchedLoosely = std::move(loose);
+        match.Ids.resize(headings.size());
+        std::vector<ConceptEntry> entries;
+        entries.reserve(registry.Entries.size() + headings.size());
+        for (size_t h = 0; h < headings.size(); ++h)
+        {
+            if (entryOf[h] == NoEntry)
+            {
+                match.Ids[h] = "c" + std::to_string(registry.NextNumber++);
+                match.NewHeadings.push_back(h);
+            }
+            else
+                match.Ids[h] = registry.Entries[entryOf[h]].Id;
+            const HeadingRef& heading = headings[h];
+            entries.push_back({match.Ids[h], false,
+                               heading.Parent < 0 ? std::string() : match.Ids[static_cast<size_t>(heading.Parent)],
+                               std::string(heading.Record->CzLabel.View()),
+                               std::string(heading.Record->EnLabel.View())});
+        }
+        for (size_t e = 0; e < registry.Entries.size(); ++e)
+        {
+            if (used[e])
+                continue;
+            ConceptEntry entry = std::move(registry.Entries[e]);
+            if (!entry.Deprecated)
+                match.Deprecated.push_back(entry.Id);
+            entry.Deprecated = true;
+            entries.push_back(std::move(entry));
+        }
+        registry.Entries = std::move(entries);
+        return match;
+    }
+
+private:
+    static constexpr size_t NoEntry = SIZE_MAX;
+
+    void Take(size_t heading, size_t entry)
+    {
+        entryOf[heading] = entry;
+        used[entry] = true;
+    }
+
+    // The identifier of the heading's parent, "" at the top; nothing while
+    // the parent has none.
+    std::optional<std::string> ParentId(size_t heading) const
+    {
+        const int32_t parent = headings[heading].Parent;
+        if (parent < 0)
+            return std::string();
+        const size_t entry = entryOf[static_cast<size_t>(parent)];
+        if (entry == NoEntry)
+            return std::nullopt;
+        return registry.Entries[entry].Id;
+    }
+
+    const HeadingList& headings;
+    ConceptRegistry& registry;
+    std::vector<size_t> entryOf; // heading -> entry
+    std::vector<bool> used;      // entry -> taken
+};
+
+} // namespace
+
+bool ReadConceptRegistry(std::string_view text, ConceptRegistry& registry, size_t& errorLine, std::string& error)
+{
+    registry = ConceptRegistry();
+    size_t lineNumber = 0;
+    bool signed_ = false;
+    for (size_t start = 0; start < text.size();)
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        auto fail = [&](const char* what) {
+            errorLine = lineNumber;
+            error = what;
+            return false;
+        };
+        if (!signed_)
+        {
+            if (line != Signature)
+                return fail("not an identifier registry");
+            signed_ = true;
+            continue;
+        }
+        if (line.empty())
+            continue;
+        const std::vector<std::string_view> fields = Fields(line);
+        if (fields[0] == "base" && fields.size() == 2)
+        {
+            registry.BaseUri = fields[1];
+            continue;
+        }
+        if (fields[0] == "next" && fields.size() == 2)
+        {
+            const auto [end, code] =
+                std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), registry.NextNumber);
+            if (code != std::errc() || end != fields[1].data() + fields[1].size())
+                return fail("the next number is no number");
+            continue;
+        }
+        if (fields.size() != 5 || fields[0].empty() || (fields[1] != "active" && fields[1] != "deprecated"))
+            return fail("not an identifier line");
+        ConceptEntry entry;
+        entry.Id = fields[0];
+        entry.Deprecated = fields[1] == "deprecated";
+        entry.Parent = fields[2] == "-" ? std::string() : std::string(fields[2]);
+        std::optional<std::string> cz = Unescaped(fields[3]);
+        std::optional<std::string> en = Unescaped(fields[4]);
+        if (!cz || !en)
+            return fail("a label with a backslash that escapes nothing");
+        entry.CzLabel = std::move(*cz);
+        entry.EnLabel = std::move(*en);
+        registry.Entries.push_back(std::move(entry));
+    }
+    if (!signed_)
+    {
+        errorLine = 1;
+        error = "not an identifier registry";
+        return false;
+    }
+    return true;
+}
+
+std::string ConceptRegistryText(const ConceptRegistry& registry)
+{
+    std::string text(Signature);
+    text += "\nbase\t" + registry.BaseUri + "\nnext\t" + std::to_string(registry.NextNumber) + "\n";
+    for (const ConceptEntry& entry : registry.Entries)
+        text += entry.Id + (entry.Deprecated ? "\tdeprecated\t" : "\tactive\t") +
+                (entry.Parent.empty() ? std::string("-") : entry.Parent) + "\t" + Escaped(entry.CzLabel) + "\t" +
+                Escaped(entry.EnLabel) + "\n";
+    return text;
+}
+
+ConceptMatch MatchConcepts(const HeadingList& headings, ConceptRegistry& registry)
+{
+    return MatchConcepts(headings, {}, registry);
+}
+
+ConceptMatch MatchConcepts(const HeadingList& headings, const std::vector<std::string>& knownIds,
+                           ConceptRegistry& registry)
+{
+    Matcher matcher(headings, registry);
+    matcher.Keep(knownIds);
+    std::vector<size_t> loose;
+    matcher.ByLabel(&HeadingRecord::CzLabel, &ConceptEntry::CzLabel, nullptr);
+    matcher.ByLabel(&HeadingRecord::EnLabel, &ConceptEntry::EnLabel, &loose);
+    matcher.ByPlace(loose);
+    return matcher.Finish(std::move(loose));
+}

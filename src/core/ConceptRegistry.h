@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/HeadingList.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The identifiers under which a thesaurus' headings are published. A
+// published identifier never changes meaning and never goes away: a heading
+// keeps its identifier when it moves, when its references change and when it
+// is renamed; a new heading gets one never used before; a deleted heading's
+// identifier stays, deprecated, with its last labels, and is never given
+// again.
+//
+// The registry is plain UTF-8 text, kept next to the thesaurus:
+//
+//   kzv-ids 1
+//   base<TAB>URI                     (the base URI last published under)
+//   next<TAB>N                       (the number the next new identifier gets)
+//   ID<TAB>STATE<TAB>PARENT<TAB>CZECH LABEL<TAB>ENGLISH LABEL
+//
+// one line for each identifier ever given, in the order the thesaurus lists
+// its headings, deprecated ones after. STATE is "active" or "deprecated";
+// PARENT is the parent's identifier, or "-" for a top-level heading. In the
+// labels a backslash, a tab, a carriage return and a line feed are written
+// \\, \t, \r and \n.
+struct ConceptEntry
+{
+    std::string Id;
+    bool Deprecated = false;
+    std::string Parent; // empty: a top-level heading
+    std::string CzLabel;
+    std::string EnLabel;
+};
+
+struct ConceptRegistry
+{
+    std::string BaseUri;
+    uint64_t NextNumber = 1;
+    std::vector<ConceptEntry> Entries;
+};
+
+// Reads a registry's text; false, with the 1-based line and what is wrong,
+// when it is no registry.
+bool ReadConceptRegistry(std::string_view text, ConceptRegistry& registry, size_t& errorLine, std::string& error);
+std::string ConceptRegistryText(const ConceptRegistry& registry);
+
+// What matching the headings to the registry did.
+struct ConceptMatch
+{
+    // The identifier of each heading of the list, by index.
+    std::vector<std::string> Ids;
+    // Indexes of the headings that matched no identifier and got a new one.
+    std::vector<size_t> NewHeadings;
+    // Identifiers that matched no heading and were deprecated now.
+    std::vector<std::string> Deprecated;
+    // Headings matched only by their English label or by their place: a
+    // rename made outside the editor, as far as the registry can tell.
+    std::vector<size_t> MatchedLoosely;
+};
+
+// Gives every heading of the list its identifier and brings the registry up
+// to date: labels and parents as the list has them now, new identifiers for
+// new headings, deprecation for identifiers no heading answers any more.
+// A heading is matched, in the order the list has them (parents first), by
+// its Czech label; where several identifiers carry it, the one under the
+// same parent, then the first in the registry's order (duplicates pair by
+// place). What is left is matched by the English label the same way, and
+// last by place: the one heading left under a parent to the one identifier
+// left there.
+ConceptMatch MatchConcepts(const HeadingList& headings, ConceptRegistry& registry);
+
+// Gives the headings the identifiers that the editor kept for them while
+// they were renamed (empty where it kept none), and brings the registry up
+// to date as MatchConcepts does for what is left.
+ConceptMatch MatchConcepts(const HeadingList& headings, const std::vector<std::string>& knownIds,
+                           ConceptRegistry& registry);

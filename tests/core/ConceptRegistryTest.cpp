@@ -1,0 +1,229 @@
+// The registry of published identifiers: what keeps an identifier, what
+// gets a new one, what is deprecated, and the registry's text.
+
+#include "core/ConceptRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+
+// A thesaurus from its lines, joined with CR LF as files have them.
+ThesaurusHeadings Parse(const std::vector<const char*>& lines)
+{
+    std::string text;
+    for (const char* line : lines)
+        text += std::string(line) + "\r\n";
+    ThesaurusHeadings parsed;
+    ParseHeadings(std::string_view(text), parsed);
+    return parsed;
+}
+
+// Each heading's identifier by its Czech label (labels unique in a fixture).
+std::map<std::string, std::string> IdsByLabel(const ThesaurusHeadings& parsed, const ConceptMatch& match)
+{
+    std::map<std::string, std::string> ids;
+    for (size_t i = 0; i < parsed.Headings.size(); ++i)
+        ids[std::string(parsed.Headings[i].Record->CzLabel.View())] = match.Ids[i];
+    return ids;
+}
+
+const ConceptEntry* Entry(const ConceptRegistry& registry, const std::string& id)
+{
+    for (const ConceptEntry& entry : registry.Entries)
+        if (entry.Id == id)
+            return &entry;
+    return nullptr;
+}
+
+// The registry after a first export of the base fixture.
+ConceptRegistry Registered(const ThesaurusHeadings& parsed)
+{
+    ConceptRegistry registry;
+    MatchConcepts(parsed.Headings, registry);
+    return registry;
+}
+
+const std::vector<const char*> Base = {
+    "^_Státy^cStates", "^.^_Česko^cCzechia^aČR", "^.^_Slovensko^cSlovakia", "^_Města^cCities", "^.^_Praha^cPrague",
+};
+
+} // namespace
+
+TEST(ConceptRegistry, FirstExportNumbersInFileOrderAndReadsBack)
+{
+    const ThesaurusHeadings parsed = Parse(Base);
+    ConceptRegistry registry;
+    const ConceptMatch match = MatchConcepts(parsed.Headings, registry);
+    EXPECT_EQ(match.Ids, (std::vector<std::string>{"c1", "c2", "c3", "c4", "c5"}));
+    EXPECT_EQ(match.NewHeadings.size(), 5u);
+    EXPECT_EQ(registry.NextNumber, 6u);
+    EXPECT_EQ(Entry(registry, "c2")->Parent, "c1");
+    EXPECT_EQ(Entry(registry, "c1")->Parent, "");
+
+    registry.BaseUri = "http://example.org/t/";
+    const std::string text = ConceptRegistryText(registry);
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find("next"))),
+              "kzv-ids 1\nbase\thttp://example.org/t/\nnext\t6");
+    ConceptRegistry read;
+    size_t line = 0;
+    std::string error;
+    ASSERT_TRUE(ReadConceptRegistry(text, read, line, error)) << line << ": " << error;
+    EXPECT_EQ(ConceptRegistryText(read), text);
+}
+
+struct ChangeCase
+{
+    const char* Name;
+    std::vector<const char*> Lines;
+    // Czech label -> identifier it must have after the change.
+    std::map<std::string, std::string> Ids;
+    std::vector<std::string> Deprecated;
+    size_t Loose = 0;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class RegistryChange : public ::testing::TestWithParam<ChangeCase>
+{
+};
+
+TEST_P(RegistryChange, KeepsGivesAndDeprecatesIdentifiers)
+{
+    const ChangeCase& c = GetParam();
+    ConceptRegistry registry = Registered(Parse(Base));
+    const ThesaurusHeadings changed = Parse(c.Lines);
+    const ConceptMatch match = MatchConcepts(changed.Headings, registry);
+    const auto ids = IdsByLabel(changed, match);
+    for (const auto& [label, id] : c.Ids)
+        EXPECT_EQ(ids.at(label), id) << label;
+    EXPECT_EQ(match.Deprecated, c.Deprecated);
+    EXPECT_EQ(match.MatchedLoosely.size(), c.Loose);
+    // Every identifier ever given stays in the registry, once.
+    std::map<std::string, int> seen;
+    for (const ConceptEntry& entry : registry.Entries)
+        ++seen[entry.Id];
+    for (const char* id : {"c1", "c2", "c3", "c4", "c5"})
+        EXPECT_EQ(seen[id], 1) << id;
+    for (const std::string& id : c.Deprecated)
+        EXPECT_TRUE(Entry(registry, id)->Deprecated) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistryChange,
+    ::testing::Values(
+        ChangeCase{"MovedUnderAnotherParent",
+                   {"^_Státy^cStates", "^.^_Slovensko^cSlovakia", "^_Města^cCities", "^.^_Praha^cPrague",
+                    "^.^_Česko^cCzechia^aČR"},
+                   {{"Česko", "c2"}, {"Slovensko", "c3"}, {"Praha", "c5"}},
+                   {}},
+        ChangeCase{"ReferencesChanged",
+                   {"^_Státy^cStates", "^.^_Česko^cCzechia^aČesko^bPraha", "^.^_Slovensko^cSlovakia", "^_Města^cCities",
+                    "^.^_Praha^cPrague^eCzechia"},
+                   {{"Česko", "c2"}, {"Praha", "c5"}},
+                   {}},
+        ChangeCase{"CzechLabelRenamedOutside",
+                   {"^_Státy^cStates", "^.^_Čechy^cCzechia^aČR", "^.^_Slovensko^cSlovakia", "^_Města^cCities",
+                    "^.^_Praha^cPrague"},
+                   {{"Čechy", "c2"}},
+                   {},
+                   1},
+        ChangeCase{"BothLabelsRenamedOutsideTheOnlyOneLeftThere",
+                   {"^_Státy^cStates", "^.^_Česko^cCzechia", "^.^_Slovenská republika^cSlovak Republic",
+                    "^_Města^cCities", "^.^_Praha^cPrague"},
+                   {{"Slovenská republika", "c3"}},
+                   {},
+                   1},
+        ChangeCase{"DeletedIsDeprecatedAndItsLabelAddedAgainIsNew",
+                   {"^_Státy^cStates", "^.^_Slovensko^cSlovakia", "^_Města^cCities", "^.^_Praha^cPrague",
+                    "^.^_Brno^cBrno"},
+                   {{"Slovensko", "c3"}, {"Brno", "c6"}},
+                   {"c2"}},
+        ChangeCase{"AddedGetsTheNextNumber",
+                   {"^_Státy^cStates", "^.^_Česko^cCzechia^aČR", "^.^_Rakousko^cAustria", "^.^_Slovensko^cSlovakia",
+                    "^_Města^cCities", "^.^_Praha^cPrague"},
+                   {{"Rakousko", "c6"}, {"Slovensko", "c3"}},
+                   {}}));
+
+TEST(ConceptRegistry, DeprecatedIdentifiersAreNeverGivenAgain)
+{
+    ConceptRegistry registry = Registered(Parse(Base));
+    MatchConcepts(Parse({"^_Státy^cStates"}).Headings, registry);
+    // The deleted headings come back: each gets a new identifier.
+    const ThesaurusHeadings back = Parse(Base);
+    const ConceptMatch match = MatchConcepts(back.Headings, registry);
+    const auto ids = IdsByLabel(back, match);
+    EXPECT_EQ(ids.at("Státy"), "c1");
+    for (const char* label : {"Česko", "Slovensko", "Města", "Praha"})
+        EXPECT_GE(std::stoi(ids.at(label).substr(1)), 6) << label;
+    EXPECT_EQ(registry.Entries.size(), 9u);
+}
+
+TEST(ConceptRegistry, DuplicateLabelsPairByParent)
+{
+    const std::vector<const char*> twice = {"^_A^cA", "^.^_Dějiny^cHistory", "^_B^cB",
+                                                      "^.^_Dějiny^cHistory"};
+    ConceptRegistry registry = Registered(Parse(twice));
+    // B now comes first: each "Dějiny" keeps the identifier of its own parent.
+    const ThesaurusHeadings swapped = Parse({"^_B^cB", "^.^_Dějiny^cHistory", "^_A^cA", "^.^_Dějiny^cHistory"});
+    const ConceptMatch match = MatchConcepts(swapped.Headings, registry);
+    EXPECT_EQ(match.Ids, (std::vector<std::string>{"c3", "c4", "c1", "c2"}));
+}
+
+TEST(ConceptRegistry, IdentifiersTheEditorKeptSurviveRenamingBothLabels)
+{
+    ConceptRegistry registry = Registered(Parse(Base));
+    // Both children of Státy renamed in both languages: neither label nor
+    // place could tell them apart, the editor's identifiers can.
+    const ThesaurusHeadings renamed = Parse({"^_Státy^cStates", "^.^_Slovácko^cSlovacko", "^.^_Morava^cMoravia",
+                                             "^_Města^cCities", "^.^_Praha^cPrague"});
+    const ConceptMatch match = MatchConcepts(renamed.Headings, {"c1", "c3", "c2", "c4", "c5"}, registry);
+    EXPECT_EQ(match.Ids, (std::vector<std::string>{"c1", "c3", "c2", "c4", "c5"}));
+    EXPECT_TRUE(match.NewHeadings.empty());
+    EXPECT_EQ(Entry(registry, "c3")->CzLabel, "Slovácko");
+}
+
+TEST(ConceptRegistry, LabelsWithTabsBackslashesAndLineBreaksReadBack)
+{
+    ConceptRegistry registry;
+    registry.Entries.push_back({"c1", true, "", "a\tb\\c", "d\re\nf"});
+    const std::string text = ConceptRegistryText(registry);
+    EXPECT_NE(text.find("a\\tb\\\\c\td\\re\\nf\n"), std::string::npos) << text;
+    ConceptRegistry read;
+    size_t line = 0;
+    std::string error;
+    ASSERT_TRUE(ReadConceptRegistry(text, read, line, error)) << error;
+    EXPECT_EQ(read.Entries.at(0).CzLabel, "a\tb\\c");
+    EXPECT_EQ(read.Entries.at(0).EnLabel, "d\re\nf");
+    EXPECT_TRUE(read.Entries.at(0).Deprecated);
+}
+
+TEST(ConceptRegistry, TextThatIsNoRegistryIsRefusedWithItsLine)
+{
+    const struct
+    {
+        const char* Text;
+        size_t Line;
+    } cases[] = {
+        {"", 1},
+        {"something else\n", 1},
+        {"kzv-ids 1\nnext\tmany\n", 2},
+        {"kzv-ids 1\nbase\tx\nc1\tactive\t-\tA\n", 3},
+        {"kzv-ids 1\nc1\tgone\t-\tA\tB\n", 2},
+        {"kzv-ids 1\nc1\tactive\t-\tA\\x\tB\n", 2},
+    };
+    for (const auto& c : cases)
+    {
+        ConceptRegistry registry;
+        size_t line = 0;
+        std::string error;
+        EXPECT_FALSE(ReadConceptRegistry(c.Text, registry, line, error)) << c.Text;
+        EXPECT_EQ(line, c.Line) << c.Text;
+        EXPECT_FALSE(error.empty());
+    }
+}
