@@ -1,0 +1,181 @@
+// The SKOS of a small thesaurus, read back by readers nobody here wrote:
+// rapper (raptor2) and rdflib, run by Debian's own python.
+
+#include "core/SkosWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string Write(const ThesaurusHeadings& parsed, RdfSyntax syntax, std::vector<UnexportedLine>& unexported)
+{
+    ConceptRegistry registry;
+    const ConceptMatch match = MatchConcepts(parsed.Headings, registry);
+    SkosOptions options{"http://example.org/t/", {{"Tezaurus \"KZV\"", "cs"}, {"KZV thesaurus", "en"}}, syntax};
+    std::string out;
+    EXPECT_TRUE(WriteSkos(parsed.Headings, match.Ids, registry, options,
+                          [&out](std::string_view piece) {
+                              out += piece;
+                              return true;
+                          },
+                          unexported));
+    return out;
+}
+
+class SkosWriterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("kzv-skos-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path Save(const std::string& name, const std::string& text)
+    {
+        const fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    fs::path folder;
+};
+
+// Labels with quotes, a backslash, a control character, non-Latin scripts;
+// See lines, one equal to the label; See Also lines naming one heading,
+// none, several, and the heading itself.
+const char* Fixture = "^_Státy^cStates^aZemě^aStáty\r\n"
+                      "^.^_Česko^cCzechia^b\"Praha\" \\ 1^bNikde^bDvojí^eStates\r\n"
+                      "^.^_Ελλάδα^cGreece^dHellas\r\n"
+                      "^_\"Praha\" \\ 1^c\x01Prague\r\n"
+                      "^.^_Dvojí^cTwin A^bČesko\r\n"
+                      "^.^_Dvojí^cTwin B^b\"Praha\" \\ 1\r\n";
+
+// What the fixture says, in N-Triples written by hand (identifiers in file
+// order: c1 Státy, c2 Česko, c3 Ελλάδα, c4 "Praha" \ 1, c5 and c6 Dvojí).
+const char* Expected = R"(<http://example.org/t/> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://www.w3.org/2004/02/skos/core#ConceptScheme> .
+<http://example.org/t/> <http://purl.org/dc/terms/title> "Tezaurus \"KZV\""@cs .
+<http://example.org/t/> <http://purl.org/dc/terms/title> "KZV thesaurus"@en .
+<http://example.org/t/> <http://www.w3.org/2004/02/skos/core#hasTopConcept> <http://example.org/t/c1> .
+<http://example.org/t/> <http://www.w3.org/2004/02/skos/core#hasTopConcept> <http://example.org/t/c4> .
+<http://example.org/t/c1> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://www.w3.org/2004/02/skos/core#Concept> .
+<http://example.org/t/c1> <http://www.w3.org/2004/02/skos/core#inScheme> <http://example.org/t/> .
+<http://example.org/t/c1> <http://www.w3.org/2004/02/skos/core#prefLabel> "Státy"@cs .
+<http://example.org/t/c1> <http://www.w3.org/2004/02/skos/core#prefLabel> "States"@en .
+<http://example.org/t/c1> <http://www.w3.org/2004/02/skos/core#altLabel> "Země"@cs .
+<http://example.org/t/c1> <http://www.w3.org/2004/02/skos/core#topConceptOf> <http://example.org/t/> .
+<http://example.org/t/c1> <http://www.w3.org/2004/02/skos/core#narrower> <http://example.org/t/c2> .
+<http://example.org/t/c1> <http://www.w3.org/2004/02/skos/core#narrower> <http://example.org/t/c3> .
+<http://example.org/t/c1> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/c2> .
+<http://example.org/t/c2> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://www.w3.org/2004/02/skos/core#Concept> .
+<http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#inScheme> <http://example.org/t/> .
+<http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#prefLabel> "Česko"@cs .
+<http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#prefLabel> "Czechia"@en .
+<http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#broader> <http://example.org/t/c1> .
+<http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/c4> .
+<http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/c1> .
+<http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/c5> .
+<http://example.org/t/c3> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://www.w3.org/2004/02/skos/core#Concept> .
+<http://example.org/t/c3> <http://www.w3.org/2004/02/skos/core#inScheme> <http://example.org/t/> .
+<http://example.org/t/c3> <http://www.w3.org/2004/02/skos/core#prefLabel> "Ελλάδα"@cs .
+<http://example.org/t/c3> <http://www.w3.org/2004/02/skos/core#prefLabel> "Greece"@en .
+<http://example.org/t/c3> <http://www.w3.org/2004/02/skos/core#altLabel> "Hellas"@en .
+<http://example.org/t/c3> <http://www.w3.org/2004/02/skos/core#broader> <http://example.org/t/c1> .
+<http://example.org/t/c4> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://www.w3.org/2004/02/skos/core#Concept> .
+<http://example.org/t/c4> <http://www.w3.org/2004/02/skos/core#inScheme> <http://example.org/t/> .
+<http://example.org/t/c4> <http://www.w3.org/2004/02/skos/core#prefLabel> "\"Praha\" \\ 1"@cs .
+<http://example.org/t/c4> <http://www.w3.org/2004/02/skos/core#prefLabel> "\u0001Prague"@en .
+<http://example.org/t/c4> <http://www.w3.org/2004/02/skos/core#topConceptOf> <http://example.org/t/> .
+<http://example.org/t/c4> <http://www.w3.org/2004/02/skos/core#narrower> <http://example.org/t/c5> .
+<http://example.org/t/c4> <http://www.w3.org/2004/02/skos/core#narrower> <http://example.org/t/c6> .
+<http://example.org/t/c4> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/c2> .
+<http://example.org/t/c4> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/c6> .
+<http://example.org/t/c5> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://www.w3.org/2004/02/skos/core#Concept> .
+<http://example.org/t/c5> <http://www.w3.org/2004/02/skos/core#inScheme> <http://example.org/t/> .
+<http://example.org/t/c5> <http://www.w3.org/2004/02/skos/core#prefLabel> "Dvojí"@cs .
+<http://example.org/t/c5> <http://www.w3.org/2004/02/skos/core#prefLabel> "Twin A"@en .
+<http://example.org/t/c5> <http://www.w3.org/2004/02/skos/core#broader> <http://example.org/t/c4> .
+<http://example.org/t/c5> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/c2> .
+<http://example.org/t/c6> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://www.w3.org/2004/02/skos/core#Concept> .
+<http://example.org/t/c6> <http://www.w3.org/2004/02/skos/core#inScheme> <http://example.org/t/> .
+<http://example.org/t/c6> <http://www.w3.org/2004/02/skos/core#prefLabel> "Dvojí"@cs .
+<http://example.org/t/c6> <http://www.w3.org/2004/02/skos/core#prefLabel> "Twin B"@en .
+<http://example.org/t/c6> <http://www.w3.org/2004/02/skos/core#broader> <http://example.org/t/c4> .
+<http://example.org/t/c6> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/c4> .
+)";
+
+// rdflib's verdict on whether the files hold the same graph as the
+// expected one; its output names the triples that differ.
+const char* CompareGraphs = R"(import sys
+from rdflib import Graph
+from rdflib.compare import to_isomorphic, graph_diff
+expected = Graph().parse(sys.argv[1], format="nt")
+for path, fmt in zip(sys.argv[2::2], sys.argv[3::2]):
+    got = Graph().parse(path, format=fmt)
+    if to_isomorphic(got) != to_isomorphic(expected):
+        _, only_expected, only_got = graph_diff(to_isomorphic(expected), to_isomorphic(got))
+        print(path, "missing:", sorted(only_expected), "extra:", sorted(only_got))
+        sys.exit(1)
+)";
+
+} // namespace
+
+TEST_F(SkosWriterTest, IndependentReadersFindExactlyTheMapping)
+{
+    ThesaurusHeadings parsed;
+    ParseHeadings(std::string_view(Fixture), parsed);
+    std::vector<UnexportedLine> unexported;
+    const std::string turtle = Write(parsed, RdfSyntax::Turtle, unexported);
+    const std::string ntriples = Write(parsed, RdfSyntax::NTriples, unexported);
+    const fs::path expected = Save("expected.nt", Expected);
+    const fs::path turtlePath = Save("out.ttl", turtle);
+    const fs::path ntriplesPath = Save("out.nt", ntriples);
+    const fs::path script = Save("compare.py", CompareGraphs);
+
+    for (const auto& [path, syntax] : {std::pair{turtlePath, "turtle"}, {ntriplesPath, "ntriples"}})
+    {
+        const std::string rapper =
+            "rapper -q -c -i " + std::string(syntax) + " '" + path.string() + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(rapper.c_str()), 0) << syntax << ":\n" << (syntax == std::string("turtle") ? turtle : ntriples);
+    }
+    const std::string rdflib = "/usr/bin/python3 '" + script.string() + "' '" + expected.string() + "' '" +
+                               turtlePath.string() + "' turtle '" + ntriplesPath.string() + "' nt";
+    EXPECT_EQ(std::system(rdflib.c_str()), 0) << turtle;
+
+    // Twice: once from each syntax written. Nikde names no heading, Dvojí
+    // two, and the States line of Česko's English list names Státy.
+    std::vector<std::string> lines;
+    for (const UnexportedLine& line : unexported)
+        lines.push_back(std::to_string(line.Heading) + " " + line.Text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1 Nikde", "1 Dvojí", "1 Nikde", "1 Dvojí"}));
+}
+
+TEST_F(SkosWriterTest, NTriplesAreSortedOneALineWithoutRepeats)
+{
+    ThesaurusHeadings parsed;
+    ParseHeadings(std::string_view(Fixture), parsed);
+    std::vector<UnexportedLine> unexported;
+    const std::string ntriples = Write(parsed, RdfSyntax::NTriples, unexported);
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < ntriples.size();)
+    {
+        const size_t end = ntriples.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        lines.push_back(ntriples.substr(start, end - start));
+        start = end + 1;
+    }
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+    EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end());
+    EXPECT_EQ(lines.size(), static_cast<size_t>(std::count(Expected, Expected + std::strlen(Expected), '\n')));
+}
