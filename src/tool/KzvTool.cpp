@@ -1,16 +1,22 @@
 #include "tool/KzvTool.h"
 
 #include "core/Comparison.h"
+#include "core/ConceptRegistry.h"
 #include "core/DeadLinkCheck.h"
 #include "core/DuplicateCheck.h"
 #include "core/ExportLines.h"
+#include "core/FileBytes.h"
 #include "core/FileNames.h"
 #include "core/HeadingList.h"
+#include "core/SafeFileWriter.h"
+#include "core/SkosWriter.h"
 #include "core/TextEncoding.h"
 
 #include <wx/string.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 namespace
@@ -20,6 +26,8 @@ const char* const UsageText =
     "usage: kzvtool check FILE\n"
     "       kzvtool compare FILE OTHER\n"
     "       kzvtool export FILE [--from LABEL] [--depth N] [--fields LIST]\n"
+    "       kzvtool skos FILE --base URI [--title TEXT[@LANG]]... [--ids FILE]\n"
+    "                    [--format turtle|ntriples] [-o OUT]\n"
     "       kzvtool --help | --version\n";
 
 const char* const HelpText =
@@ -36,6 +44,18 @@ const char* const HelpText =
     "    --depth N      levels below it, a whole number, 0 for all (default 0)\n"
     "    --fields LIST  comma-separated from cz, cz-see, cz-also, en, en-see,\n"
     "                   en-also (default cz)\n"
+    "  skos FILE      writes the thesaurus as SKOS (UTF-8), each heading a concept\n"
+    "                 named by the base URI and an identifier that lasts, kept in\n"
+    "                 a registry next to the thesaurus; reports the See Also lines\n"
+    "                 that name no heading or several (exit status 0 all the same)\n"
+    "    --base URI     the concept scheme's URI, and the start of every concept's\n"
+    "                   (default: the one the registry remembers)\n"
+    "    --title TEXT   the scheme's title, with @cs or @en for its language; may\n"
+    "                   be given more times (default: the file's name)\n"
+    "    --ids FILE     the identifier registry (default: FILE.ids)\n"
+    "    --format F     turtle (default) or ntriples, sorted one triple a line\n"
+    "    -o OUT         into OUT, replaced only once it is whole (default: the\n"
+    "                   standard output)\n"
     "\n"
     "Output is UTF-8 whatever the file's encoding. Exit status: 0 nothing found or\n"
     "no difference, 1 something found or some difference, 2 an error (a file that\n"
@@ -199,6 +219,101 @@ int Export(const std::string& name, const ExportOptions& options, std::ostream& 
     return Clean;
 }
 
+struct SkosCommand
+{
+    std::string Base;
+    std::vector<std::string> Titles;
+    std::string Ids;
+    std::string Format = "turtle";
+    std::string Output;
+};
+
+// A title's text and language: "TEXT@cs" is Czech, a title without a tag
+// has no language.
+std::pair<std::string, std::string> TitleOfArgument(const std::string& argument)
+{
+    const size_t at = argument.rfind('@');
+    if (at == std::string::npos || at + 1 == argument.size() || argument.size() - at > 9)
+        return {argument, ""};
+    for (size_t i = at + 1; i < argument.size(); ++i)
+        if (!std::isalpha(static_cast<unsigned char>(argument[i])) && argument[i] != '-')
+            return {argument, ""};
+    return {argument.substr(0, at), argument.substr(at + 1)};
+}
+
+int Skos(const std::string& name, const SkosCommand& command, std::ostream& out, std::ostream& err)
+{
+    if (command.Format != "turtle" && command.Format != "ntriples")
+        return UsageError(err, "--format is turtle or ntriples, not \"" + command.Format + "\"");
+    ThesaurusHeadings file;
+    if (!Read(name, file, err))
+        return Failed;
+
+    const std::string idsName = command.Ids.empty() ? name + ".ids" : command.Ids;
+    ConceptRegistry registry;
+    std::string registryText;
+    wxString reason;
+    if (ReadFileBytes(FileNameOf(idsName), registryText, reason))
+    {
+        size_t line = 0;
+        std::string problem;
+        if (!ReadConceptRegistry(registryText, registry, line, problem))
+        {
+            err << "kzvtool: " << idsName << ":" << line << ": " << problem << "\n";
+            return Failed;
+        }
+    }
+    else if (std::error_code ignored; std::filesystem::exists(idsName, ignored))
+    {
+        err << "kzvtool: " << idsName << ": cannot be read: " << reason.utf8_string() << "\n";
+        return Failed;
+    }
+    if (!command.Base.empty())
+        registry.BaseUri = command.Base;
+    if (registry.BaseUri.empty())
+        return UsageError(err, "skos needs --base URI: " + idsName + " remembers none");
+
+    const ConceptMatch match = MatchConcepts(file.Headings, registry);
+    // The registry first: an identifier once published must never be given
+    // to another heading, so it is kept before anything is written with it.
+    if (!WriteFileSafely(FileNameOf(idsName), ConceptRegistryText(registry), reason))
+    {
+        err << "kzvtool: " << idsName << ": cannot be written: " << reason.utf8_string() << "\n";
+        return Failed;
+    }
+    for (const std::string& id : match.Deprecated)
+        err << name << ": identifier " << id << " names no heading any more and is kept as deprecated\n";
+
+    SkosOptions options;
+    options.BaseUri = registry.BaseUri;
+    options.Syntax = command.Format == "ntriples" ? RdfSyntax::NTriples : RdfSyntax::Turtle;
+    for (const std::string& title : command.Titles)
+        options.Titles.push_back(TitleOfArgument(title));
+    if (options.Titles.empty())
+        options.Titles.push_back({name.substr(name.rfind('/') + 1), ""});
+
+    std::string collected;
+    std::vector<UnexportedLine> unexported;
+    const bool written = WriteSkos(file.Headings, match.Ids, registry, options,
+                                   [&](std::string_view piece) {
+                                       if (!command.Output.empty())
+                                           collected += piece;
+                                       else
+                                           out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+                                       return command.Output.empty() ? bool(out) : true;
+                                   },
+                                   unexported);
+    for (const UnexportedLine& line : unexported)
+        err << name << ":" << file.HeadingLines[line.Heading] + 1 << ": See Also not exported: " << line.Text << "\n";
+    if (!written || (!command.Output.empty() && !WriteFileSafely(FileNameOf(command.Output), collected, reason)))
+    {
+        err << "kzvtool: " << (command.Output.empty() ? std::string("output") : command.Output)
+            << ": cannot be written" << (reason.empty() ? "" : ": " + reason.utf8_string()) << "\n";
+        return Failed;
+    }
+    return Clean;
+}
+
 } // namespace
 
 int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -246,6 +361,28 @@ int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
             *value->second = args[++i];
         }
         return Export(args[1], options, out, err);
+    }
+    if (command == "skos")
+    {
+        if (args.size() < 2)
+            return UsageError(err, "skos needs a file");
+        SkosCommand options;
+        const std::map<std::string, std::string*> valueOptions{
+            {"--base", &options.Base}, {"--ids", &options.Ids}, {"--format", &options.Format}, {"-o", &options.Output}};
+        for (size_t i = 2; i < args.size(); ++i)
+        {
+            const std::string& option = args[i];
+            const auto value = valueOptions.find(option);
+            if (value == valueOptions.end() && option != "--title")
+                return UsageError(err, "unknown option " + option);
+            if (i + 1 == args.size())
+                return UsageError(err, option + " needs a value");
+            if (option == "--title")
+                options.Titles.push_back(args[++i]);
+            else
+                *value->second = args[++i];
+        }
+        return Skos(args[1], options, out, err);
     }
     return UsageError(err, "unknown command " + command);
 }

@@ -327,3 +327,46 @@ TEST_F(KzvToolTest, ArgumentBytesMatchLabelsInTheFilesEncoding)
     EXPECT_EQ(none.Out, "");
     EXPECT_EQ(none.Err, "kzvtool: " + utf8 + ": no heading has the Czech label \xE8\n");
 }
+
+TEST_F(KzvToolTest, SkosKeepsIdentifiersInTheRegistryAcrossEdits)
+{
+    const std::string file = Write("t.kzv", "^_Státy^cStates\r\n^.^_Česko^cCzechia^bNikde\r\n^_Města^cCities\r\n");
+    ToolRun first = Tool({"skos", file, "--base", "http://example.org/t/", "--format", "ntriples"});
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    EXPECT_EQ(first.Err, file + ":2: See Also not exported: Nikde\n");
+    EXPECT_NE(first.Out.find("<http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#broader> "
+                             "<http://example.org/t/c1> ."),
+              std::string::npos)
+        << first.Out;
+
+    // Česko moved under Města, Státy deleted, in a Windows-1250 file: the
+    // base URI comes from the registry, Česko keeps c2, Státy's c1 stays
+    // deprecated.
+    Write("t.kzv", "^_M\xECsta^cCities\r\n^.^_\xC8" "esko^cCzechia\r\n");
+    const std::string out = (folder / "t.nt").string();
+    ToolRun second = Tool({"skos", file, "--format", "ntriples", "-o", out});
+    ASSERT_EQ(second.Status, 0) << second.Err;
+    EXPECT_EQ(second.Err, file + ": identifier c1 names no heading any more and is kept as deprecated\n");
+    const std::string triples = ReadWhole(out);
+    EXPECT_NE(triples.find("<http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#broader> "
+                           "<http://example.org/t/c3> ."),
+              std::string::npos)
+        << triples;
+    EXPECT_NE(triples.find("<http://example.org/t/c1> <http://www.w3.org/2002/07/owl#deprecated> "
+                           "\"true\"^^<http://www.w3.org/2001/XMLSchema#boolean> ."),
+              std::string::npos)
+        << triples;
+    EXPECT_NE(triples.find("\"M\xC4\x9Bsta\"@cs"), std::string::npos) << "UTF-8 whatever the file's encoding";
+    EXPECT_NE(ReadWhole(file + ".ids").find("c1\tdeprecated\t-\tStáty\tStates\n"), std::string::npos);
+}
+
+TEST_F(KzvToolTest, SkosWrongUseIsStatusTwo)
+{
+    const std::string file = Write("t.kzv", "^_A\r\n");
+    EXPECT_EQ(Tool({"skos", file}).Status, 2) << "no base URI anywhere";
+    EXPECT_EQ(Tool({"skos", file, "--base", "http://x/", "--format", "rdfxml"}).Status, 2);
+    Write("t.kzv.ids", "not a registry\n");
+    const ToolRun broken = Tool({"skos", file, "--base", "http://x/"});
+    EXPECT_EQ(broken.Status, 2);
+    EXPECT_EQ(broken.Err, "kzvtool: " + file + ".ids:1: not an identifier registry\n");
+}
