@@ -5,6 +5,7 @@
 #include <serd/serd.h>
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_map>
 
 namespace
@@ -163,10 +164,13 @@ bool WriteSkos(const HeadingList& headings, const std::vector<std::string>& ids,
     const LabelIndex czLabels = IndexLabels(headings, &HeadingRecord::CzLabel);
     const LabelIndex enLabels = IndexLabels(headings, &HeadingRecord::EnLabel);
     for (size_t h = 0; h < headings.size(); ++h)
-        for (const auto& [list, labels] : {std::pair{&HeadingRecord::CzAlso, &czLabels}, {&HeadingRecord::EnAlso, &enLabels}})
-            ForEachLineUtf8((headings[h].Record->*list).View(), [&](std::string_view line) {
-                const auto named = labels->find(line);
-                if (named == labels->end() || named->second.size() != 1 || named->second.front() == h)
+        for (const auto& also : {std::pair{&HeadingRecord::CzAlso, &czLabels}, {&HeadingRecord::EnAlso, &enLabels}})
+        {
+            // Named, not bound: a lambda may not capture a structured binding everywhere.
+            const LabelIndex& labels = *also.second;
+            ForEachLineUtf8((headings[h].Record->*also.first).View(), [&](std::string_view line) {
+                const auto named = labels.find(line);
+                if (named == labels.end() || named->second.size() != 1 || named->second.front() == h)
                 {
                     unexported.push_back({h, std::string(line)});
                     return;
@@ -174,6 +178,7 @@ bool WriteSkos(const HeadingList& headings, const std::vector<std::string>& ids,
                 related[h].push_back(named->second.front());
                 related[named->second.front()].push_back(h);
             });
+        }
 
     // The subjects in the order written: the scheme, the headings, the
     // deprecated identifiers; N-Triples sorts them as their lines sort.
@@ -222,13 +227,15 @@ bool WriteSkos(const HeadingList& headings, const std::vector<std::string>& ids,
         }
         const size_t h = subject.Heading;
         const HeadingRecord& record = *headings[h].Record;
-        for (const auto& [label, see, language] :
+        for (const auto& names :
              {std::tuple{&record.CzLabel, &record.CzSee, "cs"}, {&record.EnLabel, &record.EnSee, "en"}})
         {
-            if (!label->empty())
-                out.Text(Skos, "prefLabel", label->View(), language);
-            ForEachLineUtf8(see->View(), [&](std::string_view line) {
-                if (line != label->View())
+            const std::string_view label = std::get<0>(names)->View();
+            const std::string language = std::get<2>(names);
+            if (!label.empty())
+                out.Text(Skos, "prefLabel", label, language);
+            ForEachLineUtf8(std::get<1>(names)->View(), [&](std::string_view line) {
+                if (line != label)
                     out.Text(Skos, "altLabel", line, language);
             });
         }
