@@ -386,3 +386,21 @@ std::vector<wxString> MainWindowTest::LabelledEntries(const wxListBox* list) con
     }
     return entries;
 }
+
+void MouseDragInCzTree(const wxPoint& clientStart, const wxPoint& clientEnd)
+{
+    const wxPoint start = CzTree->ClientToScreen(clientStart);
+    const wxPoint end = CzTree->ClientToScreen(clientEnd);
+    // The tree starts a drag only after a few motion events with the button down.
+    wxUIActionSimulator sim;
+    sim.MouseMove(start);
+    Pump(30);
+    sim.MouseDown();
+    Pump(30);
+    for (int step = 1; step <= 8; ++step)
+    {
+        sim.MouseMove(start + (end - start) * step / 8);
+        Pump(30);
+    }
+    sim.MouseUp();
+}

@@ -159,6 +159,9 @@ void FindInSearchWindow(const wxString& text, int mode, const SearchFields& fiel
 // Yields to the toolkit until done() holds or the time runs out.
 bool WaitFor(const std::function<bool()>& done, int milliseconds = 3000);
 void Pump(int milliseconds = 50);
+// A drag with the real mouse between two points of the Czech tree, in its
+// client coordinates.
+void MouseDragInCzTree(const wxPoint& clientStart, const wxPoint& clientEnd);
 
 class MainWindowTest : public ::testing::Test
 {

@@ -452,26 +452,14 @@ TEST_F(UndoRedoTest, MouseDragIsOneStepUndoneByCtrlZ)
     wxRect to;
     ASSERT_TRUE(CzTree->GetBoundingRect(CzU("Slovensko"), from, true));
     ASSERT_TRUE(CzTree->GetBoundingRect(CzU("Asie"), to, true));
-    const wxPoint start = CzTree->ClientToScreen(from.GetPosition() + wxPoint(5, from.height / 2));
-    const wxPoint end = CzTree->ClientToScreen(to.GetPosition() + wxPoint(5, to.height / 2));
-    // The tree starts a drag only after a few motion events with the button down.
-    wxUIActionSimulator sim;
-    sim.MouseMove(start);
-    Pump(30);
-    sim.MouseDown();
-    Pump(30);
-    for (int step = 1; step <= 8; ++step)
-    {
-        sim.MouseMove(start + (end - start) * step / 8);
-        Pump(30);
-    }
-    sim.MouseUp();
+    MouseDragInCzTree(from.GetPosition() + wxPoint(5, from.height / 2), to.GetPosition() + wxPoint(5, to.height / 2));
     ASSERT_TRUE(WaitFor([this] { return CzTree->GetItemParent(CzU("Slovensko")) == CzTree->GetRootItem(); }));
     EXPECT_EQ(CzChildren(CzTree->GetRootItem()), (std::vector<wxString>{U8("Státy"), "Evropa", "Asie", "Slovensko"}));
     EXPECT_EQ(MenuLabel(ID_Undo), "&Undo move of 'Slovensko'\tCtrl-Z");
     const std::string moved = Bytes();
 
     ASSERT_TRUE(Focus(CzTree));
+    wxUIActionSimulator sim;
     sim.Char('z', wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor([this] { return CzTree->GetItemParent(CzU("Slovensko")) == CzU("Státy"); }));
     EXPECT_EQ(Bytes(), original);
