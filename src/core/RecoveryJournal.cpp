@@ -130,7 +130,7 @@ FileStamp StampOf(const std::string& path)
 std::string RecoveryFolder()
 {
     const char* state = std::getenv("XDG_STATE_HOME");
-    // The base directory specification: a relative path is to be ignored.
+    // Only an absolute XDG_STATE_HOME counts; a relative one is ignored, as other programs ignore it.
     if (state && state[0] == '/')
         return std::string(state) + "/kzv";
     const char* home = std::getenv("HOME");
