@@ -73,13 +73,14 @@ public:
     {
     }
 
-    // The identifiers known for headings (empty where none is).
+    // The identifiers known for headings (empty where none is). A known
+    // identifier the registry holds deprecated comes back into use: it is the
+    // very heading it was given to, returning (a deletion taken back).
     void Keep(const std::vector<std::string>& knownIds)
     {
         std::unordered_map<std::string_view, size_t> entryById;
         for (size_t e = 0; e < registry.Entries.size(); ++e)
-            if (!registry.Entries[e].Deprecated)
-                entryById.emplace(registry.Entries[e].Id, e);
+            entryById.emplace(registry.Entries[e].Id, e);
         for (size_t h = 0; h < knownIds.size() && h < headings.size(); ++h)
         {
             const auto found = knownIds[h].empty() ? entryById.end() : entryById.find(knownIds[h]);

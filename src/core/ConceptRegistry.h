@@ -73,6 +73,8 @@ ConceptMatch MatchConcepts(const HeadingList& headings, ConceptRegistry& registr
 
 // Gives the headings the identifiers that the editor kept for them while
 // they were renamed (empty where it kept none), and brings the registry up
-// to date as MatchConcepts does for what is left.
+// to date as MatchConcepts does for what is left. A kept identifier that the
+// registry holds deprecated is active again: the editor knows its heading
+// is the one it was given to, come back (a deletion taken back).
 ConceptMatch MatchConcepts(const HeadingList& headings, const std::vector<std::string>& knownIds,
                            ConceptRegistry& registry);

@@ -101,6 +101,12 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name)
 
 bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString& reason)
 {
+    return WriteFileSafely(target, [&](const PieceWriter& write) { return write(bytes); }, reason);
+}
+
+bool WriteFileSafely(const wxString& target, const std::function<bool(const PieceWriter& write)>& produce,
+                     wxString& reason)
+{
     std::string targetPath;
     if (!FollowLinks(FileNameBytes(target), targetPath, reason))
         return false;
@@ -146,8 +152,38 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
         reason = ErrnoText(code);
         return false;
     };
-    if (!WriteAllBytes(fd, bytes))
-        return fail(errno);
+    // Small pieces gather in a buffer: one system call for each would cost
+    // more than making them.
+    constexpr size_t BufferSize = 1 << 16;
+    std::string buffer;
+    buffer.reserve(BufferSize);
+    int writeError = 0;
+    auto flush = [&] {
+        if (writeError == 0 && !WriteAllBytes(fd, buffer))
+            writeError = errno;
+        buffer.clear();
+        return writeError == 0;
+    };
+    const bool produced = produce([&](std::string_view piece) {
+        if (buffer.size() + piece.size() > BufferSize && !flush())
+            return false;
+        if (piece.size() < BufferSize)
+            buffer.append(piece);
+        else if (!WriteAllBytes(fd, piece))
+        {
+            writeError = errno;
+            return false;
+        }
+        return true;
+    });
+    if (!flush())
+        return fail(writeError);
+    if (!produced)
+    {
+        fail(0);
+        reason = _("the text could not be made");
+        return false;
+    }
     // Keep the old file's permissions; a new file gets the usual ones.
     mode_t mode = 0666;
     if (targetExists)

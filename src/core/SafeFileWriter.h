@@ -2,7 +2,9 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 // Writes bytes into a temporary file in the target's folder, flushes it to
 // disk and only then renames it over the target, which replaces the old file
@@ -16,3 +18,11 @@
 // then. Temporary files that earlier saves of the same file left behind when
 // they were killed are removed once they are an hour old.
 bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString& reason);
+
+// The same for a text made piece by piece, which never needs to be held
+// whole: produce hands each piece to the writer it is given, which gives
+// false once the file refuses one. When produce gives false (the writer
+// failed, or making the text did), the target is not touched.
+using PieceWriter = std::function<bool(std::string_view piece)>;
+bool WriteFileSafely(const wxString& target, const std::function<bool(const PieceWriter& write)>& produce,
+                     wxString& reason);

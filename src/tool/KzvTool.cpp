@@ -1,7 +1,7 @@
 #include "tool/KzvTool.h"
 
 #include "core/Comparison.h"
-#include "core/ConceptRegistry.h"
+#include "core/ConceptRegistryFile.h"
 #include "core/DeadLinkCheck.h"
 #include "core/DuplicateCheck.h"
 #include "core/ExportLines.h"
@@ -249,36 +249,27 @@ int Skos(const std::string& name, const SkosCommand& command, std::ostream& out,
     if (!Read(name, file, err))
         return Failed;
 
-    const std::string idsName = command.Ids.empty() ? name + ".ids" : command.Ids;
+    const wxString idsName = command.Ids.empty() ? RegistryFileOf(FileNameOf(name)) : FileNameOf(command.Ids);
     ConceptRegistry registry;
-    std::string registryText;
-    wxString reason;
-    if (ReadFileBytes(FileNameOf(idsName), registryText, reason))
+    wxString problem;
+    if (!LoadConceptRegistry(idsName, registry, problem))
     {
-        size_t line = 0;
-        std::string problem;
-        if (!ReadConceptRegistry(registryText, registry, line, problem))
-        {
-            err << "kzvtool: " << idsName << ":" << line << ": " << problem << "\n";
-            return Failed;
-        }
-    }
-    else if (std::error_code ignored; std::filesystem::exists(idsName, ignored))
-    {
-        err << "kzvtool: " << idsName << ": cannot be read: " << reason.utf8_string() << "\n";
+        err << "kzvtool: " << problem.utf8_string() << "\n";
         return Failed;
     }
     if (!command.Base.empty())
         registry.BaseUri = command.Base;
     if (registry.BaseUri.empty())
-        return UsageError(err, "skos needs --base URI: " + idsName + " remembers none");
+        return UsageError(err, "skos needs --base URI: " + DisplayFileName(idsName).utf8_string() + " remembers none");
 
     const ConceptMatch match = MatchConcepts(file.Headings, registry);
     // The registry first: an identifier once published must never be given
     // to another heading, so it is kept before anything is written with it.
-    if (!WriteFileSafely(FileNameOf(idsName), ConceptRegistryText(registry), reason))
+    wxString reason;
+    if (!SaveConceptRegistry(idsName, registry, reason))
     {
-        err << "kzvtool: " << idsName << ": cannot be written: " << reason.utf8_string() << "\n";
+        err << "kzvtool: " << DisplayFileName(idsName).utf8_string() << ": cannot be written: " << reason.utf8_string()
+            << "\n";
         return Failed;
     }
     for (const std::string& id : match.Deprecated)
@@ -292,20 +283,19 @@ int Skos(const std::string& name, const SkosCommand& command, std::ostream& out,
     if (options.Titles.empty())
         options.Titles.push_back({name.substr(name.rfind('/') + 1), ""});
 
-    std::string collected;
     std::vector<UnexportedLine> unexported;
-    const bool written = WriteSkos(file.Headings, match.Ids, registry, options,
-                                   [&](std::string_view piece) {
-                                       if (!command.Output.empty())
-                                           collected += piece;
-                                       else
-                                           out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-                                       return command.Output.empty() ? bool(out) : true;
-                                   },
-                                   unexported);
+    auto writeSkos = [&](const PieceWriter& write) {
+        return WriteSkos(file.Headings, match.Ids, registry, options, write, unexported);
+    };
+    const bool written = command.Output.empty()
+                             ? writeSkos([&](std::string_view piece) {
+                                   out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+                                   return bool(out);
+                               })
+                             : WriteFileSafely(FileNameOf(command.Output), writeSkos, reason);
     for (const UnexportedLine& line : unexported)
         err << name << ":" << file.HeadingLines[line.Heading] + 1 << ": See Also not exported: " << line.Text << "\n";
-    if (!written || (!command.Output.empty() && !WriteFileSafely(FileNameOf(command.Output), collected, reason)))
+    if (!written)
     {
         err << "kzvtool: " << (command.Output.empty() ? std::string("output") : command.Output)
             << ": cannot be written" << (reason.empty() ? "" : ": " + reason.utf8_string()) << "\n";

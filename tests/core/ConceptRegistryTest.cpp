@@ -164,6 +164,21 @@ TEST(ConceptRegistry, DeprecatedIdentifiersAreNeverGivenAgain)
     EXPECT_EQ(registry.Entries.size(), 9u);
 }
 
+// The editor knows when a deleted heading comes back (its deletion taken
+// back): that heading, and only it, takes its deprecated identifier again.
+TEST(ConceptRegistry, AKeptIdentifierOfAHeadingThatCameBackIsActiveAgain)
+{
+    ConceptRegistry registry = Registered(Parse(Base));
+    MatchConcepts(Parse({"^_Státy^cStates", "^_Města^cCities", "^.^_Praha^cPrague"}).Headings, registry);
+    ASSERT_TRUE(Entry(registry, "c2")->Deprecated);
+    const ThesaurusHeadings back = Parse(Base);
+    const ConceptMatch match = MatchConcepts(back.Headings, {"c1", "c2", "", "c4", "c5"}, registry);
+    EXPECT_EQ(match.Ids[1], "c2");
+    EXPECT_FALSE(Entry(registry, "c2")->Deprecated);
+    EXPECT_EQ(match.Ids[2], "c6") << "Slovensko, not known to the editor, gets a new identifier";
+    EXPECT_TRUE(Entry(registry, "c3")->Deprecated);
+}
+
 TEST(ConceptRegistry, DuplicateLabelsPairByParent)
 {
     const std::vector<const char*> twice = {"^_A^cA", "^.^_Dějiny^cHistory", "^_B^cB",

@@ -211,3 +211,37 @@ TEST_F(SafeFileWriterTest, StaleTemporariesAreThoseOfTheFileALinkLeadsTo)
     EXPECT_EQ(Entries(folder / "real"), std::vector<std::string>{"t.kzv"});
     EXPECT_TRUE(fs::exists(folder / ".link.kzv.aB3xYz"));
 }
+
+// A text written piece by piece comes out whole, small pieces and pieces
+// larger than the writer's buffer alike; one that fails part way leaves the
+// old file and no temporary file.
+TEST_F(SafeFileWriterTest, PiecesMakeTheWholeTextAndAFailureTouchesNothing)
+{
+    const fs::path target = folder / "t.nt";
+    std::ofstream(target) << "old";
+    const std::string large(200000, 'x');
+    std::string expected;
+    auto produce = [&](int failAfter) {
+        return [&, failAfter](const PieceWriter& write) {
+            expected.clear();
+            for (int i = 0; i < 5000; ++i)
+            {
+                if (i == failAfter)
+                    return false;
+                const std::string piece = i % 1000 == 999 ? large : "<a> <b> \"" + std::to_string(i) + "\" .\n";
+                expected += piece;
+                if (!write(piece))
+                    return false;
+            }
+            return true;
+        };
+    };
+    EXPECT_FALSE(WriteFileSafely(wxString::FromUTF8(target.string()), produce(4000), reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"t.nt"});
+
+    ASSERT_TRUE(WriteFileSafely(wxString::FromUTF8(target.string()), produce(-1), reason)) << reason;
+    EXPECT_EQ(Read(target), expected);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"t.nt"});
+}
