@@ -19,6 +19,7 @@
 #include "export/ExportDialog.h"
 #include "model/Document.h"
 #include "model/Globals.h"
+#include "model/FileDialogs.h"
 #include "model/Ids.h"
 #include "model/LabelLookup.h"
 #include "model/ResultLists.h"
@@ -37,6 +38,7 @@
 #include <wx/init.h>
 #include <wx/listbox.h>
 #include <wx/testing.h>
+#include <wx/textdlg.h>
 
 #include <chrono>
 #include <fcntl.h>
@@ -265,6 +267,19 @@ protected:
                              ID_ExportEnAlso})
             wxDynamicCast(dialog->FindWindow(id), wxCheckBox)->SetValue(true);
         return dialog->Validate() && dialog->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
+    }
+};
+
+const char* const BenchBaseUri = "http://example.org/thesaurus/";
+
+// Answers Export SKOS' question for the base URI.
+class AnswerBaseUri : public wxExpectModalBase<wxTextEntryDialog, AnswerBaseUri>
+{
+protected:
+    int OnInvoked(wxTextEntryDialog* dialog) const override
+    {
+        dialog->SetValue(BenchBaseUri);
+        return wxID_OK;
     }
 };
 
@@ -935,6 +950,31 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         Report("  text size", headings, Fixed(static_cast<double>(text.size()) / 1e6, " MB"));
     }
 
+    {
+        // Export SKOS as the File menu runs it; the first run makes the
+        // identifier registry, the best is a thesaurus published again.
+        // Then what keeping that registry adds to saving and loading.
+        const auto registryPath = std::filesystem::path(utf8Path.string() + ".ids");
+        std::filesystem::remove(registryPath);
+        const auto skosPath = folder / "thesaurus.ttl";
+        SetFileDialogAnswer([&](const wxString&, long) { return wxString::FromUTF8(skosPath.string()); });
+        const double exportSeconds = Best(3, [] {}, [&] {
+            wxCommandEvent command(wxEVT_MENU, ID_ExportSkos);
+            wxTEST_DIALOG(MainFrame->ProcessWindowEvent(command), AnswerBaseUri());
+        });
+        SetFileDialogAnswer(nullptr);
+        Report("Export SKOS (Turtle), registry made before", headings, Ms(exportSeconds));
+        const double saveSeconds = Best(3, [] {}, [&] { WriteThesaurus(utf8File); });
+        Report("save, with an identifier registry", headings, Ms(saveSeconds));
+        const double loadSeconds = Best(3, [] {}, [&] {
+            LoadThesaurus(utf8File);
+            Settle();
+        });
+        Report("load, with an identifier registry", headings, Ms(loadSeconds));
+        std::filesystem::remove(registryPath);
+        std::filesystem::remove(skosPath);
+    }
+
     // The checks in the shown search window, each run replacing the list of
     // the run before. "Find to filled list" ends when the handler returns
     // with every entry in the list; GTK then measures every row of the list
@@ -1002,25 +1042,38 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         }
         const double bound = 1.5 * fileBytes + recordBytes;
         Report("kzvtool: bound per file read (1.5 x file + records)", headings, Fixed(bound / 1e6, " MB"));
+        // skos holds more: the identifiers and the registry.
+        const double skosBound = 2 * fileBytes + recordBytes;
+        Report("kzvtool skos: bound (2 x file + records)", headings, Fixed(skosBound / 1e6, " MB"));
+        const std::string registry = (folder / "bench.ids").string();
+        const std::string skosOut = (folder / "bench.nt").string();
+        std::filesystem::remove(registry);
         const struct
         {
             std::string Name;
             std::vector<std::string> Args;
-            int Files;
+            double Bound;
         } runs[] = {
-            {"kzvtool check", {"check", file}, 1},
-            {"kzvtool compare, same file", {"compare", file, file}, 2},
-            {"kzvtool compare, 1 % changed", {"compare", file, changedPath.string()}, 2},
-            {"kzvtool export, everything", {"export", file, "--fields", "cz,cz-see,cz-also,en,en-see,en-also"}, 1},
+            {"kzvtool check", {"check", file}, bound},
+            {"kzvtool compare, same file", {"compare", file, file}, 2 * bound},
+            {"kzvtool compare, 1 % changed", {"compare", file, changedPath.string()}, 2 * bound},
+            {"kzvtool export, everything", {"export", file, "--fields", "cz,cz-see,cz-also,en,en-see,en-also"}, bound},
+            // The first run makes the registry; the best is a later one.
+            {"kzvtool skos, Turtle", {"skos", file, "--base", BenchBaseUri, "--ids", registry}, skosBound},
+            {"kzvtool skos, N-Triples sorted, -o FILE",
+             {"skos", file, "--ids", registry, "--format", "ntriples", "-o", skosOut},
+             skosBound},
         };
-        for (const auto& [name, args, files] : runs)
+        for (const auto& [name, args, runBound] : runs)
         {
             std::pair<double, size_t> best{1e9, 0};
             for (int i = 0; i < 3; ++i)
                 best = std::min(best, RunTool(args));
             Report(name, headings,
-                   Ms(best.first) + " (peak " + Fixed(double(best.second) / (files * bound), "x") + " the bound)");
+                   Ms(best.first) + " (peak " + Fixed(double(best.second) / runBound, "x") + " the bound)");
         }
+        std::filesystem::remove(registry);
+        std::filesystem::remove(skosOut);
     }
 
     Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));

@@ -53,6 +53,21 @@ void LogCapture::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogR
     entries.push_back({level, msg});
 }
 
+int DialogWatch::Enter(wxDialog* dialog)
+{
+    // Runs inside the dialog's own event loop.
+    dialog->CallAfter([this, dialog] {
+        onShown(dialog);
+        // A click gone astray must not leave the run waiting for ever.
+        if (!WaitFor([dialog] { return !dialog->IsModal(); }, 5000))
+        {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog->EndModal(wxID_ABORT);
+        }
+    });
+    return wxID_NONE;
+}
+
 void RefuseDialogs::Start()
 {
     if (!started)

@@ -93,6 +93,23 @@ private:
     bool started = false;
 };
 
+// Lets a real dialog open, and hands it to the test once it is up.
+class DialogWatch : public wxModalDialogHook
+{
+public:
+    explicit DialogWatch(std::function<void(wxDialog*)> onShown) : onShown(std::move(onShown)) { Register(); }
+    ~DialogWatch() override { Unregister(); }
+
+    bool Closed = false;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override { Closed = true; }
+
+private:
+    std::function<void(wxDialog*)> onShown;
+};
+
 // A folder of its own for each test, removed afterwards.
 class TempDir
 {

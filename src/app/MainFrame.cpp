@@ -3,6 +3,7 @@
 #include "app/AppIcon.h"
 #include "core/FileNames.h"
 #include "export/ListExport.h"
+#include "export/SkosExport.h"
 #include "export/SubtreeExport.h"
 #include "model/Document.h"
 #include "model/Globals.h"
@@ -80,6 +81,8 @@ void MainFrameClass::BuildMenus()
     fileMenu->Append(ID_Load, _("&Load\tCtrl-L"), "");
     fileMenu->Append(ID_Save, _("&Save\tCtrl-S"), "");
     fileMenu->Append(ID_SaveAs, _("Save &As"), "");
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ID_ExportSkos, _("&Export SKOS..."), "");
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_Exit, _("E&xit\tAlt-X"), "");
 
@@ -171,6 +174,7 @@ void MainFrameClass::BindExportCommands()
     ResultsFrame->Bind(
         wxEVT_BUTTON, [](wxCommandEvent&) { ExportResultList(ResultsFrame, *FoundListBox, ResultsFrame->CompareReport); },
         ID_ExportListButton);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ExportSkos(this); }, ID_ExportSkos);
 }
 
 void MainFrameClass::UpdateTitle()

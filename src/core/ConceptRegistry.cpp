@@ -296,7 +296,12 @@ std::string ConceptRegistryText(const ConceptRegistry& registry)
 
 ConceptMatch MatchConcepts(const HeadingList& headings, ConceptRegistry& registry)
 {
-    return MatchConcepts(headings, {}, registry);
+    Matcher matcher(headings, registry);
+    std::vector<size_t> loose;
+    matcher.ByLabel(&HeadingRecord::CzLabel, &ConceptEntry::CzLabel, nullptr);
+    matcher.ByLabel(&HeadingRecord::EnLabel, &ConceptEntry::EnLabel, &loose);
+    matcher.ByPlace(loose);
+    return matcher.Finish(std::move(loose));
 }
 
 ConceptMatch MatchConcepts(const HeadingList& headings, const std::vector<std::string>& knownIds,
@@ -304,9 +309,6 @@ ConceptMatch MatchConcepts(const HeadingList& headings, const std::vector<std::s
 {
     Matcher matcher(headings, registry);
     matcher.Keep(knownIds);
-    std::vector<size_t> loose;
     matcher.ByLabel(&HeadingRecord::CzLabel, &ConceptEntry::CzLabel, nullptr);
-    matcher.ByLabel(&HeadingRecord::EnLabel, &ConceptEntry::EnLabel, &loose);
-    matcher.ByPlace(loose);
-    return matcher.Finish(std::move(loose));
+    return matcher.Finish({});
 }

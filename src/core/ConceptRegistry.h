@@ -72,9 +72,12 @@ struct ConceptMatch
 ConceptMatch MatchConcepts(const HeadingList& headings, ConceptRegistry& registry);
 
 // Gives the headings the identifiers that the editor kept for them while
-// they were renamed (empty where it kept none), and brings the registry up
-// to date as MatchConcepts does for what is left. A kept identifier that the
-// registry holds deprecated is active again: the editor knows its heading
-// is the one it was given to, come back (a deletion taken back).
+// they were renamed and moved (empty where it kept none), and brings the
+// registry up to date. A kept identifier that the registry holds deprecated
+// is active again: the editor knows its heading is the one it was given to,
+// come back (a deletion taken back). A heading without one is matched by its
+// Czech label only: the editor saw it made or named so, and would have
+// followed a rename, so the one identifier left under its parent is a
+// deleted heading's, not its own.
 ConceptMatch MatchConcepts(const HeadingList& headings, const std::vector<std::string>& knownIds,
                            ConceptRegistry& registry);

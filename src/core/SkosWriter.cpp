@@ -5,6 +5,7 @@
 #include <serd/serd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <tuple>
 #include <unordered_map>
 
@@ -147,6 +148,20 @@ private:
 };
 
 } // namespace
+
+bool IsUsableBaseUri(std::string_view uri)
+{
+    const size_t colon = uri.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(uri[0])))
+        return false;
+    for (size_t i = 1; i < colon; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(uri[i])) && uri[i] != '+' && uri[i] != '-' && uri[i] != '.')
+            return false;
+    for (const char c : uri)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F || std::string_view("<>\"{}|\\^`").find(c) != std::string_view::npos)
+            return false;
+    return true;
+}
 
 bool WriteSkos(const HeadingList& headings, const std::vector<std::string>& ids, const ConceptRegistry& registry,
                const SkosOptions& options, const std::function<bool(std::string_view)>& sink,

@@ -30,6 +30,12 @@ struct SkosOptions
     RdfSyntax Syntax = RdfSyntax::Turtle;
 };
 
+// True for a URI that can start the scheme's and the concepts' URIs: an
+// absolute one (a scheme, then ":"), without spaces, control characters or
+// the characters no URI may hold (<>"{}|\^`). Any other would make output
+// that RDF readers refuse or read as something else.
+bool IsUsableBaseUri(std::string_view uri);
+
 // A See Also line that names no heading, several, or its own heading: it
 // becomes no triple.
 struct UnexportedLine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TextEncoding.h"
+#include "model/ConceptIds.h"
 #include "model/RecoveryKeeper.h"
 #include "model/UndoHistory.h"
 
@@ -68,6 +69,8 @@ public:
     UndoHistory History;
     // The unsaved edits, kept on disk for after a crash.
     RecoveryKeeper Recovery;
+    // The identifiers under which the headings are published.
+    ConceptIds Concepts;
 
     // How the document's file was encoded; saving writes it the same way.
     FileTextFormat FileFormat;

@@ -3,6 +3,7 @@
 #include "core/FileNames.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 
 #include <dlfcn.h>
 
@@ -39,12 +40,13 @@ void SetFileDialogAnswer(FileDialogAnswer answer)
     Answer() = std::move(answer);
 }
 
-wxString ChooseFile(wxWindow* parent, const wxString& message, long style)
+wxString ChooseFile(wxWindow* parent, const wxString& message, long style, const wxString& proposed)
 {
     if (Answer())
         return Answer()(message, style);
+    const wxFileName start(proposed);
     // Every file: under GTK "*.*" would hide the names without a dot.
-    wxFileDialog dialog(parent, message, "", "", "*", style);
+    wxFileDialog dialog(parent, message, start.GetPath(), start.GetFullName(), "*", style);
     if (dialog.ShowModal() != wxID_OK)
         return wxString();
     return ChosenPath(dialog);

@@ -15,6 +15,7 @@ enum KzvId
     ID_Load = 6006,
     ID_New = 6007,
     ID_Redo = 6008,
+    ID_ExportSkos = 6019,
 
     // Czech tree context menu
     ID_DeleteItem = 6009,

@@ -4,6 +4,7 @@
 #include "core/ShortenedText.h"
 #include "core/SkippedLinesReport.h"
 #include "core/TextEncoding.h"
+#include "model/ConceptIds.h"
 #include "model/Document.h"
 #include "model/Globals.h"
 #include "model/ThesaurusFile.h"
@@ -95,4 +96,5 @@ void LoadThesaurus(const wxString& fileName)
     CurrentDocument->SetModified(false);
     CurrentDocument->SetFileName(fileName);
     CurrentDocument->Recovery.SetBase(FileNameBytes(fileName), stamp);
+    ReadConceptIds(fileName);
 }

@@ -2,6 +2,7 @@
 #include "core/HeadingWriter.h"
 #include "core/HugePages.h"
 #include "core/SafeFileWriter.h"
+#include "model/ConceptIds.h"
 #include "model/Document.h"
 #include "model/Globals.h"
 #include "model/ThesaurusFile.h"
@@ -29,11 +30,10 @@ wxString DescribeUnencodable(const HeadingRecord& record, const UnencodableLine&
         label, problem.Heading + 1, wxString(c), static_cast<unsigned>(c.GetValue()));
 }
 
-// The file's text of the whole thesaurus, encoded as the document's file is;
-// false, naming the heading in problem, when the encoding cannot hold it.
-bool ThesaurusText(std::string& out, wxString& problem)
+// The file's text of the headings, encoded as the document's file is; false,
+// naming the heading in problem, when the encoding cannot hold it.
+bool ThesaurusText(const TreeHeadings& headings, std::string& out, wxString& problem)
 {
-    const TreeHeadings headings = CollectHeadings(*CzTree, CzTree->GetRootItem());
     UnencodableLine unencodable;
     if (WriteThesaurusText(headings.List, CurrentDocument->FileFormat, out, &unencodable))
         return true;
@@ -52,11 +52,13 @@ bool WriteThesaurus(const wxString& fileName)
     if (previousSize != wxInvalidSize)
         ReserveInHugePages(out, static_cast<size_t>(previousSize.GetValue() + previousSize.GetValue() / 8));
     wxString reason;
-    if (!ThesaurusText(out, reason) || !WriteFileSafely(fileName, out, reason))
+    const TreeHeadings headings = CollectHeadings(*CzTree, CzTree->GetRootItem());
+    if (!ThesaurusText(headings, out, reason) || !WriteFileSafely(fileName, out, reason))
     {
         wxLogError(_("Cannot save %s: %s. Nothing was written."), DisplayFileName(fileName), reason);
         return false;
     }
+    UpdateConceptRegistry(fileName, headings);
     // Said only once the file really holds the thesaurus.
     wxLogStatus(MainWindow, "File %s overwritten", DisplayFileName(fileName));
     return true;

@@ -120,6 +120,7 @@ void ClearTrees()
     // Item ids are addresses: a new item may reuse a deleted one's.
     CzTree->Handles.Clear();
     CurrentDocument->History.Clear();
+    CurrentDocument->Concepts.Clear();
     CurrentDocument->Recovery.Drop();
     CurrentDocument->Recovery.SetBase({}, {});
     CurrentDocument->HistoryChanged();

@@ -261,6 +261,9 @@ int Skos(const std::string& name, const SkosCommand& command, std::ostream& out,
         registry.BaseUri = command.Base;
     if (registry.BaseUri.empty())
         return UsageError(err, "skos needs --base URI: " + DisplayFileName(idsName).utf8_string() + " remembers none");
+    if (!IsUsableBaseUri(registry.BaseUri))
+        return UsageError(err, "the base URI must be absolute, such as http://example.org/thesaurus/, and without "
+                               "spaces: \"" + registry.BaseUri + "\"");
 
     const ConceptMatch match = MatchConcepts(file.Headings, registry);
     // The registry first: an identifier once published must never be given

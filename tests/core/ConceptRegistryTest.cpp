@@ -179,6 +179,21 @@ TEST(ConceptRegistry, AKeptIdentifierOfAHeadingThatCameBackIsActiveAgain)
     EXPECT_TRUE(Entry(registry, "c3")->Deprecated);
 }
 
+// Slovensko deleted and a new heading made in its place: by place alone it
+// would take Slovensko's identifier, but the editor knows it is new.
+TEST(ConceptRegistry, AHeadingTheEditorMadeTakesNoIdentifierByPlace)
+{
+    ConceptRegistry registry = Registered(Parse(Base));
+    const ThesaurusHeadings edited =
+        Parse({"^_Státy^cStates", "^.^_Česko^cCzechia", "^.^_Nové^cNew", "^_Města^cCities", "^.^_Praha^cPrague"});
+    const ConceptMatch match = MatchConcepts(edited.Headings, {"c1", "c2", "", "c4", "c5"}, registry);
+    EXPECT_EQ(match.Ids[2], "c6");
+    EXPECT_EQ(match.Deprecated, std::vector<std::string>{"c3"});
+    // Read from the file alone, the same is taken for a rename.
+    ConceptRegistry fresh = Registered(Parse(Base));
+    EXPECT_EQ(MatchConcepts(edited.Headings, fresh).Ids[2], "c3");
+}
+
 TEST(ConceptRegistry, DuplicateLabelsPairByParent)
 {
     const std::vector<const char*> twice = {"^_A^cA", "^.^_Dějiny^cHistory", "^_B^cB",

@@ -154,37 +154,6 @@ OtherProgramsRead ReadClipboardAsOtherProgram()
     return reading.get();
 }
 
-// Lets a real dialog open, and hands it to the test once it is up.
-class DialogWatch : public wxModalDialogHook
-{
-public:
-    explicit DialogWatch(std::function<void(wxDialog*)> onShown) : onShown(std::move(onShown)) { Register(); }
-    ~DialogWatch() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        // Runs inside the dialog's own event loop.
-        dialog->CallAfter([this, dialog] {
-            onShown(dialog);
-            // A click gone astray must not leave the run waiting for ever.
-            if (!WaitFor([dialog] { return !dialog->IsModal(); }, 5000))
-            {
-                ADD_FAILURE() << "the dialog is still open";
-                dialog->EndModal(wxID_ABORT);
-            }
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override { Closed = true; }
-
-public:
-    bool Closed = false;
-
-private:
-    std::function<void(wxDialog*)> onShown;
-};
-
 // Clicks the middle of a control with the simulated mouse.
 void Click(wxUIActionSimulator& sim, wxWindow* control)
 {

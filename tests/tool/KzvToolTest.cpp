@@ -365,6 +365,14 @@ TEST_F(KzvToolTest, SkosWrongUseIsStatusTwo)
     const std::string file = Write("t.kzv", "^_A\r\n");
     EXPECT_EQ(Tool({"skos", file}).Status, 2) << "no base URI anywhere";
     EXPECT_EQ(Tool({"skos", file, "--base", "http://x/", "--format", "rdfxml"}).Status, 2);
+    // RDF readers would refuse these, or read them as other URIs.
+    for (const char* base : {"thesaurus/", "http://x/a b/", "http://x/>", ":x", "1http://x/"})
+    {
+        const ToolRun run = Tool({"skos", file, "--base", base});
+        EXPECT_EQ(run.Status, 2) << base;
+        EXPECT_NE(run.Err.find("must be absolute"), std::string::npos) << base << ": " << run.Err;
+        EXPECT_FALSE(std::filesystem::exists(file + ".ids")) << base;
+    }
     Write("t.kzv.ids", "not a registry\n");
     const ToolRun broken = Tool({"skos", file, "--base", "http://x/"});
     EXPECT_EQ(broken.Status, 2);

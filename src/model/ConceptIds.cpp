@@ -1,0 +1,108 @@
+#include "model/ConceptIds.h"
+
+#include "core/ConceptRegistryFile.h"
+#include "core/FileNames.h"
+#include "model/Document.h"
+#include "model/Globals.h"
+#include "model/TreeClasses.h"
+#include "model/TreeHeadings.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+namespace
+{
+uint32_t HandleOf(const TreeHeadings& headings, size_t index)
+{
+    return static_cast<const ItemData*>(headings.List[index].Record)->Handle;
+}
+} // namespace
+
+ConceptMatch ConceptIds::Match(const wxString& registry, const TreeHeadings& headings,
+                               ConceptRegistry& entries) const
+{
+    // Identifiers of another registry say nothing about this one.
+    if (registry != registryFile)
+        return MatchConcepts(headings.List, entries);
+    std::vector<std::string> known(headings.List.size());
+    for (size_t i = 0; i < known.size(); ++i)
+        if (const uint32_t handle = HandleOf(headings, i); handle < byHandle.size())
+            known[i] = byHandle[handle];
+    return MatchConcepts(headings.List, known, entries);
+}
+
+void ConceptIds::Keep(const wxString& registry, const TreeHeadings& headings, const std::vector<std::string>& ids)
+{
+    if (registry != registryFile)
+        byHandle.clear();
+    registryFile = registry;
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        const uint32_t handle = HandleOf(headings, i);
+        if (handle >= byHandle.size())
+            byHandle.resize(handle + 1);
+        byHandle[handle] = ids[i];
+    }
+}
+
+void ConceptIds::Clear()
+{
+    registryFile.clear();
+    byHandle.clear();
+}
+
+ConceptMatch MatchDocumentConcepts(const wxString& registryFile, const TreeHeadings& headings,
+                                   ConceptRegistry& registry)
+{
+    ConceptIds& ids = CurrentDocument->Concepts;
+    ConceptMatch match = ids.Match(registryFile, headings, registry);
+    ids.Keep(registryFile, headings, match.Ids);
+    return match;
+}
+
+void ReadConceptIds(const wxString& thesaurusFile)
+{
+    CurrentDocument->Concepts.Clear();
+    const wxString registryFile = RegistryFileOf(thesaurusFile);
+    if (!wxFileName::FileExists(registryFile))
+        return;
+    ConceptRegistry registry;
+    wxString problem;
+    // A registry that cannot be used is reported when the document would
+    // write it, not on every load.
+    if (!LoadConceptRegistry(registryFile, registry, problem))
+        return;
+    const TreeHeadings headings = CollectHeadings(*CzTree, CzTree->GetRootItem());
+    ConceptMatch match = MatchConcepts(headings.List, registry);
+    // A heading new to the registry gets its identifier when the registry is
+    // written, not now: the numbers given here are not kept.
+    for (const size_t heading : match.NewHeadings)
+        match.Ids[heading].clear();
+    CurrentDocument->Concepts.Keep(registryFile, headings, match.Ids);
+}
+
+void UpdateConceptRegistry(const wxString& thesaurusFile, const TreeHeadings& headings)
+{
+    const wxString registryFile = RegistryFileOf(thesaurusFile);
+    ConceptIds& ids = CurrentDocument->Concepts;
+    // Saved under a new name, the thesaurus takes its registry along: the
+    // identifiers it has published stay its own.
+    wxString source = registryFile;
+    if (!wxFileName::FileExists(registryFile))
+    {
+        if (ids.RegistryFile().empty() || !wxFileName::FileExists(ids.RegistryFile()))
+            return;
+        source = ids.RegistryFile();
+    }
+    ConceptRegistry registry;
+    wxString problem;
+    if (!LoadConceptRegistry(source, registry, problem))
+    {
+        wxLogError(_("The identifier registry was not brought up to date: %s"), problem);
+        return;
+    }
+    const ConceptMatch match = ids.Match(source, headings, registry);
+    ids.Keep(registryFile, headings, match.Ids);
+    if (!SaveConceptRegistry(registryFile, registry, problem))
+        wxLogError(_("Cannot save %s: %s. Nothing was written."), DisplayFileName(registryFile), problem);
+}
