@@ -20,6 +20,7 @@ public:
 
     std::vector<int32_t> Run()
     {
+        InPlace();
         ByKey([](const HeadingRecord& r) { return r.CzLabel.View(); }, true);
         if (!AnyLeft())
             return std::move(pairOf);
@@ -56,6 +57,45 @@ private:
         return paired >= 0 ? paired : Unknown;
     }
 
+    // Most headings keep their label and place: each pairs with the next
+    // base child of its parent's pair that carries its label, a few
+    // siblings on at most (a deleted one, or a whole deleted subtree, is
+    // one sibling). This walks both lists about in step and leaves the hash
+    // tables below only the few headings that changed.
+    void InPlace()
+    {
+        constexpr int Reach = 8;
+        std::vector<int32_t> firstChild(base.size() + 1, -1), nextSibling(base.size(), -1);
+        for (size_t b = base.size(); b-- > 0;)
+        {
+            int32_t& first = firstChild[base[b].Parent < 0 ? base.size() : static_cast<size_t>(base[b].Parent)];
+            nextSibling[b] = first;
+            first = static_cast<int32_t>(b);
+        }
+        // By base parent (the top last): the child the next side child is
+        // looked for from; the first child until then.
+        std::vector<int32_t>& cursor = firstChild;
+        for (size_t s = 0; s < side.size(); ++s)
+        {
+            const int32_t place = PlaceOf(s);
+            if (place == Unknown)
+                continue;
+            int32_t& from = cursor[place < 0 ? base.size() : static_cast<size_t>(place)];
+            const std::string_view label = side[s].Record->CzLabel.View();
+            int32_t found = -1;
+            for (int32_t b = from, step = 0; b >= 0 && step < Reach; ++step, b = nextSibling[static_cast<size_t>(b)])
+                if (base[static_cast<size_t>(b)].Record->CzLabel.View() == label)
+                {
+                    found = b;
+                    break;
+                }
+            if (found < 0)
+                continue;
+            Take(s, found);
+            from = nextSibling[static_cast<size_t>(found)];
+        }
+    }
+
     // Pairs what is left by a text of the record: under the paired parent
     // first, all through the side, and only then anywhere, so that a heading
     // whose parent pairs late does not lose its place to a moved one.
@@ -71,8 +111,8 @@ private:
         auto text = [&](int32_t b) { return textOf(*base[static_cast<size_t>(b)].Record); };
         auto underParent = [&](int32_t b) { return ChainKey{text(b), base[static_cast<size_t>(b)].Parent}; };
         auto anywhere = [&](int32_t b) { return ChainKey{text(b), 0}; };
-        KeyChains<decltype(underParent)> byParent(underParent, base.size(), open.size());
-        KeyChains<decltype(anywhere)> byText(anywhere, base.size(), open.size());
+        KeyChains<decltype(underParent)> byParent(underParent, open.size());
+        KeyChains<decltype(anywhere)> byText(anywhere, open.size());
         byParent.Add(open);
         byText.Add(open);
         auto isTaken = [&](int32_t b) { return bool(taken[static_cast<size_t>(b)]); };

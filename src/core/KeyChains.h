@@ -27,8 +27,10 @@ template <typename KeyOf>
 class KeyChains
 {
 public:
-    KeyChains(KeyOf keyOf, size_t indexCount, size_t itemCount) : keyOf(keyOf), next(indexCount, -1)
+    KeyChains(KeyOf keyOf, size_t itemCount) : keyOf(keyOf)
     {
+        items.reserve(itemCount);
+        next.reserve(itemCount);
         size_t capacity = 16;
         while (capacity < 2 * itemCount)
             capacity *= 2;
@@ -37,14 +39,16 @@ public:
     }
 
     // Adds items in their order.
-    void Add(const std::vector<int32_t>& items)
+    void Add(const std::vector<int32_t>& added)
     {
         // Backwards, each put at the head of its chain: the chains end up in order.
-        for (auto item = items.rbegin(); item != items.rend(); ++item)
+        for (auto item = added.rbegin(); item != added.rend(); ++item)
         {
             Slot* slot = Find(keyOf(*item), true);
-            next[static_cast<size_t>(*item)] = slot->Head;
-            slot->Head = slot->Origin = *item;
+            const auto place = static_cast<int32_t>(items.size());
+            items.push_back(*item);
+            next.push_back(slot->Head);
+            slot->Head = slot->Origin = place;
         }
     }
 
@@ -55,17 +59,17 @@ public:
         Slot* slot = Find(key, false);
         if (!slot)
             return -1;
-        while (slot->Head >= 0 && taken(slot->Head))
+        while (slot->Head >= 0 && taken(items[static_cast<size_t>(slot->Head)]))
             slot->Head = next[static_cast<size_t>(slot->Head)];
-        return slot->Head;
+        return slot->Head < 0 ? -1 : items[static_cast<size_t>(slot->Head)];
     }
 
 private:
     struct Slot
     {
         uint32_t Hash = 0;
-        int32_t Origin = -1; // an item of the chain, which tells its key; -1: an empty slot
-        int32_t Head = -1;   // the first item not known to be taken; -1 once all are
+        int32_t Origin = -1; // the place of an item of the chain, which tells its key; -1: an empty slot
+        int32_t Head = -1;   // the place of the first item not known to be taken; -1 once all are
     };
 
     static uint32_t HashOf(const ChainKey& key)
@@ -90,13 +94,14 @@ private:
                 slot.Hash = hash;
                 return &slot;
             }
-            if (slot.Hash == hash && keyOf(slot.Origin) == key)
+            if (slot.Hash == hash && keyOf(items[static_cast<size_t>(slot.Origin)]) == key)
                 return &slot;
         }
     }
 
     KeyOf keyOf;
-    std::vector<int32_t> next; // by item: the next item of its chain
+    std::vector<int32_t> items; // by place, in the order added
+    std::vector<int32_t> next;  // by place: the place of the next item of its chain
     std::vector<Slot> slots;
     size_t mask = 0;
 };

@@ -164,8 +164,8 @@ private:
         auto text = [&](int32_t h) { return mine.Record(h).CzLabel.View(); };
         auto underParent = [&](int32_t h) { return ChainKey{text(h), mine.ParentNode(h)}; };
         auto anywhere = [&](int32_t h) { return ChainKey{text(h), 0}; };
-        KeyChains<decltype(underParent)> byParent(underParent, mine.List.size(), mineAdded.size());
-        KeyChains<decltype(anywhere)> byText(anywhere, mine.List.size(), mineAdded.size());
+        KeyChains<decltype(underParent)> byParent(underParent, mineAdded.size());
+        KeyChains<decltype(anywhere)> byText(anywhere, mineAdded.size());
         byParent.Add(mineAdded);
         byText.Add(mineAdded);
         std::vector<bool> mineTaken(mine.List.size(), false);

@@ -9,6 +9,7 @@
 #include "core/FileNames.h"
 #include "core/HeadingList.h"
 #include "core/HeadingWriter.h"
+#include "core/HugePages.h"
 #include "core/SafeFileWriter.h"
 #include "core/SkosWriter.h"
 #include "core/TextEncoding.h"
@@ -192,7 +193,13 @@ int Merge(const std::string& baseName, const std::string& mineName, const std::s
     ReportSkipped(theirsName, theirs, err);
 
     const MergedThesaurus merged = MergeThesauri(base.Headings, mine.Headings, theirs.Headings);
+    // About as long as MINE: room for it at once, instead of growing a text
+    // of many megabytes.
     std::string text;
+    std::error_code sizeError;
+    const uintmax_t mineSize = std::filesystem::file_size(mineName, sizeError);
+    if (!sizeError)
+        ReserveInHugePages(text, static_cast<size_t>(mineSize + mineSize / 8));
     UnencodableLine problem;
     const std::string shownName = outName.empty() ? std::string("<stdout>") : outName;
     if (!WriteThesaurusText(merged.Headings, mine.Format, text, &problem))
