@@ -392,6 +392,13 @@ TEST_F(KzvToolTest, MergeWritesTheMergeAndListsConflicts)
     EXPECT_EQ(Tool({"merge", base, mine, other}).Err,
               "<stdout>:1: conflict: A: English label changed on both sides (mine: E1, theirs: E2)\n");
 
+    // A line nested too deep is named, and is not in the result.
+    const std::string deep = Write("deep.kzv", "^_A^cE\r\n^.^_A1\r\n^.^.^.^_lost\r\n^_B\r\n");
+    const ToolRun skipped = Tool({"merge", base, deep, base});
+    EXPECT_EQ(skipped.Status, 0);
+    EXPECT_EQ(skipped.Out, "^_A^cE\r\n^.^_A1\r\n^_B\r\n");
+    EXPECT_EQ(skipped.Err, deep + ":3: invalid item skipped\n");
+
     // No common ancestor: an empty file, or /dev/null.
     for (const std::string& none : {Write("empty.kzv", ""), std::string("/dev/null")})
     {
