@@ -1029,6 +1029,14 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         // kzvtool as a script runs it: whole processes, from start to exit.
         const auto changedPath = folder / ("thesaurus-" + std::to_string(headings) + "-changed.txt");
         const std::string file = utf8Path.string();
+        // About ten edits on each side, for merge.
+        const std::string mine = (folder / ("thesaurus-" + std::to_string(headings) + "-mine.txt")).string();
+        const std::string theirs = (folder / ("thesaurus-" + std::to_string(headings) + "-theirs.txt")).string();
+        {
+            const std::string original = ReadAll(utf8Path);
+            std::ofstream(mine, std::ios::binary) << ChangeHeadings(original, 3, headings / 10);
+            std::ofstream(theirs, std::ios::binary) << ChangeHeadings(original, 4, headings / 10);
+        }
         const double fileBytes = static_cast<double>(std::filesystem::file_size(utf8Path));
         // Its memory bound: 1.5 times each file it reads plus that file's
         // records, as this process reads them.
@@ -1063,6 +1071,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
             {"kzvtool skos, N-Triples sorted, -o FILE",
              {"skos", file, "--ids", registry, "--format", "ntriples", "-o", skosOut},
              skosBound},
+            {"kzvtool merge, a few edits on each side", {"merge", file, mine, theirs}, 3 * bound},
         };
         for (const auto& [name, args, runBound] : runs)
         {

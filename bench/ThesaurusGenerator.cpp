@@ -155,7 +155,7 @@ std::string RemoveFirstReference(std::string_view record)
 
 } // namespace
 
-std::string ChangeHeadings(const std::string& thesaurus, uint64_t seed)
+std::string ChangeHeadings(const std::string& thesaurus, uint64_t seed, size_t oneIn)
 {
     std::vector<std::string_view> lines;
     for (size_t start = 0; start < thesaurus.size();)
@@ -198,7 +198,7 @@ std::string ChangeHeadings(const std::string& thesaurus, uint64_t seed)
         const bool leaf = i + 1 == lines.size() || depths[i + 1] <= depth;
         // A heading that receives moved ones stays as it is.
         int change = ChangeKinds;
-        if (movedUnder[i].empty() && random.Chance(1))
+        if (movedUnder[i].empty() && random.Below(oneIn) == 0)
             change = static_cast<int>(random.Below(ChangeKinds));
         if (!leaf && (change == Move || change == Delete))
             change = EnglishLabel; // would take its children along

@@ -15,9 +15,9 @@ size_t LargeSubtreeSize(size_t headings);
 
 std::string GenerateThesaurus(size_t headings, FileEncoding encoding, uint64_t seed = 1);
 
-// A copy of a generated thesaurus in which about one heading in a hundred is
+// A copy of a generated thesaurus in which about one heading in oneIn is
 // changed: relabelled, moved under another parent, added, deleted, given
 // another English label, or a reference line removed and one added. The
 // same input and seed give the same copy; only ASCII is added, so either
 // encoding stays valid.
-std::string ChangeHeadings(const std::string& thesaurus, uint64_t seed = 2);
+std::string ChangeHeadings(const std::string& thesaurus, uint64_t seed = 2, size_t oneIn = 100);

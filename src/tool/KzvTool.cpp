@@ -8,9 +8,12 @@
 #include "core/FileBytes.h"
 #include "core/FileNames.h"
 #include "core/HeadingList.h"
+#include "core/HeadingWriter.h"
+#include "core/HugePages.h"
 #include "core/SafeFileWriter.h"
 #include "core/SkosWriter.h"
 #include "core/TextEncoding.h"
+#include "core/ThesaurusMerge.h"
 
 #include <wx/string.h>
 
@@ -28,6 +31,8 @@ const char* const UsageText =
     "       kzvtool export FILE [--from LABEL] [--depth N] [--fields LIST]\n"
     "       kzvtool skos FILE --base URI [--title TEXT[@LANG]]... [--ids FILE]\n"
     "                    [--format turtle|ntriples] [-o OUT]\n"
+    "       kzvtool merge BASE MINE THEIRS [-o OUT]\n"
+    "       kzvtool git-diff PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE\n"
     "       kzvtool --help | --version\n";
 
 const char* const HelpText =
@@ -56,11 +61,24 @@ const char* const HelpText =
     "    --format F     turtle (default) or ntriples, sorted one triple a line\n"
     "    -o OUT         into OUT, replaced only once it is whole (default: the\n"
     "                   standard output)\n"
+    "  merge BASE MINE THEIRS\n"
+    "                 merges the changes MINE and THEIRS made to BASE, written in\n"
+    "                 MINE's encoding; lists each conflict on the error output as\n"
+    "                 OUT:LINE: conflict: LABEL: what (mine: ..., theirs: ...),\n"
+    "                 OUT being <stdout> without -o; the result holds MINE's side\n"
+    "                 of each (exit status 1). An empty BASE is an empty thesaurus.\n"
+    "    -o OUT         into OUT, replaced only once it is whole; may be MINE\n"
+    "                   (default: the standard output)\n"
+    "  git-diff PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE\n"
+    "                 the change report of NEW against OLD for git's diff.*.command;\n"
+    "                 /dev/null is an empty thesaurus; exit status 0 whatever the\n"
+    "                 differences\n"
     "\n"
-    "Output is UTF-8 whatever the file's encoding. Exit status: 0 nothing found or\n"
-    "no difference, 1 something found or some difference, 2 an error (a file that\n"
-    "cannot be read, output that cannot be written, a label that names no or\n"
-    "several headings, a wrong argument).\n";
+    "Output is UTF-8 whatever the file's encoding; merge's is in MINE's. Exit\n"
+    "status: 0 nothing found or no difference, 1 something found, some difference\n"
+    "or a conflict, 2 an error (a file that cannot be read, output that cannot be\n"
+    "written, a label that names no or several headings, a heading the merged\n"
+    "file's encoding cannot hold, a wrong argument).\n";
 
 constexpr int Clean = 0;
 constexpr int Found = 1;
@@ -122,17 +140,102 @@ void ReportSkipped(const std::string& name, const ThesaurusHeadings& file, std::
         err << name << ':' << line + 1 << ": invalid item skipped\n";
 }
 
-int Compare(const std::string& name, const std::string& otherName, std::ostream& out, std::ostream& err)
+// The change report of other against file, as compare and git-diff print
+// it; false when there is no difference.
+bool WriteComparison(const std::string& name, const ThesaurusHeadings& file, const std::string& otherName,
+                     const ThesaurusHeadings& other, std::ostream& out, std::ostream& err)
 {
-    ThesaurusHeadings file, other;
-    if (!Read(name, file, err) || !Read(otherName, other, err))
-        return Failed;
     ReportSkipped(name, file, err);
     ReportSkipped(otherName, other, err);
     const ComparisonReport report = CompareHeadings(file.Headings, other);
     for (const ComparisonLine& line : report.Lines)
         out << line.Text << '\n';
-    return report.Lines.empty() ? Clean : Found;
+    return !report.Lines.empty();
+}
+
+int Compare(const std::string& name, const std::string& otherName, std::ostream& out, std::ostream& err)
+{
+    ThesaurusHeadings file, other;
+    if (!Read(name, file, err) || !Read(otherName, other, err))
+        return Failed;
+    return WriteComparison(name, file, otherName, other, out, err) ? Found : Clean;
+}
+
+// git names a file that is not there (added, deleted, no common ancestor)
+// /dev/null, or passes an empty file: both are an empty thesaurus.
+bool ReadVersion(const std::string& name, ThesaurusHeadings& out, std::ostream& err)
+{
+    return name == "/dev/null" || Read(name, out, err);
+}
+
+// Why a merged heading's line cannot be encoded, as the editor says it.
+std::string DescribeUnencodable(const HeadingList& headings, const UnencodableLine& problem)
+{
+    const std::string& line = problem.Line;
+    const auto lead = static_cast<unsigned char>(line[problem.Byte]);
+    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return "the heading \"" + std::string(headings[problem.Heading].Record->CzLabel.View()) + "\" (line " +
+           std::to_string(problem.Heading + 1) + ") holds the character " + line.substr(problem.Byte, length) +
+           ", which Windows-1250 cannot hold";
+}
+
+int Merge(const std::string& baseName, const std::string& mineName, const std::string& theirsName,
+          const std::string& outName, std::ostream& out, std::ostream& err)
+{
+    // All three are read before anything is written: git's driver writes
+    // the result over MINE.
+    ThesaurusHeadings base, mine, theirs;
+    if (!ReadVersion(baseName, base, err) || !ReadVersion(mineName, mine, err) ||
+        !ReadVersion(theirsName, theirs, err))
+        return Failed;
+    ReportSkipped(baseName, base, err);
+    ReportSkipped(mineName, mine, err);
+    ReportSkipped(theirsName, theirs, err);
+
+    const MergedThesaurus merged = MergeThesauri(base.Headings, mine.Headings, theirs.Headings);
+    // About as long as MINE: room for it at once, instead of growing a text
+    // of many megabytes.
+    std::string text;
+    std::error_code sizeError;
+    const uintmax_t mineSize = std::filesystem::file_size(mineName, sizeError);
+    if (!sizeError)
+        ReserveInHugePages(text, static_cast<size_t>(mineSize + mineSize / 8));
+    UnencodableLine problem;
+    const std::string shownName = outName.empty() ? std::string("<stdout>") : outName;
+    if (!WriteThesaurusText(merged.Headings, mine.Format, text, &problem))
+    {
+        err << "kzvtool: " << shownName << ": cannot be written: " << DescribeUnencodable(merged.Headings, problem) << "\n";
+        return Failed;
+    }
+    if (outName.empty())
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    else if (wxString reason; !WriteFileSafely(FileNameOf(outName), text, reason))
+    {
+        err << "kzvtool: " << outName << ": cannot be written: " << reason.utf8_string() << "\n";
+        return Failed;
+    }
+    for (const MergeConflict& conflict : merged.Conflicts)
+        err << ConflictLine(shownName, conflict) << '\n';
+    return merged.Conflicts.empty() ? Clean : Found;
+}
+
+// git's external diff: the path and, for each of the old and new file, its
+// temporary copy, hash and mode; a rename adds the new path and a message.
+int GitDiff(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const std::string& path = args[1];
+    if (args.size() == 2)
+    {
+        out << "* Unmerged path " << path << "\n";
+        return Clean;
+    }
+    const std::string& newPath = args.size() == 10 ? args[8] : path;
+    ThesaurusHeadings before, after;
+    if (!ReadVersion(args[2], before, err) || !ReadVersion(args[5], after, err))
+        return Failed;
+    out << "diff --kzv a/" << path << " b/" << newPath << "\n";
+    WriteComparison(path, before, newPath, after, out, err);
+    return Clean;
 }
 
 struct ExportOptions
@@ -376,6 +479,31 @@ int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
                 *value->second = args[++i];
         }
         return Skos(args[1], options, out, err);
+    }
+    if (command == "merge")
+    {
+        std::vector<std::string> files;
+        std::string output;
+        for (size_t i = 1; i < args.size(); ++i)
+        {
+            if (args[i] != "-o")
+            {
+                files.push_back(args[i]);
+                continue;
+            }
+            if (i + 1 == args.size())
+                return UsageError(err, "-o needs a value");
+            output = args[++i];
+        }
+        if (files.size() != 3)
+            return UsageError(err, "merge takes three files: BASE MINE THEIRS");
+        return Merge(files[0], files[1], files[2], output, out, err);
+    }
+    if (command == "git-diff")
+    {
+        if (args.size() != 2 && args.size() != 8 && args.size() != 10)
+            return UsageError(err, "git-diff takes the 7 arguments git gives an external diff");
+        return GitDiff(args, out, err);
     }
     return UsageError(err, "unknown command " + command);
 }

@@ -378,3 +378,122 @@ TEST_F(KzvToolTest, SkosWrongUseIsStatusTwo)
     EXPECT_EQ(broken.Status, 2);
     EXPECT_EQ(broken.Err, "kzvtool: " + file + ".ids:1: not an identifier registry\n");
 }
+
+TEST_F(KzvToolTest, MergeWritesTheMergeAndListsConflicts)
+{
+    const std::string base = Write("base.kzv", "^_A^cE\r\n^.^_A1\r\n^_B\r\n");
+    const std::string mine = Write("mine.kzv", "^_A^cE\r\n^.^_A1^cOne\r\n^_B\r\n");
+    const std::string theirs = Write("theirs.kzv", "^_A^cE\r\n^.^_A1\r\n^_B\r\n^.^_B1\r\n");
+    const ToolRun clean = Tool({"merge", base, mine, theirs});
+    EXPECT_EQ(clean.Status, 0) << clean.Err;
+    EXPECT_EQ(clean.Out, "^_A^cE\r\n^.^_A1^cOne\r\n^_B\r\n^.^_B1\r\n");
+    EXPECT_EQ(clean.Err, "");
+
+    // As git's driver runs it: the result over MINE, conflicts named by it.
+    const std::string other = Write("other.kzv", "^_A^cE2\r\n^.^_A1\r\n^_B\r\n");
+    Write("mine.kzv", "^_A^cE1\r\n^.^_A1\r\n^_B\r\n");
+    const ToolRun conflict = Tool({"merge", base, mine, other, "-o", mine});
+    EXPECT_EQ(conflict.Status, 1);
+    EXPECT_EQ(conflict.Out, "");
+    EXPECT_EQ(conflict.Err, mine + ":1: conflict: A: English label changed on both sides (mine: E1, theirs: E2)\n");
+    EXPECT_EQ(ReadWhole(mine), "^_A^cE1\r\n^.^_A1\r\n^_B\r\n");
+    EXPECT_EQ(Tool({"merge", base, mine, other}).Err,
+              "<stdout>:1: conflict: A: English label changed on both sides (mine: E1, theirs: E2)\n");
+
+    // A line nested too deep is named, and is not in the result.
+    const std::string deep = Write("deep.kzv", "^_A^cE\r\n^.^_A1\r\n^.^.^.^_lost\r\n^_B\r\n");
+    const ToolRun skipped = Tool({"merge", base, deep, base});
+    EXPECT_EQ(skipped.Status, 0);
+    EXPECT_EQ(skipped.Out, "^_A^cE\r\n^.^_A1\r\n^_B\r\n");
+    EXPECT_EQ(skipped.Err, deep + ":3: invalid item skipped\n");
+
+    // No common ancestor: an empty file, or /dev/null.
+    for (const std::string& none : {Write("empty.kzv", ""), std::string("/dev/null")})
+    {
+        const ToolRun added = Tool({"merge", none, Write("m.kzv", "^_M\r\n"), Write("t.kzv", "^_T\r\n")});
+        EXPECT_EQ(added.Status, 0) << none;
+        EXPECT_EQ(added.Out, "^_M\r\n^_T\r\n") << none;
+    }
+}
+
+TEST_F(KzvToolTest, MergeWritesInMinesEncoding)
+{
+    // "\xE8" is č in Windows-1250; THEIRS, in UTF-8, adds š ("\xC5\xA1").
+    const std::string base = Write("base.kzv", "^_\xE8\r\n");
+    const std::string theirs = Write("theirs.kzv", "^_\xC4\x8D\r\n^_\xC5\xA1\r\n");
+    const struct
+    {
+        std::string Mine, Merged;
+    } cases[] = {
+        {"^_\xE8^cEn\r\n", "^_\xE8^cEn\r\n^_\x9A\r\n"},
+        {"\xEF\xBB\xBF^_\xC4\x8D^cEn\r\n", "\xEF\xBB\xBF^_\xC4\x8D^cEn\r\n^_\xC5\xA1\r\n"},
+    };
+    for (const auto& [mineText, merged] : cases)
+    {
+        const std::string mine = Write("mine.kzv", mineText);
+        const ToolRun run = Tool({"merge", base, mine, theirs, "-o", mine});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(ReadWhole(mine), merged);
+    }
+
+    // A heading Windows-1250 cannot hold: nothing is written.
+    const std::string mine = Write("mine.kzv", "^_\xE8^cEn\r\n");
+    const std::string chinese = Write("chinese.kzv", "^_\xC4\x8D\r\n^_\xE4\xB8\xAD\r\n");
+    const ToolRun refused = Tool({"merge", base, mine, chinese, "-o", mine});
+    EXPECT_EQ(refused.Status, 2);
+    EXPECT_EQ(refused.Err, "kzvtool: " + mine +
+                               ": cannot be written: the heading \"\xE4\xB8\xAD\" (line 2) holds the character "
+                               "\xE4\xB8\xAD, which Windows-1250 cannot hold\n");
+    EXPECT_EQ(ReadWhole(mine), "^_\xE8^cEn\r\n");
+}
+
+TEST_F(KzvToolTest, MergeErrorsAreStatusTwo)
+{
+    const std::string file = Write("t.kzv", "^_A\r\n");
+    const std::string missing = (folder / "missing.kzv").string();
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"merge", file, file}, {"merge", file, file, file, file}, {"merge", file, file, file, "-o"}})
+    {
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.Status, 2) << ::testing::PrintToString(args);
+        EXPECT_NE(run.Err.find("usage: kzvtool"), std::string::npos);
+    }
+    const ToolRun unread = Tool({"merge", file, file, missing, "-o", file});
+    EXPECT_EQ(unread.Status, 2);
+    EXPECT_EQ(unread.Err, "kzvtool: " + missing + ": cannot be read: No such file or directory\n");
+    const ToolRun unwritten = Tool({"merge", file, file, file, "-o", (folder / "no" / "out.kzv").string()});
+    EXPECT_EQ(unwritten.Status, 2);
+    EXPECT_EQ(unwritten.Err.rfind("kzvtool: " + (folder / "no" / "out.kzv").string() + ": cannot be written: ", 0),
+              0u)
+        << unwritten.Err;
+}
+
+TEST_F(KzvToolTest, GitDiffPrintsTheChangeReportUnderAHeader)
+{
+    const std::string before = Write("old.kzv", "^_A^cEnA\r\n^.^_A1\r\n^_B\r\n");
+    const std::string after = Write("new.kzv", "^_A^cEnA2\r\n^_B\r\n^.^_A1\r\n");
+    const std::string hex(40, '1'), mode = "100644";
+    const ToolRun changed = Tool({"git-diff", "t.kzv", before, hex, mode, after, hex, mode});
+    EXPECT_EQ(changed.Status, 0) << "git stops on any other status";
+    EXPECT_EQ(changed.Out, "diff --kzv a/t.kzv b/t.kzv\n" + Tool({"compare", before, after}).Out);
+    EXPECT_EQ(changed.Out, "diff --kzv a/t.kzv b/t.kzv\n"
+                           "* A\n"
+                           "  *eng  EnA -> EnA2\n"
+                           "@ A1 (A -> B)\n");
+
+    const ToolRun added = Tool({"git-diff", "t.kzv", "/dev/null", "0", "0", after, hex, mode});
+    EXPECT_EQ(added.Status, 0);
+    EXPECT_EQ(added.Out, "diff --kzv a/t.kzv b/t.kzv\n+ A (/)\n+ B (/)\n+ A1 (B)\n");
+    const ToolRun deleted = Tool({"git-diff", "t.kzv", before, hex, mode, "/dev/null", "0", "0"});
+    EXPECT_EQ(deleted.Out, "diff --kzv a/t.kzv b/t.kzv\n- A (/)\n- A1 (A)\n- B (/)\n");
+    // A rename adds the new path and git's message about it.
+    const ToolRun renamed =
+        Tool({"git-diff", "t.kzv", before, hex, mode, after, hex, mode, "u.kzv", "similarity index 90%\n"});
+    EXPECT_EQ(renamed.Out.substr(0, renamed.Out.find('\n')), "diff --kzv a/t.kzv b/u.kzv");
+    EXPECT_EQ(Tool({"git-diff", "t.kzv"}).Out, "* Unmerged path t.kzv\n");
+
+    EXPECT_EQ(Tool({"git-diff", "t.kzv", before, hex, mode, after, hex}).Status, 2);
+    const ToolRun unread = Tool({"git-diff", "t.kzv", before, hex, mode, (folder / "gone").string(), hex, mode});
+    EXPECT_EQ(unread.Status, 2);
+    EXPECT_EQ(unread.Err, "kzvtool: " + (folder / "gone").string() + ": cannot be read: No such file or directory\n");
+}

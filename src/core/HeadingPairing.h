@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/HeadingList.h"
+
+#include <cstdint>
+#include <vector>
+
+// Which heading of an earlier version (base) each heading of a later one
+// (side) is: its index in base, or -1 for a heading the side added. Each
+// base heading pairs with one side heading at most.
+//
+// Headings pair, in the side's order (parents first), by their Czech label:
+// first with a base heading of that label under the base heading the side
+// parent paired with (the next one there where the siblings kept their
+// order, else the first one left), then with the first one left anywhere,
+// so duplicate labels pair by place. What is left was renamed as far as the
+// labels tell, and pairs the same way by its English label, then by its
+// four reference lists together (neither when empty), and last by place: the
+// one heading left under a parent with the one left under its pair.
+std::vector<int32_t> PairHeadings(const HeadingList& base, const HeadingList& side);

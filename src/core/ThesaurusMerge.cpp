@@ -1,0 +1,563 @@
+#include "core/ThesaurusMerge.h"
+
+#include "core/HeadingPairing.h"
+#include "core/KeyChains.h"
+#include "core/ShortenedText.h"
+#include "core/SiblingOrder.h"
+#include "core/ThesaurusFormat.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace
+{
+
+// A heading of any version is a node of the merge: a base heading is the
+// node of its index, and so are the headings paired with it; headings the
+// sides added come after.
+constexpr int32_t Top = -1; // the parent of a heading at the top
+constexpr int32_t Gone = -2; // in no version / not assigned yet
+
+std::string_view Named(std::string_view label)
+{
+    return label.empty() ? std::string_view("[no name]") : label;
+}
+
+std::string Shortened(std::string_view text)
+{
+    return ShortenedText(text, MaxMessageCharacters).utf8_string();
+}
+
+struct ReferenceList
+{
+    RecordText HeadingRecord::*Field;
+    const char* Name;
+};
+
+const ReferenceList ReferenceLists[] = {
+    {&HeadingRecord::CzSee, "See"},
+    {&HeadingRecord::CzAlso, "See Also"},
+    {&HeadingRecord::EnSee, "English See"},
+    {&HeadingRecord::EnAlso, "English See Also"},
+};
+
+// MINE's lines without those THEIRS removed, then the lines THEIRS added.
+std::string MergeLines(std::string_view base, std::string_view mine, std::string_view theirs)
+{
+    const std::vector<std::string_view> theirsLines = SplitLinesUtf8(theirs);
+    const std::vector<std::string_view> baseLines = SplitLinesUtf8(base);
+    const std::vector<std::string_view> mineLines = SplitLinesUtf8(mine);
+    const std::unordered_set<std::string_view> inBase(baseLines.begin(), baseLines.end());
+    const std::unordered_set<std::string_view> inTheirs(theirsLines.begin(), theirsLines.end());
+    std::unordered_set<std::string_view> taken(mineLines.begin(), mineLines.end());
+    std::string merged;
+    auto add = [&](std::string_view line) {
+        if (!merged.empty())
+            merged += '\n';
+        merged.append(line);
+    };
+    for (const std::string_view line : mineLines)
+        if (!inBase.count(line) || inTheirs.count(line))
+            add(line);
+    for (const std::string_view line : theirsLines)
+        if (!inBase.count(line) && taken.insert(line).second)
+            add(line);
+    return merged;
+}
+
+// One version's headings, linked as nodes.
+struct Version
+{
+    explicit Version(const HeadingList& list) : List(list) {}
+
+    const HeadingRecord& Record(int32_t heading) const { return *List[static_cast<size_t>(heading)].Record; }
+
+    int32_t ParentNode(int32_t heading) const
+    {
+        const int32_t parent = List[static_cast<size_t>(heading)].Parent;
+        return parent < 0 ? Top : NodeOf[static_cast<size_t>(parent)];
+    }
+
+    void LinkChildren()
+    {
+        FirstChild.assign(List.size() + 1, -1);
+        NextSibling.assign(List.size(), -1);
+        for (size_t h = List.size(); h-- > 0;)
+        {
+            const int32_t parent = List[h].Parent;
+            int32_t& first = FirstChild[parent < 0 ? List.size() : static_cast<size_t>(parent)];
+            NextSibling[h] = first;
+            first = static_cast<int32_t>(h);
+        }
+    }
+
+    // Calls visit(child) for the children of a heading, of the top for -1.
+    template <typename Visit>
+    void ForEachChild(int32_t heading, Visit visit) const
+    {
+        for (int32_t c = FirstChild[heading < 0 ? List.size() : static_cast<size_t>(heading)]; c >= 0;
+             c = NextSibling[static_cast<size_t>(c)])
+            visit(c);
+    }
+
+    const HeadingList& List;
+    std::vector<int32_t> NodeOf; // by heading
+    std::vector<int32_t> FirstChild, NextSibling; // by heading; the top's first child last in FirstChild
+};
+
+struct NodeConflict
+{
+    int32_t Node;
+    std::string What, Mine, Theirs;
+};
+
+class Merger
+{
+public:
+    Merger(const HeadingList& base, const HeadingList& mine, const HeadingList& theirs)
+        : base(base), mine(mine), theirs(theirs), baseCount(static_cast<int32_t>(base.size()))
+    {
+    }
+
+    MergedThesaurus Run()
+    {
+        PairVersions();
+        ChooseParents();
+        BreakLoops();
+        KeepAncestors();
+        OrderChildren();
+        return Write();
+    }
+
+private:
+    enum Keep : uint8_t
+    {
+        Dropped,
+        OwnRight, // on both sides, added, or changed by the side that has it
+        Ancestor, // deleted on one side, unchanged on the other, but something below it stays
+    };
+
+    void PairVersions()
+    {
+        base.NodeOf.resize(base.List.size());
+        for (int32_t h = 0; h < baseCount; ++h)
+            base.NodeOf[static_cast<size_t>(h)] = h;
+        int32_t next = baseCount;
+
+        std::vector<int32_t> paired = PairHeadings(base.List, mine.List);
+        mine.NodeOf.resize(mine.List.size());
+        std::vector<int32_t> mineAdded;
+        for (size_t h = 0; h < paired.size(); ++h)
+        {
+            if (paired[h] < 0)
+                mineAdded.push_back(static_cast<int32_t>(h));
+            mine.NodeOf[h] = paired[h] >= 0 ? paired[h] : next++;
+        }
+
+        paired = PairHeadings(base.List, theirs.List);
+        theirs.NodeOf.assign(theirs.List.size(), Gone);
+        for (size_t h = 0; h < paired.size(); ++h)
+            if (paired[h] >= 0)
+                theirs.NodeOf[h] = paired[h];
+        // A heading both sides added is one node: the Czech label pairs
+        // them, under the same parent first, duplicates by place.
+        auto text = [&](int32_t h) { return mine.Record(h).CzLabel.View(); };
+        auto underParent = [&](int32_t h) { return ChainKey{text(h), mine.ParentNode(h)}; };
+        auto anywhere = [&](int32_t h) { return ChainKey{text(h), 0}; };
+        KeyChains<decltype(underParent)> byParent(underParent, mineAdded.size());
+        KeyChains<decltype(anywhere)> byText(anywhere, mineAdded.size());
+        byParent.Add(mineAdded);
+        byText.Add(mineAdded);
+        std::vector<bool> mineTaken(mine.List.size(), false);
+        auto isTaken = [&](int32_t h) { return bool(mineTaken[static_cast<size_t>(h)]); };
+        for (const bool late : {false, true})
+            for (size_t h = 0; h < paired.size(); ++h)
+            {
+                if (theirs.NodeOf[h] != Gone)
+                    continue;
+                const int32_t parent = theirs.List[h].Parent;
+                const int32_t place = parent < 0 ? Top : theirs.NodeOf[static_cast<size_t>(parent)];
+                const std::string_view label = theirs.List[h].Record->CzLabel.View();
+                int32_t m = place == Gone || mineAdded.empty() ? -1 : byParent.First({label, place}, isTaken);
+                if (m < 0 && late && !mineAdded.empty())
+                    m = byText.First({label, 0}, isTaken);
+                if (m >= 0)
+                {
+                    mineTaken[static_cast<size_t>(m)] = true;
+                    theirs.NodeOf[h] = mine.NodeOf[static_cast<size_t>(m)];
+                }
+                else if (late)
+                    theirs.NodeOf[h] = next++;
+            }
+
+        nodeCount = static_cast<size_t>(next);
+        inMine.assign(nodeCount, -1);
+        inTheirs.assign(nodeCount, -1);
+        for (Version* version : {&mine, &theirs})
+        {
+            std::vector<int32_t>& in = version == &mine ? inMine : inTheirs;
+            for (size_t h = 0; h < version->NodeOf.size(); ++h)
+                in[static_cast<size_t>(version->NodeOf[h])] = static_cast<int32_t>(h);
+        }
+        for (Version* version : {&base, &mine, &theirs})
+            version->LinkChildren();
+    }
+
+    const HeadingRecord* BaseRecord(int32_t node) const { return node < baseCount ? &base.Record(node) : nullptr; }
+    const HeadingRecord* MineRecord(int32_t node) const
+    {
+        const int32_t h = inMine[static_cast<size_t>(node)];
+        return h < 0 ? nullptr : &mine.Record(h);
+    }
+    const HeadingRecord* TheirsRecord(int32_t node) const
+    {
+        const int32_t h = inTheirs[static_cast<size_t>(node)];
+        return h < 0 ? nullptr : &theirs.Record(h);
+    }
+    int32_t BaseParent(int32_t node) const { return node < baseCount ? base.ParentNode(node) : Gone; }
+    int32_t MineParent(int32_t node) const
+    {
+        const int32_t h = inMine[static_cast<size_t>(node)];
+        return h < 0 ? Gone : mine.ParentNode(h);
+    }
+    int32_t TheirsParent(int32_t node) const
+    {
+        const int32_t h = inTheirs[static_cast<size_t>(node)];
+        return h < 0 ? Gone : theirs.ParentNode(h);
+    }
+
+    // The Czech label the merged heading gets: THEIRS' where only THEIRS
+    // changed it, else MINE's.
+    std::string_view Label(int32_t node) const
+    {
+        const HeadingRecord* m = MineRecord(node);
+        const HeadingRecord* t = TheirsRecord(node);
+        const HeadingRecord* b = BaseRecord(node);
+        if (!m)
+            return t->CzLabel.View();
+        if (t && b && m->CzLabel.View() == b->CzLabel.View())
+            return t->CzLabel.View();
+        return m->CzLabel.View();
+    }
+
+    std::string Under(int32_t parent) const
+    {
+        return Shortened("under " + std::string(parent == Top ? std::string_view("/") : Named(Label(parent))));
+    }
+
+    void Conflict(int32_t node, std::string what, std::string mineSide, std::string theirsSide)
+    {
+        conflicts.push_back({node, std::move(what), std::move(mineSide), std::move(theirsSide)});
+    }
+
+    // What a side that kept a heading did to it.
+    std::string Changes(const HeadingRecord& side, const HeadingRecord& was, int32_t sideParent,
+                        int32_t baseParent) const
+    {
+        std::string changes;
+        auto add = [&](std::string_view change) {
+            if (!changes.empty())
+                changes += "; ";
+            changes.append(change);
+        };
+        if (side.CzLabel.View() != was.CzLabel.View())
+            add("Czech label " + std::string(Named(side.CzLabel.View())));
+        if (side.EnLabel.View() != was.EnLabel.View())
+            add("English label " + std::string(Named(side.EnLabel.View())));
+        for (const ReferenceList& list : ReferenceLists)
+            if ((side.*list.Field).View() != (was.*list.Field).View())
+                add(std::string(list.Name) + " changed");
+        if (sideParent != baseParent)
+            add("moved " + Under(sideParent));
+        return Shortened(changes);
+    }
+
+    // Where each heading goes: where both sides agree, where the one that
+    // moved it put it, MINE's place when both moved it apart.
+    void ChooseParents()
+    {
+        parent.assign(nodeCount, Gone);
+        keep.assign(nodeCount, Dropped);
+        for (int32_t node = 0; node < static_cast<int32_t>(nodeCount); ++node)
+        {
+            const auto n = static_cast<size_t>(node);
+            const int32_t pb = BaseParent(node), pm = MineParent(node), pt = TheirsParent(node);
+            if (pm == Gone && pt == Gone)
+                continue;
+            if (pm != Gone && pt != Gone)
+            {
+                keep[n] = OwnRight;
+                parent[n] = pt == pm || pt == pb ? pm : pm == pb ? pt : pm;
+                if (pm != pt && pm != pb && pt != pb)
+                    Conflict(node, pb == Gone ? "added on both sides at different places" : "moved to different places",
+                             Under(pm), Under(pt));
+                continue;
+            }
+            const bool inMineOnly = pm != Gone;
+            parent[n] = inMineOnly ? pm : pt;
+            const HeadingRecord* was = BaseRecord(node);
+            if (!was)
+            {
+                keep[n] = OwnRight;
+                continue;
+            }
+            const HeadingRecord& side = inMineOnly ? *MineRecord(node) : *TheirsRecord(node);
+            if (!SameTexts(side, *was) || parent[n] != pb)
+            {
+                // Never lost: the changes are kept, and the heading with them.
+                keep[n] = OwnRight;
+                std::string changes = Changes(side, *was, parent[n], pb);
+                Conflict(node, "deleted on one side and changed on the other", inMineOnly ? changes : "deleted",
+                         inMineOnly ? "deleted" : changes);
+            }
+        }
+    }
+
+    // Moves on both sides can hang headings below each other (A under B on
+    // one, B under A on the other): on such a loop, MINE's places are taken,
+    // as few as break it.
+    void BreakLoops()
+    {
+        enum : uint8_t
+        {
+            Unseen,
+            OnPath,
+            Done
+        };
+        std::vector<uint8_t> state;
+        std::vector<int32_t> path;
+        for (bool changed = true; changed;)
+        {
+            changed = false;
+            state.assign(nodeCount, Unseen);
+            for (int32_t node = 0; node < static_cast<int32_t>(nodeCount); ++node)
+            {
+                path.clear();
+                int32_t n = node;
+                while (n >= 0 && parent[static_cast<size_t>(n)] != Gone && state[static_cast<size_t>(n)] == Unseen)
+                {
+                    state[static_cast<size_t>(n)] = OnPath;
+                    path.push_back(n);
+                    n = parent[static_cast<size_t>(n)];
+                }
+                // One heading of the loop back where MINE has it breaks the
+                // loop; the walk runs again, for what that place leads to.
+                if (n >= 0 && state[static_cast<size_t>(n)] == OnPath)
+                    for (auto on = std::find(path.begin(), path.end(), n); on != path.end() && !changed; ++on)
+                    {
+                        const int32_t mineParent = MineParent(*on);
+                        int32_t& chosen = parent[static_cast<size_t>(*on)];
+                        if (mineParent == Gone || mineParent == chosen)
+                            continue;
+                        Conflict(*on, "moves on the two sides hang it below itself", Under(mineParent), Under(chosen));
+                        chosen = mineParent;
+                        changed = true;
+                    }
+                for (const int32_t p : path)
+                    state[static_cast<size_t>(p)] = Done;
+            }
+        }
+    }
+
+    // What a heading kept below a deleted one did there.
+    std::string CauseOf(int32_t node) const
+    {
+        const std::string label(Named(Label(node)));
+        if (node >= baseCount)
+            return Shortened("added " + label + " below it");
+        if (parent[static_cast<size_t>(node)] != BaseParent(node))
+            return Shortened("moved " + label + " below it");
+        return Shortened("changed " + label + " below it");
+    }
+
+    // A deleted heading stays where something kept hangs below it.
+    void KeepAncestors()
+    {
+        std::vector<int32_t> cause(nodeCount, -1);
+        for (int32_t node = 0; node < static_cast<int32_t>(nodeCount); ++node)
+            if (keep[static_cast<size_t>(node)] == OwnRight)
+                for (int32_t p = parent[static_cast<size_t>(node)];
+                     p >= 0 && keep[static_cast<size_t>(p)] == Dropped; p = parent[static_cast<size_t>(p)])
+                {
+                    keep[static_cast<size_t>(p)] = Ancestor;
+                    cause[static_cast<size_t>(p)] = node;
+                }
+        // Said once, at the top of each such run.
+        for (int32_t node = 0; node < static_cast<int32_t>(nodeCount); ++node)
+        {
+            const auto n = static_cast<size_t>(node);
+            if (keep[n] != Ancestor || (parent[n] >= 0 && keep[static_cast<size_t>(parent[n])] == Ancestor))
+                continue;
+            const bool mineDeleted = inMine[n] < 0;
+            const std::string why = CauseOf(cause[n]);
+            Conflict(node, "deleted on one side and changed below it on the other", mineDeleted ? "deleted" : why,
+                     mineDeleted ? why : "deleted");
+        }
+    }
+
+    std::string LabelsOf(const std::vector<int32_t>& nodes) const
+    {
+        std::string labels;
+        for (const int32_t node : nodes)
+        {
+            if (!labels.empty())
+                labels += "; ";
+            labels.append(Named(Label(node)));
+            if (labels.size() > MaxMessageCharacters * 4)
+                break;
+        }
+        return Shortened(labels);
+    }
+
+    void OrderChildren()
+    {
+        // The kept children of each parent, counted into place; the top's at 0.
+        childStart.assign(nodeCount + 2, 0);
+        for (size_t n = 0; n < nodeCount; ++n)
+            if (keep[n] != Dropped)
+                ++childStart[static_cast<size_t>(parent[n] + 2)];
+        for (size_t i = 1; i < childStart.size(); ++i)
+            childStart[i] += childStart[i - 1];
+        children.assign(childStart.back(), -1);
+
+        SiblingOrder siblings(nodeCount);
+        std::vector<int32_t> inBase, inMineList, inTheirsList, order;
+        for (int32_t p = Top; p < static_cast<int32_t>(nodeCount); ++p)
+        {
+            const size_t from = childStart[static_cast<size_t>(p + 1)], to = childStart[static_cast<size_t>(p + 2)];
+            if (from == to)
+                continue;
+            auto collect = [&](const Version& version, int32_t heading, std::vector<int32_t>& into) {
+                into.clear();
+                if (heading == Gone)
+                    return;
+                version.ForEachChild(heading, [&](int32_t child) {
+                    const int32_t node = version.NodeOf[static_cast<size_t>(child)];
+                    if (keep[static_cast<size_t>(node)] != Dropped && parent[static_cast<size_t>(node)] == p)
+                        into.push_back(node);
+                });
+            };
+            collect(base, p < baseCount ? p : Gone, inBase);
+            collect(mine, p == Top ? Top : inMine[static_cast<size_t>(p)] < 0 ? Gone : inMine[static_cast<size_t>(p)],
+                    inMineList);
+            collect(theirs,
+                    p == Top ? Top : inTheirs[static_cast<size_t>(p)] < 0 ? Gone : inTheirs[static_cast<size_t>(p)],
+                    inTheirsList);
+            if (!siblings.Merge(inBase, inMineList, inTheirsList, order))
+                Conflict(order.front(), "siblings ordered differently on both sides", LabelsOf(inMineList),
+                         LabelsOf(inTheirsList));
+            std::copy(order.begin(), order.end(), children.begin() + static_cast<ptrdiff_t>(from));
+        }
+    }
+
+    // The merged fields of a kept heading.
+    HeadingRecord Merged(int32_t node)
+    {
+        const HeadingRecord* m = MineRecord(node);
+        const HeadingRecord* t = TheirsRecord(node);
+        const HeadingRecord* b = BaseRecord(node);
+        if (!m || !t)
+            return m ? *m : *t;
+        if (!b)
+        {
+            if (!SameTexts(*m, *t))
+                Conflict(node, "added on both sides with different content", Shortened(SerializeRecord(*m).View()),
+                         Shortened(SerializeRecord(*t).View()));
+            return *m;
+        }
+        if (SameTexts(*m, *b))
+            return *t;
+        if (SameTexts(*t, *b) || SameTexts(*m, *t))
+            return *m;
+        HeadingRecord merged = *m;
+        const struct
+        {
+            RecordText HeadingRecord::*Field;
+            const char* What;
+        } labels[] = {{&HeadingRecord::CzLabel, "Czech label changed on both sides"},
+                      {&HeadingRecord::EnLabel, "English label changed on both sides"}};
+        for (const auto& [field, what] : labels)
+        {
+            const std::string_view was = (b->*field).View(), ours = (m->*field).View(), other = (t->*field).View();
+            if (ours == was)
+                merged.*field = t->*field;
+            else if (other != was && other != ours)
+                Conflict(node, what, Shortened(ours), Shortened(other));
+        }
+        for (const ReferenceList& list : ReferenceLists)
+        {
+            const std::string_view was = (b->*list.Field).View(), ours = (m->*list.Field).View(),
+                                   other = (t->*list.Field).View();
+            if (ours == was)
+                merged.*list.Field = t->*list.Field;
+            else if (other != was && other != ours)
+                merged.*list.Field = RecordText::FromUtf8(MergeLines(was, ours, other));
+        }
+        return merged;
+    }
+
+    MergedThesaurus Write()
+    {
+        MergedThesaurus out;
+        out.Headings.reserve(childStart.back());
+        std::vector<int32_t> indexOf(nodeCount, -1);
+        struct Pending
+        {
+            int32_t Node, Parent, Depth;
+        };
+        std::vector<Pending> stack;
+        auto pushChildren = [&](int32_t p, int32_t index, int32_t depth) {
+            for (size_t i = childStart[static_cast<size_t>(p + 2)]; i-- > childStart[static_cast<size_t>(p + 1)];)
+                stack.push_back({children[i], index, depth});
+        };
+        pushChildren(Top, -1, 1);
+        while (!stack.empty())
+        {
+            const Pending next = stack.back();
+            stack.pop_back();
+            out.Records.push_back(Merged(next.Node));
+            const auto index = static_cast<int32_t>(out.Headings.size());
+            out.Headings.push_back({&out.Records.back(), next.Parent, next.Depth});
+            indexOf[static_cast<size_t>(next.Node)] = index;
+            pushChildren(next.Node, index, next.Depth + 1);
+        }
+
+        for (NodeConflict& conflict : conflicts)
+        {
+            const int32_t index = indexOf[static_cast<size_t>(conflict.Node)];
+            if (index >= 0)
+                out.Conflicts.push_back({static_cast<size_t>(index), std::string(Label(conflict.Node)),
+                                         std::move(conflict.What), std::move(conflict.Mine),
+                                         std::move(conflict.Theirs)});
+        }
+        std::stable_sort(out.Conflicts.begin(), out.Conflicts.end(),
+                         [](const MergeConflict& a, const MergeConflict& b) { return a.Heading < b.Heading; });
+        return out;
+    }
+
+    Version base, mine, theirs;
+    const int32_t baseCount;
+    size_t nodeCount = 0;
+    std::vector<int32_t> inMine, inTheirs; // by node: its heading there, -1 where it is not
+    std::vector<int32_t> parent;            // by node: where it goes; Gone where no side has it
+    std::vector<Keep> keep;                 // by node
+    std::vector<size_t> childStart;         // by parent + 1 (the top at 0): where its children begin in children
+    std::vector<int32_t> children;          // the kept nodes, by parent, in merged order
+    std::vector<NodeConflict> conflicts;
+};
+
+} // namespace
+
+MergedThesaurus MergeThesauri(const HeadingList& base, const HeadingList& mine, const HeadingList& theirs)
+{
+    return Merger(base, mine, theirs).Run();
+}
+
+std::string ConflictLine(std::string_view outName, const MergeConflict& conflict)
+{
+    std::string line(outName);
+    line += ':' + std::to_string(conflict.Heading + 1) + ": conflict: ";
+    line.append(Named(conflict.Label)).append(": ").append(conflict.What);
+    line.append(" (mine: ").append(conflict.Mine).append(", theirs: ").append(conflict.Theirs).append(")");
+    return line;
+}

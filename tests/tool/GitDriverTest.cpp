@@ -1,0 +1,121 @@
+// kzvtool as git's merge driver and diff command, in a real repository.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sys/wait.h>
+
+namespace
+{
+
+struct GitRun
+{
+    int Status;
+    std::string Output; // standard and error output together
+};
+
+class GitDriverTest : public ::testing::Test
+{
+protected:
+    GitDriverTest()
+        : folder(std::filesystem::temp_directory_path() / ("kzv-git-" + std::to_string(std::random_device()())))
+    {
+        std::filesystem::create_directories(folder);
+    }
+    ~GitDriverTest() override { std::filesystem::remove_all(folder); }
+
+    // git in the repository, away from the user's and the system's settings.
+    GitRun Git(const std::string& arguments)
+    {
+        const std::string command = "cd '" + folder.string() +
+                                    "' && GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 git --no-pager " +
+                                    arguments + " 2>&1";
+        GitRun run{-1, {}};
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe)
+            return run;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            run.Output.append(buffer, n);
+        const int status = ::pclose(pipe);
+        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+
+    void Commit(const std::string& text, const std::string& message)
+    {
+        std::ofstream(folder / "t.kzv", std::ios::binary) << text;
+        ASSERT_EQ(Git("commit -q -am '" + message + "'").Status, 0);
+    }
+
+    std::string File()
+    {
+        std::ifstream in(folder / "t.kzv", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // A repository whose *.kzv files kzvtool merges and diffs, holding t.kzv.
+    void SetUp() override
+    {
+        if (std::system("git --version >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "git is not installed";
+        const std::string tool = std::string("'") + KZV_TOOL_PATH + "'";
+        for (const std::string& setting : std::vector<std::string>{
+                 "init -q --initial-branch=main", "config user.name Tester", "config user.email tester@example.org",
+              "config merge.kzv.driver \"" + tool + " merge %O %A %B -o %A\"",
+              "config diff.kzv.command \"" + tool + " git-diff\""})
+            ASSERT_EQ(Git(setting).Status, 0) << setting;
+        std::ofstream(folder / ".gitattributes") << "*.kzv merge=kzv diff=kzv\n";
+        std::ofstream(folder / "t.kzv", std::ios::binary) << "^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B\r\n";
+        ASSERT_EQ(Git("add .gitattributes t.kzv").Status, 0);
+        ASSERT_EQ(Git("commit -q -m base").Status, 0);
+    }
+
+    std::filesystem::path folder;
+};
+
+} // namespace
+
+TEST_F(GitDriverTest, MoveOnOneBranchAndEditInsideOnTheOtherMerge)
+{
+    ASSERT_EQ(Git("checkout -q -b move").Status, 0);
+    Commit("^_A\r\n^_B\r\n^.^_A1\r\n^.^.^_A11\r\n", "A1 under B");
+    ASSERT_EQ(Git("checkout -q main").Status, 0);
+    Commit("^_A\r\n^.^_A1\r\n^.^.^_A11^cEleven\r\n^_B\r\n", "A11 in English");
+
+    const GitRun merge = Git("merge --no-edit move");
+    EXPECT_EQ(merge.Status, 0) << merge.Output;
+    EXPECT_EQ(File(), "^_A\r\n^_B\r\n^.^_A1\r\n^.^.^_A11^cEleven\r\n");
+    EXPECT_EQ(Git("status --porcelain").Output, "");
+}
+
+TEST_F(GitDriverTest, ConflictStopsTheMergeWithMinesSide)
+{
+    ASSERT_EQ(Git("checkout -q -b theirs").Status, 0);
+    Commit("^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B^cTheirs\r\n", "theirs");
+    ASSERT_EQ(Git("checkout -q main").Status, 0);
+    Commit("^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B^cMine\r\n", "mine");
+
+    const GitRun merge = Git("merge --no-edit theirs");
+    EXPECT_NE(merge.Status, 0);
+    EXPECT_NE(merge.Output.find("CONFLICT"), std::string::npos) << merge.Output;
+    EXPECT_NE(merge.Output.find(":4: conflict: B: English label changed on both sides (mine: Mine, theirs: Theirs)"),
+              std::string::npos)
+        << merge.Output;
+    EXPECT_EQ(File(), "^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B^cMine\r\n");
+    EXPECT_EQ(Git("status --porcelain").Output, "UU t.kzv\n");
+}
+
+TEST_F(GitDriverTest, DiffShowsTheChangeReport)
+{
+    std::ofstream(folder / "t.kzv", std::ios::binary) << "^_A\r\n^.^_A1^cOne\r\n^_B\r\n^.^_A11\r\n";
+    const GitRun diff = Git("diff");
+    EXPECT_EQ(diff.Status, 0) << diff.Output;
+    EXPECT_EQ(diff.Output, "diff --kzv a/t.kzv b/t.kzv\n"
+                           "* A1\n"
+                           "  *eng   -> One\n"
+                           "@ A11 (A1 -> B)\n");
+}
