@@ -10,6 +10,7 @@
 #include "model/Ids.h"
 #include "model/TreeSync.h"
 #include "panels/SeeAlsoTextCtrl.h"
+#include "search/MergeWithFile.h"
 #include "search/ResultsFrame.h"
 #include "trees/CzTreeClass.h"
 #include "trees/EnTreeClass.h"
@@ -92,6 +93,7 @@ void MainFrameClass::BuildMenus()
     commandMenu->Append(ID_CopyLabel, _("&Copy label\tAlt-C"), "");
     commandMenu->AppendSeparator();
     commandMenu->Append(ID_FindHistory, _("&Find/History\tCtrl-F"), "");
+    commandMenu->Append(ID_MergeWithFile, _("&Merge with file..."), "");
     commandMenu->AppendSeparator();
     commandMenu->AppendCheckItem(ID_FastDelete, _("Fast &Delete"), "");
 
@@ -99,6 +101,7 @@ void MainFrameClass::BuildMenus()
     menuBar->Append(fileMenu, _("&File"));
     menuBar->Append(commandMenu, _("&Command"));
     SetMenuBar(menuBar);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { MergeWithFile(this); }, ID_MergeWithFile);
 
     // Under GTK the mnemonic of "&Command" takes Alt-C before the menu item's
     // shortcut; the frame's own table is asked before either. Ctrl-Y is the

@@ -500,6 +500,7 @@ private:
     {
         MergedThesaurus out;
         out.Headings.reserve(childStart.back());
+        out.FromMine.reserve(childStart.back());
         std::vector<int32_t> indexOf(nodeCount, -1);
         struct Pending
         {
@@ -518,6 +519,7 @@ private:
             out.Records.push_back(Merged(next.Node));
             const auto index = static_cast<int32_t>(out.Headings.size());
             out.Headings.push_back({&out.Records.back(), next.Parent, next.Depth});
+            out.FromMine.push_back(inMine[static_cast<size_t>(next.Node)]);
             indexOf[static_cast<size_t>(next.Node)] = index;
             pushChildren(next.Node, index, next.Depth + 1);
         }
@@ -553,11 +555,17 @@ MergedThesaurus MergeThesauri(const HeadingList& base, const HeadingList& mine, 
     return Merger(base, mine, theirs).Run();
 }
 
+std::string ConflictText(const MergeConflict& conflict)
+{
+    std::string text(Named(conflict.Label));
+    text.append(": ").append(conflict.What);
+    text.append(" (mine: ").append(conflict.Mine).append(", theirs: ").append(conflict.Theirs).append(")");
+    return text;
+}
+
 std::string ConflictLine(std::string_view outName, const MergeConflict& conflict)
 {
     std::string line(outName);
     line += ':' + std::to_string(conflict.Heading + 1) + ": conflict: ";
-    line.append(Named(conflict.Label)).append(": ").append(conflict.What);
-    line.append(" (mine: ").append(conflict.Mine).append(", theirs: ").append(conflict.Theirs).append(")");
-    return line;
+    return line + ConflictText(conflict);
 }

@@ -22,6 +22,7 @@ struct MergedThesaurus
 {
     std::deque<HeadingRecord> Records; // owned; Headings points into them
     HeadingList Headings;
+    std::vector<int32_t> FromMine;        // by heading: its index in MINE; -1 for one MINE does not have
     std::vector<MergeConflict> Conflicts; // in the order of Headings
 };
 
@@ -38,6 +39,8 @@ struct MergedThesaurus
 // changes.
 MergedThesaurus MergeThesauri(const HeadingList& base, const HeadingList& mine, const HeadingList& theirs);
 
-// "OUT:LINE: conflict: LABEL: what (mine: ..., theirs: ...)", the line
+// "LABEL: what (mine: ..., theirs: ...)".
+std::string ConflictText(const MergeConflict& conflict);
+// "OUT:LINE: conflict: " and the conflict's text, the line
 // 1-based (one heading a line), without a line end.
 std::string ConflictLine(std::string_view outName, const MergeConflict& conflict);

@@ -16,6 +16,7 @@ enum KzvId
     ID_New = 6007,
     ID_Redo = 6008,
     ID_ExportSkos = 6019,
+    ID_MergeWithFile = 6020,
 
     // Czech tree context menu
     ID_DeleteItem = 6009,

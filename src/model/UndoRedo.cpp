@@ -12,22 +12,6 @@
 namespace
 {
 
-// Trees not redrawn while a step changes them.
-class FrozenTrees
-{
-public:
-    FrozenTrees()
-    {
-        CzTree->Freeze();
-        EnTree->Freeze();
-    }
-    ~FrozenTrees()
-    {
-        CzTree->Thaw();
-        EnTree->Thaw();
-    }
-};
-
 void Replay(bool undo)
 {
     UndoHistory& history = CurrentDocument->History;
@@ -59,6 +43,18 @@ void Replay(bool undo)
 }
 
 } // namespace
+
+FrozenTrees::FrozenTrees()
+{
+    CzTree->Freeze();
+    EnTree->Freeze();
+}
+
+FrozenTrees::~FrozenTrees()
+{
+    CzTree->Thaw();
+    EnTree->Thaw();
+}
 
 void RecordStep(UndoStep step)
 {

@@ -1,0 +1,150 @@
+#include "model/DocumentMerge.h"
+
+#include "core/ThesaurusMerge.h"
+#include "model/Document.h"
+#include "model/Globals.h"
+#include "model/ItemData.h"
+#include "model/ResultLists.h"
+#include "model/TreeClasses.h"
+#include "model/TreeHeadings.h"
+#include "model/TreeSync.h"
+#include "model/UndoRedo.h"
+
+#include <wx/utils.h>
+
+#include <cstdint>
+
+namespace
+{
+
+// The children of each heading of a list, in order: those of list[i] at
+// Flat[Start[i + 1] .. Start[i + 2]), those of the starting heading first.
+struct ChildLists
+{
+    std::vector<uint32_t> Start;
+    std::vector<uint32_t> Flat;
+
+    explicit ChildLists(const HeadingList& list) : Start(list.size() + 2, 0), Flat(list.size())
+    {
+        for (const HeadingRef& heading : list)
+            ++Start[static_cast<size_t>(heading.Parent + 1) + 1];
+        for (size_t i = 1; i < Start.size(); ++i)
+            Start[i] += Start[i - 1];
+        std::vector<uint32_t> next(Start.begin(), Start.end() - 1);
+        for (size_t i = 0; i < list.size(); ++i)
+            Flat[next[static_cast<size_t>(list[i].Parent + 1)]++] = static_cast<uint32_t>(i);
+    }
+    // parent + 1: 0 for the starting heading.
+    size_t Begin(size_t parentSlot) const { return Start[parentSlot]; }
+    size_t End(size_t parentSlot) const { return Start[parentSlot + 1]; }
+};
+
+uint32_t HandleOf(const wxTreeItemId& item)
+{
+    return CzTree->HandleOf(item);
+}
+
+// Does one change to the trees and keeps it in the step.
+void Do(UndoStep& step, UndoChange change)
+{
+    UndoStep one;
+    one.Changes.push_back(std::move(change));
+    ApplyStep(one, false);
+    step.Changes.push_back(std::move(one.Changes.front()));
+}
+
+} // namespace
+
+std::vector<wxTreeItemId> ApplyMerge(const TreeHeadings& mine, const MergedThesaurus& merged, const wxString& stepName)
+{
+    wxBusyCursor busy;
+    const wxTreeItemId root = CzTree->GetRootItem();
+    const uint32_t rootHandle = HandleOf(root);
+    const HeadingList& result = merged.Headings;
+    const ChildLists mineChildren(mine.List);
+
+    UndoStep step;
+    step.Name = stepName;
+    step.UndoFocus = step.RedoFocus = rootHandle;
+    // Moving a subtree gives its headings new items and records: MINE's
+    // headings are followed by their handles.
+    std::vector<uint32_t> mineHandles(mine.List.size());
+    for (size_t m = 0; m < mine.List.size(); ++m)
+        mineHandles[m] = HandleOf(mine.Items[m]);
+    std::vector<uint32_t> handles(result.size());
+    std::vector<bool> placed(mine.List.size(), false);
+    // Per MINE parent slot, the first of its children that may still stand
+    // where MINE had it.
+    std::vector<size_t> cursor(mineChildren.Start.begin(), mineChildren.Start.end() - 1);
+    // Per merged parent slot, the child placed last.
+    std::vector<uint32_t> lastPlaced(result.size() + 1, 0);
+    {
+        const FrozenTrees frozen;
+        // In file order, each heading goes after the sibling placed before
+        // it. Under a parent the children then stand as: those placed, then
+        // MINE's that are not placed yet, in MINE's order; a heading that
+        // comes next there already stands where it belongs.
+        for (size_t i = 0; i < result.size(); ++i)
+        {
+            const int32_t parent = result[i].Parent;
+            const uint32_t parentHandle = parent < 0 ? rootHandle : handles[static_cast<size_t>(parent)];
+            const uint32_t previous = lastPlaced[static_cast<size_t>(parent + 1)];
+            const int32_t fromMine = merged.FromMine[i];
+            const HeadingRecord& texts = *result[i].Record;
+            if (fromMine < 0)
+            {
+                const uint32_t handle = CzTree->Handles.Add(wxTreeItemId());
+                Do(step, PlaceChange{parentHandle, previous, {{handle, 0, texts}}, true});
+                handles[i] = handle;
+            }
+            else
+            {
+                const auto m = static_cast<size_t>(fromMine);
+                const uint32_t handle = mineHandles[m];
+                const wxTreeItemId item = CzTree->Handles.Item(handle);
+                // The parent's slot in MINE, when the parent is MINE's.
+                const int32_t parentInMine = parent < 0 ? -1 : merged.FromMine[static_cast<size_t>(parent)];
+                bool inPlace = false;
+                if (parent < 0 || parentInMine >= 0)
+                {
+                    const auto slot = static_cast<size_t>(parentInMine + 1);
+                    size_t& next = cursor[slot];
+                    while (next < mineChildren.End(slot) && placed[mineChildren.Flat[next]])
+                        ++next;
+                    inPlace = next < mineChildren.End(slot) && mineChildren.Flat[next] == m;
+                }
+                if (!inPlace)
+                    Do(step, MoveChange{handle, HandleOf(CzTree->GetItemParent(item)),
+                                        HandleOf(CzTree->GetPrevSibling(item)), parentHandle, previous});
+                if (const HeadingRecord& before = *CzTree->Record(CzTree->Handles.Item(handle));
+                    !SameTexts(before, texts))
+                    Do(step, RecordChange{handle, before, texts});
+                placed[m] = true;
+                handles[i] = handle;
+            }
+            lastPlaced[static_cast<size_t>(parent + 1)] = handles[i];
+        }
+        // What is not placed was dropped by the merge. Such a heading never
+        // moved, and nothing placed stands below it: whole subtrees go.
+        const ListRemovalBatch removals;
+        for (size_t m = 0; m < mine.List.size(); ++m)
+        {
+            const int32_t parent = mine.List[m].Parent;
+            if (placed[m] || (parent >= 0 && !placed[static_cast<size_t>(parent)]))
+                continue;
+            const wxTreeItemId item = CzTree->Handles.Item(mineHandles[m]);
+            Do(step, PlaceChange{HandleOf(CzTree->GetItemParent(item)), HandleOf(CzTree->GetPrevSibling(item)),
+                                 CzTree->KeepSubtree(item), false});
+        }
+    }
+
+    std::vector<wxTreeItemId> items(result.size());
+    for (size_t i = 0; i < result.size(); ++i)
+        items[i] = CzTree->Handles.Item(handles[i]);
+    if (step.Changes.empty())
+        return items;
+    SynchronizeTrees(root);
+    CurrentDocument->SetModified(true);
+    RecordStep(std::move(step));
+    return items;
+}

@@ -1,0 +1,157 @@
+// Merge with file: another copy's changes brought into the document as one
+// undoable step, its conflicts in the search window.
+
+#include "Harness.h"
+
+#include "core/FileNames.h"
+#include "core/HeadingWriter.h"
+#include "core/ThesaurusMerge.h"
+#include "model/TreeHeadings.h"
+
+#include <wx/listbox.h>
+
+namespace
+{
+
+class MergeWithFileTest : public MainWindowTest
+{
+protected:
+    // The document as a file would hold it.
+    static std::string DocumentText()
+    {
+        std::string text;
+        WriteThesaurusText(CollectHeadings(*CzTree, CzTree->GetRootItem()).List, FileTextFormat(), text);
+        return text;
+    }
+
+    // What kzvtool merge makes of the three texts.
+    static std::string MergedText(const std::string& base, const std::string& mine, const std::string& theirs)
+    {
+        ThesaurusHeadings b, m, t;
+        ParseHeadings(base, b);
+        ParseHeadings(mine, m);
+        ParseHeadings(theirs, t);
+        std::string text;
+        WriteThesaurusText(MergeThesauri(b.Headings, m.Headings, t.Headings).Headings, FileTextFormat(), text);
+        return text;
+    }
+
+    // Merges THEIRS into the document through the menu.
+    void MergeWith(const std::string& base, const std::string& theirs)
+    {
+        const auto theirsFile = temp.Write("theirs.kzv", theirs);
+        const auto baseFile = temp.Write("base.kzv", base);
+        AnswerFileDialogs({ToWx(theirsFile), ToWx(baseFile)});
+        Command(ID_MergeWithFile);
+    }
+};
+
+const std::string Base = "^_A^cEA\r\n"
+                         "^.^_A1^bx^cEA1\r\n"
+                         "^.^.^_A11^cEA11\r\n"
+                         "^.^_A2^cEA2\r\n"
+                         "^_B^aseeB^cEB\r\n"
+                         "^.^_B1^cEB1\r\n"
+                         "^_C^cEC\r\n";
+
+// The document ends as the merge says, every heading that both had staying
+// the same heading; Undo takes the whole merge back, Redo does it again.
+TEST_F(MergeWithFileTest, TheDocumentBecomesTheMergeAsOneStep)
+{
+    const struct
+    {
+        const char* Name;
+        std::string Mine;
+        std::string Theirs;
+    } cases[] = {
+        {"theirs moved A1 under C and added below it, mine edited inside A1",
+         "^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11 mine\r\n^.^_A2^cEA2\r\n^_B^aseeB^cEB\r\n^.^_B1^cEB1\r\n^_C^cEC\r\n",
+         "^_A^cEA\r\n^.^_A2^cEA2\r\n^_B^aseeB^cEB\r\n^.^_B1^cEB1\r\n^_C^cEC\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n"
+         "^.^.^_A12^cEA12\r\n"},
+        {"theirs deleted B's subtree, reordered A's children and renamed C",
+         Base,
+         "^_A^cEA\r\n^.^_A2^cEA2\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^_Cé^cEC\r\n"},
+        {"both added at the top, mine moved B first, theirs grew a See list",
+         "^_B^aseeB^cEB\r\n^.^_B1^cEB1\r\n^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^.^_A2^cEA2\r\n^_C^cEC\r\n"
+         "^_Mine^cM\r\n",
+         "^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^.^_A2^cEA2\r\n^_B^aseeB^aseeB2^cEB\r\n^.^_B1^cEB1\r\n^_C^cEC\r\n"
+         "^_Theirs^cT\r\n"},
+        {"theirs moved A under B, mine moved A2 out of A", 
+         "^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^_B^aseeB^cEB\r\n^.^_B1^cEB1\r\n^_C^cEC\r\n^.^_A2^cEA2\r\n",
+         "^_B^aseeB^cEB\r\n^.^_B1^cEB1\r\n^.^_A^cEA\r\n^.^.^_A1^bx^cEA1\r\n^.^.^.^_A11^cEA11\r\n^.^.^_A2^cEA2\r\n"
+         "^_C^cEC\r\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        const std::string expected = MergedText(Base, c.Mine, c.Theirs);
+        ASSERT_NE(expected, c.Mine);
+        LoadFile("mine.kzv", c.Mine);
+        const uint32_t a11 = CzTree->HandleOf(Cz("A11"));
+        MergeWith(Base, c.Theirs);
+        EXPECT_EQ(DocumentText(), expected);
+        EXPECT_TRUE(CurrentDocument->IsModified());
+        EXPECT_EQ(Status(), wxString::Format(_("Merged with %s, without conflicts"), DisplayFileName(ToWx(temp.Path("theirs.kzv")))));
+        EXPECT_EQ(CzTree->HandleOf(Cz("A11")), a11);
+        // Both trees stay paired.
+        for (const wxTreeItemId& item : {Cz("A"), Cz("B1"), Cz("A2")})
+            if (item.IsOk())
+                EXPECT_EQ(EnTree->GetItemText(CzTree->Record(item)->EnId), CzTree->Record(item)->EnLabel);
+
+        Command(ID_Undo);
+        EXPECT_EQ(DocumentText(), c.Mine);
+        EXPECT_FALSE(CurrentDocument->IsModified());
+        Command(ID_Redo);
+        EXPECT_EQ(DocumentText(), expected);
+        EXPECT_EQ(CzTree->HandleOf(Cz("A11")), a11);
+    }
+    EXPECT_TRUE(log->Errors().empty());
+}
+
+TEST_F(MergeWithFileTest, ConflictsAreListedAndLeadToTheirHeadings)
+{
+    // Both changed B's English label; theirs deleted C, which mine changed.
+    const std::string mine = "^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^.^_A2^cEA2\r\n^_B^aseeB^cMine B\r\n"
+                             "^.^_B1^cEB1\r\n^_C^bmine^cEC\r\n";
+    const std::string theirs = "^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^.^_A2^cEA2\r\n^_B^aseeB^cTheirs B\r\n"
+                               "^.^_B1^cEB1\r\n";
+    LoadFile("mine.kzv", mine);
+    MergeWith(Base, theirs);
+    EXPECT_EQ(DocumentText(), mine) << "mine's side of each conflict, the changed heading kept";
+    EXPECT_TRUE(Rf()->IsShown());
+    ASSERT_EQ(FoundListBox->GetCount(), 2u);
+    EXPECT_TRUE(FoundListBox->GetString(0).StartsWith("B: ")) << FoundListBox->GetString(0);
+    EXPECT_TRUE(FoundListBox->GetString(0).Contains("Mine B")) << FoundListBox->GetString(0);
+    EXPECT_TRUE(FoundListBox->GetString(0).Contains("Theirs B")) << FoundListBox->GetString(0);
+    EXPECT_TRUE(FoundListBox->GetString(1).StartsWith("C: ")) << FoundListBox->GetString(1);
+    EXPECT_EQ(Status(), wxString::Format(wxPLURAL("Merged with %s: %d conflict, listed in the search window",
+                                                  "Merged with %s: %d conflicts, listed in the search window", 2),
+                                         DisplayFileName(ToWx(temp.Path("theirs.kzv"))), 2));
+    // Nothing changed, so nothing to undo: the document is as it was.
+    EXPECT_FALSE(CurrentDocument->IsModified());
+
+    // A click on a conflict goes to its heading.
+    FoundListBox->SetSelection(wxNOT_FOUND);
+    ClickFirstLine(FoundListBox);
+    EXPECT_TRUE(WaitFor([] { return CzTree->GetSelection().IsOk() && CzTree->Record(CzTree->GetSelection())->CzLabel == "B"; }));
+}
+
+TEST_F(MergeWithFileTest, NothingChangesWithoutBothFiles)
+{
+    LoadFile("mine.kzv", Base);
+    // Cancelled at the second file.
+    AnswerFileDialogs({ToWx(temp.Write("theirs.kzv", "^_New^cN\r\n")), wxString()});
+    Command(ID_MergeWithFile);
+    EXPECT_EQ(fileDialogMessages.size(), 2u);
+    EXPECT_EQ(DocumentText(), Base);
+    EXPECT_FALSE(CurrentDocument->IsModified());
+
+    // A folder for a file cannot be read.
+    AnswerFileDialogs({ToWx(temp.Path("")), ToWx(temp.Path("theirs.kzv"))});
+    Command(ID_MergeWithFile);
+    ASSERT_EQ(log->Errors().size(), 1u);
+    EXPECT_EQ(DocumentText(), Base);
+    EXPECT_FALSE(CurrentDocument->IsModified());
+}
+
+} // namespace
