@@ -27,6 +27,7 @@
 #include "model/TreeClasses.h"
 #include "model/TreeHeadings.h"
 #include "model/TreeSync.h"
+#include "model/UndoRedo.h"
 #include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
 #include "trees/CzTreeClass.h"
@@ -1083,6 +1084,21 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         }
         std::filesystem::remove(registry);
         std::filesystem::remove(skosOut);
+
+        // Merge with file as the Command menu runs it, the loaded thesaurus
+        // being MINE and the generated file BASE; taken back between runs.
+        LoadThesaurus(utf8File);
+        size_t asked = 0;
+        SetFileDialogAnswer([&](const wxString&, long) { return wxString::FromUTF8(asked++ % 2 == 0 ? theirs : file); });
+        const double mergeSeconds = Best(
+            3, [] { UndoLastStep(); },
+            [&] {
+                wxCommandEvent command(wxEVT_MENU, ID_MergeWithFile);
+                MainFrame->ProcessWindowEvent(command);
+                Settle();
+            });
+        SetFileDialogAnswer(nullptr);
+        Report("Merge with file, about ten edits in the other copy", headings, Ms(mergeSeconds));
     }
 
     Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));

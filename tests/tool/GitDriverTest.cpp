@@ -51,6 +51,15 @@ protected:
         ASSERT_EQ(Git("commit -q -am '" + message + "'").Status, 0);
     }
 
+    // A branch "theirs" with one text of t.kzv, and main with another.
+    void Diverge(const std::string& theirs, const std::string& mine)
+    {
+        ASSERT_EQ(Git("checkout -q -b theirs").Status, 0);
+        Commit(theirs, "theirs");
+        ASSERT_EQ(Git("checkout -q main").Status, 0);
+        Commit(mine, "mine");
+    }
+
     std::string File()
     {
         std::ifstream in(folder / "t.kzv", std::ios::binary);
@@ -81,12 +90,10 @@ protected:
 
 TEST_F(GitDriverTest, MoveOnOneBranchAndEditInsideOnTheOtherMerge)
 {
-    ASSERT_EQ(Git("checkout -q -b move").Status, 0);
-    Commit("^_A\r\n^_B\r\n^.^_A1\r\n^.^.^_A11\r\n", "A1 under B");
-    ASSERT_EQ(Git("checkout -q main").Status, 0);
-    Commit("^_A\r\n^.^_A1\r\n^.^.^_A11^cEleven\r\n^_B\r\n", "A11 in English");
+    // A1 moved under B on one branch, A11 given an English label on the other.
+    Diverge("^_A\r\n^_B\r\n^.^_A1\r\n^.^.^_A11\r\n", "^_A\r\n^.^_A1\r\n^.^.^_A11^cEleven\r\n^_B\r\n");
 
-    const GitRun merge = Git("merge --no-edit move");
+    const GitRun merge = Git("merge --no-edit theirs");
     EXPECT_EQ(merge.Status, 0) << merge.Output;
     EXPECT_EQ(File(), "^_A\r\n^_B\r\n^.^_A1\r\n^.^.^_A11^cEleven\r\n");
     EXPECT_EQ(Git("status --porcelain").Output, "");
@@ -94,10 +101,7 @@ TEST_F(GitDriverTest, MoveOnOneBranchAndEditInsideOnTheOtherMerge)
 
 TEST_F(GitDriverTest, ConflictStopsTheMergeWithMinesSide)
 {
-    ASSERT_EQ(Git("checkout -q -b theirs").Status, 0);
-    Commit("^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B^cTheirs\r\n", "theirs");
-    ASSERT_EQ(Git("checkout -q main").Status, 0);
-    Commit("^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B^cMine\r\n", "mine");
+    Diverge("^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B^cTheirs\r\n", "^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B^cMine\r\n");
 
     const GitRun merge = Git("merge --no-edit theirs");
     EXPECT_NE(merge.Status, 0);
