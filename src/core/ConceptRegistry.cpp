@@ -1,7 +1,8 @@
 #include "core/ConceptRegistry.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
-#include <optional>
 #include <unordered_map>
 
 namespace
@@ -9,10 +10,8 @@ namespace
 
 constexpr std::string_view Signature = "kzv-ids 1";
 
-std::string Escaped(std::string_view text)
+void AppendEscaped(std::string& out, std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
     for (const char c : text)
         switch (c)
         {
@@ -22,13 +21,17 @@ std::string Escaped(std::string_view text)
             case '\n': out += "\\n"; break;
             default: out += c;
         }
-    return out;
 }
 
-std::optional<std::string> Unescaped(std::string_view text)
+// False when a backslash escapes nothing.
+bool Unescape(std::string_view text, std::string& out)
 {
-    std::string out;
-    out.reserve(text.size());
+    if (text.find('\\') == std::string_view::npos)
+    {
+        out.assign(text);
+        return true;
+    }
+    out.clear();
     for (size_t i = 0; i < text.size(); ++i)
     {
         if (text[i] != '\\')
@@ -37,30 +40,39 @@ std::optional<std::string> Unescaped(std::string_view text)
             continue;
         }
         if (++i == text.size())
-            return std::nullopt;
+            return false;
         switch (text[i])
         {
             case '\\': out += '\\'; break;
             case 't': out += '\t'; break;
             case 'r': out += '\r'; break;
             case 'n': out += '\n'; break;
-            default: return std::nullopt;
+            default: return false;
         }
     }
-    return out;
+    return true;
 }
 
-std::vector<std::string_view> Fields(std::string_view line)
+// The tab-separated fields of a line; a line of more than five is no
+// registry line, and counts as six.
+struct LineFields
 {
-    std::vector<std::string_view> fields;
-    for (size_t start = 0;;)
+    std::array<std::string_view, 6> Field;
+    size_t Count = 0;
+};
+
+LineFields Fields(std::string_view line)
+{
+    LineFields fields;
+    for (size_t start = 0; fields.Count < fields.Field.size();)
     {
         const size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+        fields.Field[fields.Count++] = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
         if (tab == std::string_view::npos)
-            return fields;
+            break;
         start = tab + 1;
     }
+    return fields;
 }
 
 // Matches headings to the registry's active entries, pass by pass.
@@ -93,21 +105,28 @@ public:
     void ByLabel(const RecordText HeadingRecord::*label, const std::string ConceptEntry::*entryLabel,
                  std::vector<size_t>* loose)
     {
-        std::unordered_map<std::string_view, std::vector<size_t>> byLabel;
-        for (size_t e = 0; e < registry.Entries.size(); ++e)
+        // The entries of each label chained in the registry's order.
+        std::unordered_map<std::string_view, size_t> firstOf;
+        firstOf.reserve(registry.Entries.size());
+        std::vector<size_t> next(registry.Entries.size(), NoEntry);
+        for (size_t e = registry.Entries.size(); e-- > 0;)
             if (!used[e] && !registry.Entries[e].Deprecated && !(registry.Entries[e].*entryLabel).empty())
-                byLabel[registry.Entries[e].*entryLabel].push_back(e);
+                if (const auto [first, added] = firstOf.try_emplace(registry.Entries[e].*entryLabel, e); !added)
+                {
+                    next[e] = first->second;
+                    first->second = e;
+                }
         for (size_t h = 0; h < headings.size(); ++h)
         {
             if (entryOf[h] != NoEntry)
                 continue;
             const std::string_view text = (headings[h].Record->*label).View();
-            const auto found = text.empty() ? byLabel.end() : byLabel.find(text);
-            if (found == byLabel.end())
+            const auto found = text.empty() ? firstOf.end() : firstOf.find(text);
+            if (found == firstOf.end())
                 continue;
-            const std::optional<std::string> parent = ParentId(h);
+            const std::string* parent = ParentId(h);
             size_t chosen = NoEntry;
-            for (const size_t e : found->second)
+            for (size_t e = found->second; e != NoEntry; e = next[e])
             {
                 if (used[e])
                     continue;
@@ -133,7 +152,7 @@ public:
         std::unordered_map<std::string, std::vector<size_t>> headingsUnder;
         for (size_t h = 0; h < headings.size(); ++h)
             if (entryOf[h] == NoEntry)
-                if (const std::optional<std::string> parent = ParentId(h))
+                if (const std::string* parent = ParentId(h))
                     headingsUnder[*parent].push_back(h);
         std::unordered_map<std::string, std::vector<size_t>> entriesUnder;
         for (size_t e = 0; e < registry.Entries.size(); ++e)
@@ -167,11 +186,20 @@ public:
             }
             else
                 match.Ids[h] = registry.Entries[entryOf[h]].Id;
+            // A matched entry's strings are reused: half a million of them
+            // would otherwise be made anew.
+            ConceptEntry& entry = entries.emplace_back();
+            if (entryOf[h] != NoEntry)
+                entry = std::move(registry.Entries[entryOf[h]]);
+            entry.Id = match.Ids[h];
+            entry.Deprecated = false;
             const HeadingRef& heading = headings[h];
-            entries.push_back({match.Ids[h], false,
-                               heading.Parent < 0 ? std::string() : match.Ids[static_cast<size_t>(heading.Parent)],
-                               std::string(heading.Record->CzLabel.View()),
-                               std::string(heading.Record->EnLabel.View())});
+            if (heading.Parent < 0)
+                entry.Parent.clear();
+            else
+                entry.Parent = match.Ids[static_cast<size_t>(heading.Parent)];
+            entry.CzLabel = heading.Record->CzLabel.View();
+            entry.EnLabel = heading.Record->EnLabel.View();
         }
         for (size_t e = 0; e < registry.Entries.size(); ++e)
         {
@@ -196,17 +224,16 @@ private:
         used[entry] = true;
     }
 
-    // The identifier of the heading's parent, "" at the top; nothing while
+    // The identifier of the heading's parent, "" at the top; null while
     // the parent has none.
-    std::optional<std::string> ParentId(size_t heading) const
+    const std::string* ParentId(size_t heading) const
     {
+        static const std::string top;
         const int32_t parent = headings[heading].Parent;
         if (parent < 0)
-            return std::string();
+            return &top;
         const size_t entry = entryOf[static_cast<size_t>(parent)];
-        if (entry == NoEntry)
-            return std::nullopt;
-        return registry.Entries[entry].Id;
+        return entry == NoEntry ? nullptr : &registry.Entries[entry].Id;
     }
 
     const HeadingList& headings;
@@ -220,6 +247,7 @@ private:
 bool ReadConceptRegistry(std::string_view text, ConceptRegistry& registry, size_t& errorLine, std::string& error)
 {
     registry = ConceptRegistry();
+    registry.Entries.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
     size_t lineNumber = 0;
     bool signed_ = false;
     for (size_t start = 0; start < text.size();)
@@ -246,13 +274,14 @@ bool ReadConceptRegistry(std::string_view text, ConceptRegistry& registry, size_
         }
         if (line.empty())
             continue;
-        const std::vector<std::string_view> fields = Fields(line);
-        if (fields[0] == "base" && fields.size() == 2)
+        const LineFields split = Fields(line);
+        const auto& fields = split.Field;
+        if (fields[0] == "base" && split.Count == 2)
         {
             registry.BaseUri = fields[1];
             continue;
         }
-        if (fields[0] == "next" && fields.size() == 2)
+        if (fields[0] == "next" && split.Count == 2)
         {
             const auto [end, code] =
                 std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), registry.NextNumber);
@@ -260,19 +289,15 @@ bool ReadConceptRegistry(std::string_view text, ConceptRegistry& registry, size_
                 return fail("the next number is no number");
             continue;
         }
-        if (fields.size() != 5 || fields[0].empty() || (fields[1] != "active" && fields[1] != "deprecated"))
+        if (split.Count != 5 || fields[0].empty() || (fields[1] != "active" && fields[1] != "deprecated"))
             return fail("not an identifier line");
-        ConceptEntry entry;
+        ConceptEntry& entry = registry.Entries.emplace_back();
         entry.Id = fields[0];
         entry.Deprecated = fields[1] == "deprecated";
-        entry.Parent = fields[2] == "-" ? std::string() : std::string(fields[2]);
-        std::optional<std::string> cz = Unescaped(fields[3]);
-        std::optional<std::string> en = Unescaped(fields[4]);
-        if (!cz || !en)
+        if (fields[2] != "-")
+            entry.Parent = fields[2];
+        if (!Unescape(fields[3], entry.CzLabel) || !Unescape(fields[4], entry.EnLabel))
             return fail("a label with a backslash that escapes nothing");
-        entry.CzLabel = std::move(*cz);
-        entry.EnLabel = std::move(*en);
-        registry.Entries.push_back(std::move(entry));
     }
     if (!signed_)
     {
@@ -286,11 +311,21 @@ bool ReadConceptRegistry(std::string_view text, ConceptRegistry& registry, size_
 std::string ConceptRegistryText(const ConceptRegistry& registry)
 {
     std::string text(Signature);
-    text += "\nbase\t" + registry.BaseUri + "\nnext\t" + std::to_string(registry.NextNumber) + "\n";
+    text.append("\nbase\t").append(registry.BaseUri).append("\nnext\t").append(std::to_string(registry.NextNumber));
+    text += '\n';
+    size_t bytes = text.size();
     for (const ConceptEntry& entry : registry.Entries)
-        text += entry.Id + (entry.Deprecated ? "\tdeprecated\t" : "\tactive\t") +
-                (entry.Parent.empty() ? std::string("-") : entry.Parent) + "\t" + Escaped(entry.CzLabel) + "\t" +
-                Escaped(entry.EnLabel) + "\n";
+        bytes += entry.Id.size() + entry.Parent.size() + entry.CzLabel.size() + entry.EnLabel.size() + 20;
+    text.reserve(bytes);
+    for (const ConceptEntry& entry : registry.Entries)
+    {
+        text.append(entry.Id).append(entry.Deprecated ? "\tdeprecated\t" : "\tactive\t");
+        text.append(entry.Parent.empty() ? std::string_view("-") : std::string_view(entry.Parent)) += '\t';
+        AppendEscaped(text, entry.CzLabel);
+        text += '\t';
+        AppendEscaped(text, entry.EnLabel);
+        text += '\n';
+    }
     return text;
 }
 
