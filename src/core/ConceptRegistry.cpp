@@ -12,15 +12,21 @@ constexpr std::string_view Signature = "kzv-ids 1";
 
 void AppendEscaped(std::string& out, std::string_view text)
 {
-    for (const char c : text)
-        switch (c)
+    for (;;)
+    {
+        const size_t special = text.find_first_of("\\\t\r\n");
+        out.append(text.substr(0, special));
+        if (special == std::string_view::npos)
+            return;
+        switch (text[special])
         {
             case '\\': out += "\\\\"; break;
             case '\t': out += "\\t"; break;
             case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            default: out += c;
+            default: out += "\\n"; break;
         }
+        text.remove_prefix(special + 1);
+    }
 }
 
 // False when a backslash escapes nothing.
@@ -98,6 +104,36 @@ public:
             const auto found = knownIds[h].empty() ? entryById.end() : entryById.find(knownIds[h]);
             if (found != entryById.end() && !used[found->second])
                 Take(h, found->second);
+        }
+    }
+
+    // Headings that stand where the registry lists them: the same Czech
+    // label under the same parent as the next active entry or one of the
+    // few after it. Most headings of a thesaurus published again do, which
+    // keeps the label tables below small.
+    void InStep()
+    {
+        constexpr size_t LookAhead = 8;
+        size_t next = 0;
+        for (size_t h = 0; h < headings.size(); ++h)
+        {
+            const std::string_view label = headings[h].Record->CzLabel.View();
+            const std::string* parent = entryOf[h] == NoEntry && !label.empty() ? ParentId(h) : nullptr;
+            if (!parent)
+                continue;
+            for (size_t e = next, seen = 0; e < registry.Entries.size() && seen < LookAhead; ++e)
+            {
+                const ConceptEntry& entry = registry.Entries[e];
+                if (used[e] || entry.Deprecated)
+                    continue;
+                ++seen;
+                if (entry.CzLabel == label && entry.Parent == *parent)
+                {
+                    Take(h, e);
+                    next = e + 1;
+                    break;
+                }
+            }
         }
     }
 
@@ -332,6 +368,7 @@ std::string ConceptRegistryText(const ConceptRegistry& registry)
 ConceptMatch MatchConcepts(const HeadingList& headings, ConceptRegistry& registry)
 {
     Matcher matcher(headings, registry);
+    matcher.InStep();
     std::vector<size_t> loose;
     matcher.ByLabel(&HeadingRecord::CzLabel, &ConceptEntry::CzLabel, nullptr);
     matcher.ByLabel(&HeadingRecord::EnLabel, &ConceptEntry::EnLabel, &loose);
@@ -344,6 +381,7 @@ ConceptMatch MatchConcepts(const HeadingList& headings, const std::vector<std::s
 {
     Matcher matcher(headings, registry);
     matcher.Keep(knownIds);
+    matcher.InStep();
     matcher.ByLabel(&HeadingRecord::CzLabel, &ConceptEntry::CzLabel, nullptr);
     return matcher.Finish({});
 }
