@@ -205,29 +205,59 @@ public:
         }
     }
 
-    // Gives new identifiers to the headings left and rewrites the entries.
+    // Gives new identifiers to the headings left and rewrites the entries,
+    // in place: a second list of half a million entries would double what
+    // the registry holds.
     ConceptMatch Finish(std::vector<size_t> loose)
     {
         ConceptMatch match;
         match.MatchedLoosely = std::move(loose);
-        match.Ids.resize(headings.size());
-        std::vector<ConceptEntry> entries;
-        entries.reserve(registry.Entries.size() + headings.size());
-        for (size_t h = 0; h < headings.size(); ++h)
+        const size_t count = headings.size();
+        std::vector<ConceptEntry>& entries = registry.Entries;
+        const size_t old = entries.size();
+
+        // Where each entry goes: the heading's entry at the heading's index,
+        // then the entries no heading took; a new heading's entry is one of
+        // the empty ones added at the end.
+        std::vector<size_t> source;
+        source.reserve(old + count);
+        size_t added = old;
+        for (size_t h = 0; h < count; ++h)
+            source.push_back(entryOf[h] == NoEntry ? added++ : entryOf[h]);
+        for (size_t e = 0; e < old; ++e)
+            if (!used[e])
+                source.push_back(e);
+        entries.resize(added);
+        std::vector<bool> done(added, false);
+        for (size_t start = 0; start < added; ++start)
         {
+            if (done[start])
+                continue;
+            ConceptEntry carried = std::move(entries[start]);
+            for (size_t at = start;;)
+            {
+                done[at] = true;
+                const size_t from = source[at];
+                if (from == start)
+                {
+                    entries[at] = std::move(carried);
+                    break;
+                }
+                entries[at] = std::move(entries[from]);
+                at = from;
+            }
+        }
+
+        match.Ids.resize(count);
+        for (size_t h = 0; h < count; ++h)
+        {
+            ConceptEntry& entry = entries[h];
             if (entryOf[h] == NoEntry)
             {
-                match.Ids[h] = "c" + std::to_string(registry.NextNumber++);
+                entry.Id = "c" + std::to_string(registry.NextNumber++);
                 match.NewHeadings.push_back(h);
             }
-            else
-                match.Ids[h] = registry.Entries[entryOf[h]].Id;
-            // A matched entry's strings are reused: half a million of them
-            // would otherwise be made anew.
-            ConceptEntry& entry = entries.emplace_back();
-            if (entryOf[h] != NoEntry)
-                entry = std::move(registry.Entries[entryOf[h]]);
-            entry.Id = match.Ids[h];
+            match.Ids[h] = entry.Id;
             entry.Deprecated = false;
             const HeadingRef& heading = headings[h];
             if (heading.Parent < 0)
@@ -237,17 +267,12 @@ public:
             entry.CzLabel = heading.Record->CzLabel.View();
             entry.EnLabel = heading.Record->EnLabel.View();
         }
-        for (size_t e = 0; e < registry.Entries.size(); ++e)
+        for (size_t e = count; e < entries.size(); ++e)
         {
-            if (used[e])
-                continue;
-            ConceptEntry entry = std::move(registry.Entries[e]);
-            if (!entry.Deprecated)
-                match.Deprecated.push_back(entry.Id);
-            entry.Deprecated = true;
-            entries.push_back(std::move(entry));
+            if (!entries[e].Deprecated)
+                match.Deprecated.push_back(entries[e].Id);
+            entries[e].Deprecated = true;
         }
-        registry.Entries = std::move(entries);
         return match;
     }
 
@@ -283,7 +308,10 @@ private:
 bool ReadConceptRegistry(std::string_view text, ConceptRegistry& registry, size_t& errorLine, std::string& error)
 {
     registry = ConceptRegistry();
-    registry.Entries.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+    // With room for the headings added since, so that rewriting the
+    // entries does not move them all.
+    const auto lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    registry.Entries.reserve(lines + lines / 16 + 16);
     size_t lineNumber = 0;
     bool signed_ = false;
     for (size_t start = 0; start < text.size();)
