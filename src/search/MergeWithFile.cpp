@@ -2,6 +2,7 @@
 
 #include "core/FileNames.h"
 #include "core/HeadingList.h"
+#include "core/SkippedLinesReport.h"
 #include "core/ThesaurusMerge.h"
 #include "model/DocumentMerge.h"
 #include "model/FileDialogs.h"
@@ -27,10 +28,19 @@ bool ReadChosenFile(wxWindow* parent, const wxString& message, wxString& fileNam
     if (fileName.empty())
         return false;
     wxString reason;
-    if (ReadThesaurusHeadings(fileName, headings, reason))
-        return true;
-    wxLogError(_("Cannot read %s: %s"), DisplayFileName(fileName), reason);
-    return false;
+    if (!ReadThesaurusHeadings(fileName, headings, reason))
+    {
+        wxLogError(_("Cannot read %s: %s"), DisplayFileName(fileName), reason);
+        return false;
+    }
+    // Said, since the merge cannot keep them.
+    SkippedLinesReport report;
+    for (const uint32_t line : headings.SkippedLines)
+        if (report.Count())
+            wxLogError(_("%s: line %u is nested too deep and is left out of the merge"), DisplayFileName(fileName),
+                       static_cast<unsigned>(line + 1));
+    report.Finish();
+    return true;
 }
 
 } // namespace

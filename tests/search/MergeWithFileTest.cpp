@@ -146,6 +146,17 @@ TEST_F(MergeWithFileTest, NothingChangesWithoutBothFiles)
     EXPECT_EQ(DocumentText(), Base);
     EXPECT_FALSE(CurrentDocument->IsModified());
 
+    // A line nested too deep in the other copy is named, and the rest merged.
+    AnswerFileDialogs({ToWx(temp.Write("deep.kzv", Base + "^.^.^_Deep\r\n^_New^cN\r\n")), ToWx(temp.Path("base.kzv"))});
+    temp.Write("base.kzv", Base);
+    Command(ID_MergeWithFile);
+    ASSERT_EQ(log->Errors().size(), 1u);
+    EXPECT_TRUE(log->Errors()[0].Contains("deep.kzv")) << log->Errors()[0];
+    EXPECT_TRUE(log->Errors()[0].Contains(" 8 ")) << log->Errors()[0];
+    EXPECT_TRUE(Cz("New").IsOk());
+    Command(ID_Undo);
+    log->Clear();
+
     // A folder for a file cannot be read.
     AnswerFileDialogs({ToWx(temp.Path("")), ToWx(temp.Path("theirs.kzv"))});
     Command(ID_MergeWithFile);
