@@ -1,11 +1,12 @@
 // kzvtool reads a file whatever bytes its name holds, in any locale.
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sys/wait.h>
 
 namespace
@@ -36,9 +37,8 @@ ProcessRun RunTool(const std::string& locale, const std::string& command, const 
 
 TEST(FileNameArgument, NameThatIsNoUtf8IsRead)
 {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("kzvtool-names-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(folder);
+    const TempFolder temp("kzvtool-names-");
+    const std::filesystem::path& folder = temp.Path();
     // "čaj" with "č" in Windows-1250, and in UTF-8.
     for (const std::string name : {"\xE8" "aj.kzv", "\xC4\x8D" "aj.kzv"})
     {
@@ -53,5 +53,4 @@ TEST(FileNameArgument, NameThatIsNoUtf8IsRead)
             EXPECT_EQ(RunTool(locale, "export", file).Out, "/\n+-- A\n\\-- A\n") << locale << " " << name;
         }
     }
-    std::filesystem::remove_all(folder);
 }

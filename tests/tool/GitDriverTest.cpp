@@ -1,11 +1,12 @@
 // kzvtool as git's merge driver and diff command, in a real repository.
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sys/wait.h>
 
 namespace
@@ -20,13 +21,6 @@ struct GitRun
 class GitDriverTest : public ::testing::Test
 {
 protected:
-    GitDriverTest()
-        : folder(std::filesystem::temp_directory_path() / ("kzv-git-" + std::to_string(std::random_device()())))
-    {
-        std::filesystem::create_directories(folder);
-    }
-    ~GitDriverTest() override { std::filesystem::remove_all(folder); }
-
     // git in the repository, away from the user's and the system's settings.
     GitRun Git(const std::string& arguments)
     {
@@ -83,7 +77,8 @@ protected:
         ASSERT_EQ(Git("commit -q -m base").Status, 0);
     }
 
-    std::filesystem::path folder;
+    TempFolder temp{"kzv-git-"};
+    const std::filesystem::path& folder = temp.Path();
 };
 
 } // namespace

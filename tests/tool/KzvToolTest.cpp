@@ -1,5 +1,6 @@
 // The command-line tool's own behaviour: arguments, exit statuses, reading.
 
+#include "TempFolder.h"
 #include "tool/KzvTool.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -41,13 +41,6 @@ std::string ReadWhole(const std::filesystem::path& path)
 class KzvToolTest : public ::testing::Test
 {
 protected:
-    KzvToolTest()
-        : folder(std::filesystem::temp_directory_path() / ("kzvtool-" + std::to_string(std::random_device()())))
-    {
-        std::filesystem::create_directories(folder);
-    }
-    ~KzvToolTest() override { std::filesystem::remove_all(folder); }
-
     std::string Write(const std::string& name, const std::string& bytes)
     {
         const auto path = folder / name;
@@ -84,7 +77,8 @@ protected:
         return {WEXITSTATUS(status), outputPath.empty() ? ReadWhole(captured) : "", ReadWhole(errors)};
     }
 
-    std::filesystem::path folder;
+    TempFolder temp{"kzvtool-"};
+    const std::filesystem::path& folder = temp.Path();
 };
 
 } // namespace
