@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -29,33 +31,32 @@ void AppendEscaped(std::string& out, std::string_view text)
     }
 }
 
-// False when a backslash escapes nothing.
-bool Unescape(std::string_view text, std::string& out)
+// Unescapes text in place (never longer than before) and gives its new
+// size; false when a backslash escapes nothing.
+bool UnescapeInPlace(char* text, size_t size, size_t& unescaped)
 {
-    if (text.find('\\') == std::string_view::npos)
+    const char* end = text + size;
+    const char* read = std::find(static_cast<const char*>(text), end, '\\');
+    char* write = text + (read - text);
+    while (read != end)
     {
-        out.assign(text);
-        return true;
-    }
-    out.clear();
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] != '\\')
+        if (*read != '\\')
         {
-            out += text[i];
+            *write++ = *read++;
             continue;
         }
-        if (++i == text.size())
+        if (++read == end)
             return false;
-        switch (text[i])
+        switch (*read++)
         {
-            case '\\': out += '\\'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'n': out += '\n'; break;
+            case '\\': *write++ = '\\'; break;
+            case 't': *write++ = '\t'; break;
+            case 'r': *write++ = '\r'; break;
+            case 'n': *write++ = '\n'; break;
             default: return false;
         }
     }
+    unescaped = static_cast<size_t>(write - text);
     return true;
 }
 
@@ -86,8 +87,7 @@ class Matcher
 {
 public:
     Matcher(const HeadingList& headings, ConceptRegistry& registry)
-        : headings(headings), registry(registry), entryOf(headings.size(), NoEntry),
-          used(registry.Entries.size(), false)
+        : headings(headings), registry(registry), entryOf(headings.size(), NoEntry), used(registry.Size(), false)
     {
     }
 
@@ -96,9 +96,10 @@ public:
     // very heading it was given to, returning (a deletion taken back).
     void Keep(const std::vector<std::string>& knownIds)
     {
-        std::unordered_map<std::string_view, size_t> entryById;
-        for (size_t e = 0; e < registry.Entries.size(); ++e)
-            entryById.emplace(registry.Entries[e].Id, e);
+        std::unordered_map<std::string_view, uint32_t> entryById;
+        entryById.reserve(registry.Size());
+        for (size_t e = 0; e < registry.Size(); ++e)
+            entryById.emplace(registry[e].Id, static_cast<uint32_t>(e));
         for (size_t h = 0; h < knownIds.size() && h < headings.size(); ++h)
         {
             const auto found = knownIds[h].empty() ? entryById.end() : entryById.find(knownIds[h]);
@@ -118,16 +119,16 @@ public:
         for (size_t h = 0; h < headings.size(); ++h)
         {
             const std::string_view label = headings[h].Record->CzLabel.View();
-            const std::string* parent = entryOf[h] == NoEntry && !label.empty() ? ParentId(h) : nullptr;
-            if (!parent)
+            std::string_view parent;
+            if (entryOf[h] != NoEntry || label.empty() || !ParentId(h, parent))
                 continue;
-            for (size_t e = next, seen = 0; e < registry.Entries.size() && seen < LookAhead; ++e)
+            for (size_t e = next, seen = 0; e < registry.Size() && seen < LookAhead; ++e)
             {
-                const ConceptEntry& entry = registry.Entries[e];
+                const ConceptEntry entry = registry[e];
                 if (used[e] || entry.Deprecated)
                     continue;
                 ++seen;
-                if (entry.CzLabel == label && entry.Parent == *parent)
+                if (entry.CzLabel == label && entry.Parent == parent)
                 {
                     Take(h, e);
                     next = e + 1;
@@ -138,20 +139,24 @@ public:
     }
 
     // Headings left matched by a label of theirs.
-    void ByLabel(const RecordText HeadingRecord::*label, const std::string ConceptEntry::*entryLabel,
+    void ByLabel(const RecordText HeadingRecord::*label, std::string_view ConceptEntry::*entryLabel,
                  std::vector<size_t>* loose)
     {
+        if (!AnyLeft())
+            return;
         // The entries of each label chained in the registry's order.
-        std::unordered_map<std::string_view, size_t> firstOf;
-        firstOf.reserve(registry.Entries.size());
-        std::vector<size_t> next(registry.Entries.size(), NoEntry);
-        for (size_t e = registry.Entries.size(); e-- > 0;)
-            if (!used[e] && !registry.Entries[e].Deprecated && !(registry.Entries[e].*entryLabel).empty())
-                if (const auto [first, added] = firstOf.try_emplace(registry.Entries[e].*entryLabel, e); !added)
+        std::unordered_map<std::string_view, uint32_t> firstOf;
+        std::vector<uint32_t> next(registry.Size(), NoEntry);
+        for (size_t e = registry.Size(); e-- > 0;)
+        {
+            const ConceptEntry entry = registry[e];
+            if (!used[e] && !entry.Deprecated && !(entry.*entryLabel).empty())
+                if (const auto [first, added] = firstOf.try_emplace(entry.*entryLabel, static_cast<uint32_t>(e)); !added)
                 {
                     next[e] = first->second;
-                    first->second = e;
+                    first->second = static_cast<uint32_t>(e);
                 }
+        }
         for (size_t h = 0; h < headings.size(); ++h)
         {
             if (entryOf[h] != NoEntry)
@@ -160,7 +165,8 @@ public:
             const auto found = text.empty() ? firstOf.end() : firstOf.find(text);
             if (found == firstOf.end())
                 continue;
-            const std::string* parent = ParentId(h);
+            std::string_view parent;
+            const bool placed = ParentId(h, parent);
             size_t chosen = NoEntry;
             for (size_t e = found->second; e != NoEntry; e = next[e])
             {
@@ -168,7 +174,7 @@ public:
                     continue;
                 if (chosen == NoEntry)
                     chosen = e;
-                if (parent && registry.Entries[e].Parent == *parent)
+                if (placed && registry[e].Parent == parent)
                 {
                     chosen = e;
                     break;
@@ -185,15 +191,16 @@ public:
     // The one heading left under a parent to the one entry left there.
     void ByPlace(std::vector<size_t>& loose)
     {
-        std::unordered_map<std::string, std::vector<size_t>> headingsUnder;
+        if (!AnyLeft())
+            return;
+        std::unordered_map<std::string_view, std::vector<size_t>> headingsUnder;
         for (size_t h = 0; h < headings.size(); ++h)
-            if (entryOf[h] == NoEntry)
-                if (const std::string* parent = ParentId(h))
-                    headingsUnder[*parent].push_back(h);
-        std::unordered_map<std::string, std::vector<size_t>> entriesUnder;
-        for (size_t e = 0; e < registry.Entries.size(); ++e)
-            if (!used[e] && !registry.Entries[e].Deprecated)
-                entriesUnder[registry.Entries[e].Parent].push_back(e);
+            if (std::string_view parent; entryOf[h] == NoEntry && ParentId(h, parent))
+                headingsUnder[parent].push_back(h);
+        std::unordered_map<std::string_view, std::vector<size_t>> entriesUnder;
+        for (size_t e = 0; e < registry.Size(); ++e)
+            if (const ConceptEntry entry = registry[e]; !used[e] && !entry.Deprecated)
+                entriesUnder[entry.Parent].push_back(e);
         for (const auto& [parent, left] : headingsUnder)
         {
             const auto entries = entriesUnder.find(parent);
@@ -205,134 +212,169 @@ public:
         }
     }
 
-    // Gives new identifiers to the headings left and rewrites the entries,
-    // in place: a second list of half a million entries would double what
-    // the registry holds.
+    // Gives new identifiers to the headings left, and leaves in the
+    // registry only the entries no heading took, deprecated: the headings
+    // carry the others.
     ConceptMatch Finish(std::vector<size_t> loose)
     {
         ConceptMatch match;
         match.MatchedLoosely = std::move(loose);
-        const size_t count = headings.size();
-        std::vector<ConceptEntry>& entries = registry.Entries;
-        const size_t old = entries.size();
-
-        // Where each entry goes: the heading's entry at the heading's index,
-        // then the entries no heading took; a new heading's entry is one of
-        // the empty ones added at the end.
-        std::vector<size_t> source;
-        source.reserve(old + count);
-        size_t added = old;
-        for (size_t h = 0; h < count; ++h)
-            source.push_back(entryOf[h] == NoEntry ? added++ : entryOf[h]);
-        for (size_t e = 0; e < old; ++e)
-            if (!used[e])
-                source.push_back(e);
-        entries.resize(added);
-        std::vector<bool> done(added, false);
-        for (size_t start = 0; start < added; ++start)
+        match.Ids.resize(headings.size());
+        for (size_t h = 0; h < headings.size(); ++h)
         {
-            if (done[start])
+            if (entryOf[h] != NoEntry)
+            {
+                match.Ids[h] = registry[entryOf[h]].Id;
                 continue;
-            ConceptEntry carried = std::move(entries[start]);
-            for (size_t at = start;;)
-            {
-                done[at] = true;
-                const size_t from = source[at];
-                if (from == start)
-                {
-                    entries[at] = std::move(carried);
-                    break;
-                }
-                entries[at] = std::move(entries[from]);
-                at = from;
             }
+            match.Ids[h] = "c" + std::to_string(registry.NextNumber++);
+            match.NewHeadings.push_back(h);
         }
-
-        match.Ids.resize(count);
-        for (size_t h = 0; h < count; ++h)
+        ConceptRegistry left;
+        left.BaseUri = std::move(registry.BaseUri);
+        left.NextNumber = registry.NextNumber;
+        for (size_t e = 0; e < registry.Size(); ++e)
         {
-            ConceptEntry& entry = entries[h];
-            if (entryOf[h] == NoEntry)
-            {
-                entry.Id = "c" + std::to_string(registry.NextNumber++);
-                match.NewHeadings.push_back(h);
-            }
-            match.Ids[h] = entry.Id;
-            entry.Deprecated = false;
-            const HeadingRef& heading = headings[h];
-            if (heading.Parent < 0)
-                entry.Parent.clear();
-            else
-                entry.Parent = match.Ids[static_cast<size_t>(heading.Parent)];
-            entry.CzLabel = heading.Record->CzLabel.View();
-            entry.EnLabel = heading.Record->EnLabel.View();
+            if (used[e])
+                continue;
+            ConceptEntry entry = registry[e];
+            if (!entry.Deprecated)
+                match.Deprecated.emplace_back(entry.Id);
+            entry.Deprecated = true;
+            left.Add(entry);
         }
-        for (size_t e = count; e < entries.size(); ++e)
-        {
-            if (!entries[e].Deprecated)
-                match.Deprecated.push_back(entries[e].Id);
-            entries[e].Deprecated = true;
-        }
+        // Swapped, not assigned: a string assigned a short one keeps its own
+        // block, here the whole file's text.
+        std::swap(registry, left);
         return match;
     }
 
 private:
-    static constexpr size_t NoEntry = SIZE_MAX;
+    static constexpr uint32_t NoEntry = UINT32_MAX;
 
     void Take(size_t heading, size_t entry)
     {
-        entryOf[heading] = entry;
+        entryOf[heading] = static_cast<uint32_t>(entry);
         used[entry] = true;
     }
 
-    // The identifier of the heading's parent, "" at the top; null while
+    // True while a heading has no entry.
+    bool AnyLeft() const { return std::find(entryOf.begin(), entryOf.end(), NoEntry) != entryOf.end(); }
+
+    // The identifier of the heading's parent, "" at the top; false while
     // the parent has none.
-    const std::string* ParentId(size_t heading) const
+    bool ParentId(size_t heading, std::string_view& id) const
     {
-        static const std::string top;
         const int32_t parent = headings[heading].Parent;
         if (parent < 0)
-            return &top;
-        const size_t entry = entryOf[static_cast<size_t>(parent)];
-        return entry == NoEntry ? nullptr : &registry.Entries[entry].Id;
+        {
+            id = {};
+            return true;
+        }
+        const uint32_t entry = entryOf[static_cast<size_t>(parent)];
+        if (entry == NoEntry)
+            return false;
+        id = registry[entry].Id;
+        return true;
     }
 
     const HeadingList& headings;
     ConceptRegistry& registry;
-    std::vector<size_t> entryOf; // heading -> entry
-    std::vector<bool> used;      // entry -> taken
+    std::vector<uint32_t> entryOf; // heading -> entry
+    std::vector<bool> used;        // entry -> taken
+};
+
+// Registry lines gathered into pieces of a size worth a write.
+class RegistryLines
+{
+public:
+    explicit RegistryLines(const std::function<bool(std::string_view)>& write) : write(write) {}
+
+    void Header(const ConceptRegistry& registry)
+    {
+        piece.append(Signature).append("\nbase\t").append(registry.BaseUri).append("\nnext\t");
+        piece.append(std::to_string(registry.NextNumber)) += '\n';
+    }
+    bool Line(std::string_view id, bool deprecated, std::string_view parent, std::string_view czLabel,
+              std::string_view enLabel)
+    {
+        piece.append(id).append(deprecated ? "\tdeprecated\t" : "\tactive\t");
+        piece.append(parent.empty() ? std::string_view("-") : parent) += '\t';
+        AppendEscaped(piece, czLabel);
+        piece += '\t';
+        AppendEscaped(piece, enLabel);
+        piece += '\n';
+        return piece.size() < PieceSize || Flush();
+    }
+    bool Flush()
+    {
+        const bool written = piece.empty() || write(piece);
+        piece.clear();
+        return written;
+    }
+
+private:
+    static constexpr size_t PieceSize = size_t(1) << 16;
+    const std::function<bool(std::string_view)>& write;
+    std::string piece;
 };
 
 } // namespace
 
-bool ReadConceptRegistry(std::string_view text, ConceptRegistry& registry, size_t& errorLine, std::string& error)
+void ConceptRegistry::Add(const ConceptEntry& entry)
+{
+    Stored stored;
+    stored.Id = Append(entry.Id);
+    stored.Parent = Append(entry.Parent);
+    stored.CzLabel = Append(entry.CzLabel);
+    stored.EnLabel = Append(entry.EnLabel);
+    stored.Deprecated = entry.Deprecated;
+    entries.push_back(stored);
+}
+
+ConceptRegistry::Span ConceptRegistry::Append(std::string_view part)
+{
+    if (text.size() + part.size() > UINT32_MAX)
+        throw std::length_error("identifier registry of more than 4 GiB");
+    const Span span{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(part.size())};
+    text.append(part);
+    return span;
+}
+
+bool ReadConceptRegistry(std::string text, ConceptRegistry& registry, size_t& errorLine, std::string& error)
 {
     registry = ConceptRegistry();
-    // With room for the headings added since, so that rewriting the
-    // entries does not move them all.
-    const auto lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-    registry.Entries.reserve(lines + lines / 16 + 16);
+    auto fail = [&](size_t line, const char* what) {
+        registry = ConceptRegistry();
+        errorLine = line;
+        error = what;
+        return false;
+    };
+    if (text.size() > UINT32_MAX)
+        return fail(1, "an identifier registry of more than 4 GiB");
+    registry.text = std::move(text);
+    std::string& bytes = registry.text;
+    registry.entries.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
+    auto spanOf = [&](std::string_view field) {
+        return ConceptRegistry::Span{static_cast<uint32_t>(field.data() - bytes.data()),
+                                     static_cast<uint32_t>(field.size())};
+    };
     size_t lineNumber = 0;
     bool signed_ = false;
-    for (size_t start = 0; start < text.size();)
+    for (size_t start = 0; start < bytes.size();)
     {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string_view line = std::string_view(bytes).substr(start, end - start);
         start = end + 1;
         ++lineNumber;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        auto fail = [&](const char* what) {
-            errorLine = lineNumber;
-            error = what;
-            return false;
-        };
         if (!signed_)
         {
             if (line != Signature)
-                return fail("not an identifier registry");
+                return fail(lineNumber, "not an identifier registry");
             signed_ = true;
             continue;
         }
@@ -347,49 +389,62 @@ bool ReadConceptRegistry(std::string_view text, ConceptRegistry& registry, size_
         }
         if (fields[0] == "next" && split.Count == 2)
         {
-            const auto [end, code] =
+            const auto [last, code] =
                 std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), registry.NextNumber);
-            if (code != std::errc() || end != fields[1].data() + fields[1].size())
-                return fail("the next number is no number");
+            if (code != std::errc() || last != fields[1].data() + fields[1].size())
+                return fail(lineNumber, "the next number is no number");
             continue;
         }
         if (split.Count != 5 || fields[0].empty() || (fields[1] != "active" && fields[1] != "deprecated"))
-            return fail("not an identifier line");
-        ConceptEntry& entry = registry.Entries.emplace_back();
-        entry.Id = fields[0];
+            return fail(lineNumber, "not an identifier line");
+        ConceptRegistry::Stored& entry = registry.entries.emplace_back();
+        entry.Id = spanOf(fields[0]);
         entry.Deprecated = fields[1] == "deprecated";
         if (fields[2] != "-")
-            entry.Parent = fields[2];
-        if (!Unescape(fields[3], entry.CzLabel) || !Unescape(fields[4], entry.EnLabel))
-            return fail("a label with a backslash that escapes nothing");
+            entry.Parent = spanOf(fields[2]);
+        // The labels are unescaped where they stand: never longer than written.
+        for (const auto& [field, span] : {std::pair{fields[3], &entry.CzLabel}, {fields[4], &entry.EnLabel}})
+        {
+            size_t size = 0;
+            if (!UnescapeInPlace(bytes.data() + (field.data() - bytes.data()), field.size(), size))
+                return fail(lineNumber, "a label with a backslash that escapes nothing");
+            *span = spanOf(field.substr(0, size));
+        }
     }
     if (!signed_)
-    {
-        errorLine = 1;
-        error = "not an identifier registry";
-        return false;
-    }
+        return fail(1, "not an identifier registry");
     return true;
 }
 
-std::string ConceptRegistryText(const ConceptRegistry& registry)
+bool WriteConceptRegistry(const ConceptRegistry& registry, const HeadingList& headings,
+                          const std::vector<std::string>& ids, const std::function<bool(std::string_view)>& write)
 {
-    std::string text(Signature);
-    text.append("\nbase\t").append(registry.BaseUri).append("\nnext\t").append(std::to_string(registry.NextNumber));
-    text += '\n';
-    size_t bytes = text.size();
-    for (const ConceptEntry& entry : registry.Entries)
-        bytes += entry.Id.size() + entry.Parent.size() + entry.CzLabel.size() + entry.EnLabel.size() + 20;
-    text.reserve(bytes);
-    for (const ConceptEntry& entry : registry.Entries)
+    RegistryLines lines(write);
+    lines.Header(registry);
+    for (size_t h = 0; h < headings.size(); ++h)
     {
-        text.append(entry.Id).append(entry.Deprecated ? "\tdeprecated\t" : "\tactive\t");
-        text.append(entry.Parent.empty() ? std::string_view("-") : std::string_view(entry.Parent)) += '\t';
-        AppendEscaped(text, entry.CzLabel);
-        text += '\t';
-        AppendEscaped(text, entry.EnLabel);
-        text += '\n';
+        const HeadingRef& heading = headings[h];
+        const std::string_view parent = heading.Parent < 0 ? "" : ids[static_cast<size_t>(heading.Parent)];
+        if (!lines.Line(ids[h], false, parent, heading.Record->CzLabel.View(), heading.Record->EnLabel.View()))
+            return false;
     }
+    for (size_t e = 0; e < registry.Size(); ++e)
+    {
+        const ConceptEntry entry = registry[e];
+        if (!lines.Line(entry.Id, entry.Deprecated, entry.Parent, entry.CzLabel, entry.EnLabel))
+            return false;
+    }
+    return lines.Flush();
+}
+
+std::string ConceptRegistryText(const ConceptRegistry& registry, const HeadingList& headings,
+                                const std::vector<std::string>& ids)
+{
+    std::string text;
+    WriteConceptRegistry(registry, headings, ids, [&](std::string_view piece) {
+        text.append(piece);
+        return true;
+    });
     return text;
 }
 

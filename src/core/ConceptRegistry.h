@@ -2,6 +2,8 @@
 
 #include "core/HeadingList.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,24 +29,66 @@
 // \\, \t, \r and \n.
 struct ConceptEntry
 {
-    std::string Id;
+    std::string_view Id;
     bool Deprecated = false;
-    std::string Parent; // empty: a top-level heading
-    std::string CzLabel;
-    std::string EnLabel;
+    std::string_view Parent; // empty: a top-level heading
+    std::string_view CzLabel;
+    std::string_view EnLabel;
 };
 
-struct ConceptRegistry
+// The entries' texts are kept in one block, not in four strings an entry:
+// half a million of those would take three times what the file does.
+class ConceptRegistry
 {
+public:
     std::string BaseUri;
     uint64_t NextNumber = 1;
-    std::vector<ConceptEntry> Entries;
+
+    size_t Size() const { return entries.size(); }
+    // Its texts are views into the registry, valid until the registry changes.
+    ConceptEntry operator[](size_t index) const
+    {
+        const Stored& entry = entries[index];
+        return {View(entry.Id), entry.Deprecated, View(entry.Parent), View(entry.CzLabel), View(entry.EnLabel)};
+    }
+    // Adds a copy of the entry.
+    void Add(const ConceptEntry& entry);
+
+private:
+    friend bool ReadConceptRegistry(std::string text, ConceptRegistry& registry, size_t& errorLine,
+                                    std::string& error);
+
+    struct Span
+    {
+        uint32_t Start = 0;
+        uint32_t Size = 0;
+    };
+    struct Stored
+    {
+        Span Id;
+        Span Parent;
+        Span CzLabel;
+        Span EnLabel;
+        bool Deprecated = false;
+    };
+    std::string_view View(Span span) const { return std::string_view(text).substr(span.Start, span.Size); }
+    Span Append(std::string_view part);
+
+    std::string text;
+    std::vector<Stored> entries;
 };
 
-// Reads a registry's text; false, with the 1-based line and what is wrong,
-// when it is no registry.
-bool ReadConceptRegistry(std::string_view text, ConceptRegistry& registry, size_t& errorLine, std::string& error);
-std::string ConceptRegistryText(const ConceptRegistry& registry);
+// Reads a registry's text, which it keeps; false, with the 1-based line and
+// what is wrong, when it is no registry.
+bool ReadConceptRegistry(std::string text, ConceptRegistry& registry, size_t& errorLine, std::string& error);
+
+// Writes the registry piece by piece: the headings with their identifiers
+// (active, their parents' identifiers, their labels), then the registry's own
+// entries. False when write refuses a piece.
+bool WriteConceptRegistry(const ConceptRegistry& registry, const HeadingList& headings,
+                          const std::vector<std::string>& ids, const std::function<bool(std::string_view)>& write);
+std::string ConceptRegistryText(const ConceptRegistry& registry, const HeadingList& headings = {},
+                                const std::vector<std::string>& ids = {});
 
 // What matching the headings to the registry did.
 struct ConceptMatch
@@ -61,8 +105,12 @@ struct ConceptMatch
 };
 
 // Gives every heading of the list its identifier and brings the registry up
-// to date: labels and parents as the list has them now, new identifiers for
-// new headings, deprecation for identifiers no heading answers any more.
+// to date: new identifiers for new headings, deprecation for identifiers no
+// heading answers any more. The headings' entries leave the registry, which
+// keeps its base URI, its next number and the identifiers that no heading
+// carries, all deprecated: written with the headings and their identifiers
+// (WriteConceptRegistry), it is the registry to save. Matched again, it
+// would give every heading a new identifier.
 // A heading is matched, in the order the list has them (parents first), by
 // its Czech label; where several identifiers carry it, the one under the
 // same parent, then the first in the registry's order (duplicates pair by

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 wxString RegistryFileOf(const wxString& thesaurusFile)
 {
@@ -30,13 +31,16 @@ bool LoadConceptRegistry(const wxString& fileName, ConceptRegistry& registry, wx
     }
     size_t line = 0;
     std::string what;
-    if (ReadConceptRegistry(text, registry, line, what))
+    if (ReadConceptRegistry(std::move(text), registry, line, what))
         return true;
     problem = wxString::Format("%s:%zu: %s", DisplayFileName(fileName), line, wxString::FromUTF8(what));
     return false;
 }
 
-bool SaveConceptRegistry(const wxString& fileName, const ConceptRegistry& registry, wxString& reason)
+bool SaveConceptRegistry(const wxString& fileName, const ConceptRegistry& registry, const HeadingList& headings,
+                         const std::vector<std::string>& ids, wxString& reason)
 {
-    return WriteFileSafely(fileName, ConceptRegistryText(registry), reason);
+    return WriteFileSafely(
+        fileName, [&](const PieceWriter& write) { return WriteConceptRegistry(registry, headings, ids, write); },
+        reason);
 }

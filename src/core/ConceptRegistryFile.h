@@ -13,5 +13,8 @@ wxString RegistryFileOf(const wxString& thesaurusFile);
 // file (and the line, when the text is no registry), when it cannot be used.
 bool LoadConceptRegistry(const wxString& fileName, ConceptRegistry& registry, wxString& problem);
 
-// Replaces the registry file safely; false with the reason when it cannot.
-bool SaveConceptRegistry(const wxString& fileName, const ConceptRegistry& registry, wxString& reason);
+// Replaces the registry file safely with the registry and the headings'
+// identifiers (as WriteConceptRegistry writes them); false with the reason
+// when it cannot.
+bool SaveConceptRegistry(const wxString& fileName, const ConceptRegistry& registry, const HeadingList& headings,
+                         const std::vector<std::string>& ids, wxString& reason);

@@ -314,11 +314,11 @@ bool WriteSkos(const HeadingList& headings, const std::vector<std::string>& ids,
     subjects.push_back(Scheme);
     for (size_t h = 0; h < count; ++h)
         subjects.push_back(h);
-    for (size_t e = 0; e < registry.Entries.size(); ++e)
-        if (registry.Entries[e].Deprecated)
+    for (size_t e = 0; e < registry.Size(); ++e)
+        if (registry[e].Deprecated)
             subjects.push_back(count + e);
     auto idOf = [&](size_t subject) -> std::string_view {
-        return subject == Scheme ? std::string_view() : subject < count ? ids[subject] : registry.Entries[subject - count].Id;
+        return subject == Scheme ? std::string_view() : subject < count ? ids[subject] : registry[subject - count].Id;
     };
     if (options.Syntax == RdfSyntax::NTriples)
         std::sort(subjects.begin(), subjects.end(),
@@ -355,7 +355,7 @@ bool WriteSkos(const HeadingList& headings, const std::vector<std::string>& ids,
         out.Uri(inScheme, options.BaseUri);
         if (subject >= count)
         {
-            const ConceptEntry& entry = registry.Entries[subject - count];
+            const ConceptEntry entry = registry[subject - count];
             if (!entry.CzLabel.empty())
                 out.Text(prefLabel, entry.CzLabel, "cs");
             if (!entry.EnLabel.empty())

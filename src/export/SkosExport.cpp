@@ -17,8 +17,6 @@
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
-#include <algorithm>
-
 namespace
 {
 
@@ -83,7 +81,7 @@ void ExportSkos(wxWindow* parent)
     const ConceptMatch match = MatchDocumentConcepts(registryFile, headings, registry);
     // The registry first: an identifier once published is never given to
     // another heading.
-    if (!SaveConceptRegistry(registryFile, registry, problem))
+    if (!SaveConceptRegistry(registryFile, registry, headings.List, match.Ids, problem))
     {
         wxLogError(_("Cannot save %s: %s. Nothing was written."), DisplayFileName(registryFile), problem);
         return;
@@ -103,8 +101,8 @@ void ExportSkos(wxWindow* parent)
         wxLogError(_("Cannot save %s: %s. Nothing was written."), DisplayFileName(output), problem);
         return;
     }
-    const size_t deprecated = static_cast<size_t>(std::count_if(
-        registry.Entries.begin(), registry.Entries.end(), [](const ConceptEntry& entry) { return entry.Deprecated; }));
+    // What the headings do not carry is left in the registry, deprecated.
+    const size_t deprecated = registry.Size();
     wxLogStatus(MainWindow, _("SKOS written to %s: %zu concepts, %zu of them new, %zu deprecated; %zu See Also lines not exported"),
                 DisplayFileName(output), headings.List.size(), match.NewHeadings.size(), deprecated, unexported.size());
 }

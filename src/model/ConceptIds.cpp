@@ -103,6 +103,6 @@ void UpdateConceptRegistry(const wxString& thesaurusFile, const TreeHeadings& he
     }
     const ConceptMatch match = ids.Match(source, headings, registry);
     ids.Keep(registryFile, headings, match.Ids);
-    if (!SaveConceptRegistry(registryFile, registry, problem))
+    if (!SaveConceptRegistry(registryFile, registry, headings.List, match.Ids, problem))
         wxLogError(_("Cannot save %s: %s. Nothing was written."), DisplayFileName(registryFile), problem);
 }

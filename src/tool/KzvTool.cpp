@@ -372,7 +372,7 @@ int Skos(const std::string& name, const SkosCommand& command, std::ostream& out,
     // The registry first: an identifier once published must never be given
     // to another heading, so it is kept before anything is written with it.
     wxString reason;
-    if (!SaveConceptRegistry(idsName, registry, reason))
+    if (!SaveConceptRegistry(idsName, registry, file.Headings, match.Ids, reason))
     {
         err << "kzvtool: " << DisplayFileName(idsName).utf8_string() << ": cannot be written: " << reason.utf8_string()
             << "\n";

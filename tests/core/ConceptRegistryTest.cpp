@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 namespace
 {
@@ -30,20 +31,32 @@ std::map<std::string, std::string> IdsByLabel(const ThesaurusHeadings& parsed, c
     return ids;
 }
 
-const ConceptEntry* Entry(const ConceptRegistry& registry, const std::string& id)
+std::optional<ConceptEntry> Entry(const ConceptRegistry& registry, const std::string& id)
 {
-    for (const ConceptEntry& entry : registry.Entries)
-        if (entry.Id == id)
-            return &entry;
-    return nullptr;
+    for (size_t e = 0; e < registry.Size(); ++e)
+        if (registry[e].Id == id)
+            return registry[e];
+    return std::nullopt;
+}
+
+// The registry as saved after a match (the headings with their identifiers,
+// then what the registry kept), read back as the next export reads it.
+ConceptRegistry Saved(const ConceptRegistry& registry, const ThesaurusHeadings& parsed, const ConceptMatch& match)
+{
+    ConceptRegistry saved;
+    size_t line = 0;
+    std::string error;
+    EXPECT_TRUE(ReadConceptRegistry(ConceptRegistryText(registry, parsed.Headings, match.Ids), saved, line, error))
+        << line << ": " << error;
+    return saved;
 }
 
 // The registry after a first export of the base fixture.
 ConceptRegistry Registered(const ThesaurusHeadings& parsed)
 {
     ConceptRegistry registry;
-    MatchConcepts(parsed.Headings, registry);
-    return registry;
+    const ConceptMatch match = MatchConcepts(parsed.Headings, registry);
+    return Saved(registry, parsed, match);
 }
 
 const std::vector<const char*> Base = {
@@ -60,17 +73,15 @@ TEST(ConceptRegistry, FirstExportNumbersInFileOrderAndReadsBack)
     EXPECT_EQ(match.Ids, (std::vector<std::string>{"c1", "c2", "c3", "c4", "c5"}));
     EXPECT_EQ(match.NewHeadings.size(), 5u);
     EXPECT_EQ(registry.NextNumber, 6u);
-    EXPECT_EQ(Entry(registry, "c2")->Parent, "c1");
-    EXPECT_EQ(Entry(registry, "c1")->Parent, "");
+    EXPECT_EQ(registry.Size(), 0u) << "the headings carry every identifier";
 
     registry.BaseUri = "http://example.org/t/";
-    const std::string text = ConceptRegistryText(registry);
+    const std::string text = ConceptRegistryText(registry, parsed.Headings, match.Ids);
     EXPECT_EQ(text.substr(0, text.find('\n', text.find("next"))),
               "kzv-ids 1\nbase\thttp://example.org/t/\nnext\t6");
-    ConceptRegistry read;
-    size_t line = 0;
-    std::string error;
-    ASSERT_TRUE(ReadConceptRegistry(text, read, line, error)) << line << ": " << error;
+    const ConceptRegistry read = Saved(registry, parsed, match);
+    EXPECT_EQ(Entry(read, "c2")->Parent, "c1");
+    EXPECT_EQ(Entry(read, "c1")->Parent, "");
     EXPECT_EQ(ConceptRegistryText(read), text);
 }
 
@@ -105,13 +116,14 @@ TEST_P(RegistryChange, KeepsGivesAndDeprecatesIdentifiers)
     EXPECT_EQ(match.Deprecated, c.Deprecated);
     EXPECT_EQ(match.MatchedLoosely.size(), c.Loose);
     // Every identifier ever given stays in the registry, once.
+    const ConceptRegistry saved = Saved(registry, changed, match);
     std::map<std::string, int> seen;
-    for (const ConceptEntry& entry : registry.Entries)
-        ++seen[entry.Id];
+    for (size_t e = 0; e < saved.Size(); ++e)
+        ++seen[std::string(saved[e].Id)];
     for (const char* id : {"c1", "c2", "c3", "c4", "c5"})
         EXPECT_EQ(seen[id], 1) << id;
     for (const std::string& id : c.Deprecated)
-        EXPECT_TRUE(Entry(registry, id)->Deprecated) << id;
+        EXPECT_TRUE(Entry(saved, id)->Deprecated) << id;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConceptRegistry, DeprecatedIdentifiersAreNeverGivenAgain)
 {
     ConceptRegistry registry = Registered(Parse(Base));
-    MatchConcepts(Parse({"^_Státy^cStates"}).Headings, registry);
+    const ThesaurusHeadings onlyStates = Parse({"^_Státy^cStates"});
+    const ConceptMatch deleted = MatchConcepts(onlyStates.Headings, registry);
+    registry = Saved(registry, onlyStates, deleted);
     // The deleted headings come back: each gets a new identifier.
     const ThesaurusHeadings back = Parse(Base);
     const ConceptMatch match = MatchConcepts(back.Headings, registry);
@@ -161,7 +175,7 @@ TEST(ConceptRegistry, DeprecatedIdentifiersAreNeverGivenAgain)
     EXPECT_EQ(ids.at("Státy"), "c1");
     for (const char* label : {"Česko", "Slovensko", "Města", "Praha"})
         EXPECT_GE(std::stoi(ids.at(label).substr(1)), 6) << label;
-    EXPECT_EQ(registry.Entries.size(), 9u);
+    EXPECT_EQ(Saved(registry, back, match).Size(), 9u);
 }
 
 // The editor knows when a deleted heading comes back (its deletion taken
@@ -169,12 +183,15 @@ TEST(ConceptRegistry, DeprecatedIdentifiersAreNeverGivenAgain)
 TEST(ConceptRegistry, AKeptIdentifierOfAHeadingThatCameBackIsActiveAgain)
 {
     ConceptRegistry registry = Registered(Parse(Base));
-    MatchConcepts(Parse({"^_Státy^cStates", "^_Města^cCities", "^.^_Praha^cPrague"}).Headings, registry);
+    const ThesaurusHeadings without = Parse({"^_Státy^cStates", "^_Města^cCities", "^.^_Praha^cPrague"});
+    const ConceptMatch deleted = MatchConcepts(without.Headings, registry);
     ASSERT_TRUE(Entry(registry, "c2")->Deprecated);
+    registry = Saved(registry, without, deleted);
     const ThesaurusHeadings back = Parse(Base);
     const ConceptMatch match = MatchConcepts(back.Headings, {"c1", "c2", "", "c4", "c5"}, registry);
     EXPECT_EQ(match.Ids[1], "c2");
-    EXPECT_FALSE(Entry(registry, "c2")->Deprecated);
+    const ConceptRegistry saved = Saved(registry, back, match);
+    EXPECT_FALSE(Entry(saved, "c2")->Deprecated);
     EXPECT_EQ(match.Ids[2], "c6") << "Slovensko, not known to the editor, gets a new identifier";
     EXPECT_TRUE(Entry(registry, "c3")->Deprecated);
 }
@@ -215,22 +232,24 @@ TEST(ConceptRegistry, IdentifiersTheEditorKeptSurviveRenamingBothLabels)
     const ConceptMatch match = MatchConcepts(renamed.Headings, {"c1", "c3", "c2", "c4", "c5"}, registry);
     EXPECT_EQ(match.Ids, (std::vector<std::string>{"c1", "c3", "c2", "c4", "c5"}));
     EXPECT_TRUE(match.NewHeadings.empty());
-    EXPECT_EQ(Entry(registry, "c3")->CzLabel, "Slovácko");
+    const ConceptRegistry saved = Saved(registry, renamed, match);
+    EXPECT_EQ(Entry(saved, "c3")->CzLabel, "Slovácko");
 }
 
 TEST(ConceptRegistry, LabelsWithTabsBackslashesAndLineBreaksReadBack)
 {
     ConceptRegistry registry;
-    registry.Entries.push_back({"c1", true, "", "a\tb\\c", "d\re\nf"});
+    registry.Add({"c1", true, "", "a\tb\\c", "d\re\nf"});
     const std::string text = ConceptRegistryText(registry);
     EXPECT_NE(text.find("a\\tb\\\\c\td\\re\\nf\n"), std::string::npos) << text;
     ConceptRegistry read;
     size_t line = 0;
     std::string error;
     ASSERT_TRUE(ReadConceptRegistry(text, read, line, error)) << error;
-    EXPECT_EQ(read.Entries.at(0).CzLabel, "a\tb\\c");
-    EXPECT_EQ(read.Entries.at(0).EnLabel, "d\re\nf");
-    EXPECT_TRUE(read.Entries.at(0).Deprecated);
+    ASSERT_EQ(read.Size(), 1u);
+    EXPECT_EQ(read[0].CzLabel, "a\tb\\c");
+    EXPECT_EQ(read[0].EnLabel, "d\re\nf");
+    EXPECT_TRUE(read[0].Deprecated);
 }
 
 TEST(ConceptRegistry, TextThatIsNoRegistryIsRefusedWithItsLine)

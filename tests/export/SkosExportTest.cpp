@@ -71,12 +71,26 @@ protected:
         return registry;
     }
 
-    // The registry's entries by Czech label.
-    std::map<std::string, ConceptEntry> Entries() const
+    // An entry of the registry file, holding its texts.
+    struct SavedEntry
     {
-        std::map<std::string, ConceptEntry> entries;
-        for (const ConceptEntry& entry : Registry().Entries)
-            entries[entry.CzLabel] = entry;
+        std::string Id;
+        bool Deprecated = false;
+        std::string Parent;
+        std::string EnLabel;
+    };
+
+    // The registry's entries by Czech label.
+    std::map<std::string, SavedEntry> Entries() const
+    {
+        const ConceptRegistry registry = Registry();
+        std::map<std::string, SavedEntry> entries;
+        for (size_t e = 0; e < registry.Size(); ++e)
+        {
+            const ConceptEntry entry = registry[e];
+            entries[std::string(entry.CzLabel)] = {std::string(entry.Id), entry.Deprecated, std::string(entry.Parent),
+                                                   std::string(entry.EnLabel)};
+        }
         return entries;
     }
 
@@ -154,7 +168,7 @@ TEST_F(SkosExportTest, IdentifiersSurviveWhatTheEditorDoes)
     EXPECT_FALSE(after.at("Alfa 1").Deprecated);
     EXPECT_EQ(after.at("C").Id, before.at("C").Id);
     EXPECT_TRUE(after.at("C").Deprecated);
-    const ConceptEntry& added = after.at("");
+    const SavedEntry& added = after.at("");
     for (const auto& [label, entry] : before)
         EXPECT_NE(added.Id, entry.Id) << label;
 
@@ -188,10 +202,10 @@ TEST_F(SkosExportTest, SaveAsTakesTheRegistryAlong)
     registryFile = temp.Path("copy.kzv.ids").string();
     const ConceptRegistry copy = Registry();
     EXPECT_EQ(copy.BaseUri, first.BaseUri);
-    ASSERT_EQ(copy.Entries.size(), first.Entries.size());
-    for (size_t i = 0; i < copy.Entries.size(); ++i)
-        EXPECT_EQ(copy.Entries[i].Id, first.Entries[i].Id);
-    EXPECT_EQ(Entries().at("Beta").Id, first.Entries[2].Id);
+    ASSERT_EQ(copy.Size(), first.Size());
+    for (size_t i = 0; i < copy.Size(); ++i)
+        EXPECT_EQ(copy[i].Id, first[i].Id);
+    EXPECT_EQ(Entries().at("Beta").Id, first[2].Id);
 }
 
 TEST_F(SkosExportTest, NothingIsWrittenWithoutABaseUriOrARegistryToTrust)
