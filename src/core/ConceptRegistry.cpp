@@ -151,7 +151,8 @@ public:
         {
             const ConceptEntry entry = registry[e];
             if (!used[e] && !entry.Deprecated && !(entry.*entryLabel).empty())
-                if (const auto [first, added] = firstOf.try_emplace(entry.*entryLabel, static_cast<uint32_t>(e)); !added)
+                if (const auto [first, added] = firstOf.try_emplace(entry.*entryLabel, static_cast<uint32_t>(e));
+                    !added)
                 {
                     next[e] = first->second;
                     first->second = static_cast<uint32_t>(e);

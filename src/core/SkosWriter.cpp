@@ -1,15 +1,21 @@
 #include "core/SkosWriter.h"
 
+#include "core/HugePages.h"
+#include "core/PiecesInOrder.h"
 #include "core/RecordText.h"
 
 #include <serd/serd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
-#include <span>
-#include <tuple>
 #include <functional>
+#include <iterator>
+#include <span>
+#include <thread>
+#include <tuple>
+#include <utility>
 
 namespace
 {
@@ -21,65 +27,65 @@ constexpr const char* Owl = "http://www.w3.org/2002/07/owl#";
 constexpr const char* Xsd = "http://www.w3.org/2001/XMLSchema#";
 
 // For each label of one language, the one heading that carries it. Open
-// addressing over one array: a node per label would cost an allocation each
-// at half a million.
+// addressing over one array, each slot holding the label's text itself: a
+// node per label would cost an allocation each at half a million, and
+// looking the text up through its heading costs a cache miss a step.
 constexpr size_t NoneOrSeveral = SIZE_MAX;
 
 class UniqueLabels
 {
 public:
     UniqueLabels(const HeadingList& headings, const RecordText HeadingRecord::*label)
-        : headings(headings), label(label)
     {
         size_t capacity = 16;
         while (capacity < 2 * headings.size())
             capacity *= 2;
-        slots.assign(capacity, Slot{});
+        // Looked up at random: huge pages spare the address cache.
+        ReserveInHugePages(slots, capacity);
+        slots.resize(capacity);
         mask = capacity - 1;
         for (size_t h = 0; h < headings.size(); ++h)
-            if (const std::string_view text = Text(h); !text.empty())
+            if (const std::string_view text = (headings[h].Record->*label).View(); !text.empty())
             {
-                Slot& slot = slots[Find(text)];
-                if (slot.Heading == Empty)
-                    slot = {Hash(text), static_cast<uint32_t>(h), false};
+                Slot& slot = slots[Find(text, Hash(text))];
+                if (slot.Data == nullptr)
+                    slot = {text.data(), static_cast<uint32_t>(text.size()), static_cast<uint32_t>(h)};
                 else
-                    slot.Several = true;
+                    slot.Heading = Several;
             }
     }
 
+    static size_t Hash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+    // Asks for the slot where a label of the hash is looked for first, so
+    // that looking up several labels overlaps their cache misses.
+    void Prefetch(size_t hash) const { __builtin_prefetch(&slots[Home(hash)]); }
+
     // The heading with the label; NoneOrSeveral when none or several carry it.
-    size_t OnlyHeading(std::string_view text) const
+    size_t OnlyHeading(std::string_view text, size_t hash) const
     {
-        const Slot& slot = slots[Find(text)];
-        return slot.Heading == Empty || slot.Several ? NoneOrSeveral : slot.Heading;
+        const Slot& slot = slots[Find(text, hash)];
+        return slot.Data == nullptr || slot.Heading == Several ? NoneOrSeveral : slot.Heading;
     }
 
 private:
-    static constexpr uint32_t Empty = UINT32_MAX;
+    static constexpr uint32_t Several = UINT32_MAX;
     struct Slot
     {
-        uint32_t Hash = 0;
-        uint32_t Heading = Empty;
-        bool Several = false;
+        const char* Data = nullptr; // null: empty
+        uint32_t Size = 0;
+        uint32_t Heading = 0;
     };
 
-    std::string_view Text(size_t heading) const { return (headings[heading].Record->*label).View(); }
-    static uint32_t Hash(std::string_view text)
-    {
-        const size_t hash = std::hash<std::string_view>{}(text);
-        return static_cast<uint32_t>(hash ^ (hash >> 32));
-    }
+    size_t Home(size_t hash) const { return (hash ^ (hash >> 32)) & mask; }
     // The slot of the label, or the empty one where it would go.
-    size_t Find(std::string_view text) const
+    size_t Find(std::string_view text, size_t hash) const
     {
-        const uint32_t hash = Hash(text);
-        for (size_t i = hash & mask;; i = (i + 1) & mask)
-            if (slots[i].Heading == Empty || (slots[i].Hash == hash && Text(slots[i].Heading) == text))
+        for (size_t i = Home(hash);; i = (i + 1) & mask)
+            if (const Slot& slot = slots[i];
+                slot.Data == nullptr || (slot.Size == text.size() && std::string_view(slot.Data, slot.Size) == text))
                 return i;
     }
 
-    const HeadingList& headings;
-    const RecordText HeadingRecord::*label;
     std::vector<Slot> slots;
     size_t mask = 0;
 };
@@ -91,22 +97,126 @@ struct HeadingLists
     std::vector<uint32_t> Start;
     std::vector<uint32_t> Flat;
 
-    // From (owner, member) pairs sorted by owner.
-    HeadingLists(size_t owners, const std::vector<std::pair<uint32_t, uint32_t>>& pairs)
-        : Start(owners + 1, 0), Flat(pairs.size())
-    {
-        for (const auto& [owner, member] : pairs)
-            ++Start[owner + 1];
-        for (size_t i = 1; i < Start.size(); ++i)
-            Start[i] += Start[i - 1];
-        for (size_t i = 0; i < pairs.size(); ++i)
-            Flat[i] = pairs[i].second;
-    }
     std::span<const uint32_t> Range(size_t owner) const
     {
         return {Flat.data() + Start[owner], Flat.data() + Start[owner + 1]};
     }
 };
+
+// The lists of (owner, member) pairs that forEachPair hands to the function
+// it is given, twice: counted, then placed, an owner's members in the order
+// handed.
+template <typename ForEachPair>
+HeadingLists ListsOf(size_t owners, const ForEachPair& forEachPair)
+{
+    HeadingLists lists;
+    lists.Start.assign(owners + 1, 0);
+    forEachPair([&](size_t owner, uint32_t) { ++lists.Start[owner + 1]; });
+    for (size_t i = 1; i < lists.Start.size(); ++i)
+        lists.Start[i] += lists.Start[i - 1];
+    lists.Flat.resize(lists.Start.back());
+    std::vector<uint32_t> next(lists.Start.begin(), lists.Start.end() - 1);
+    forEachPair([&](size_t owner, uint32_t member) { lists.Flat[next[owner]++] = member; });
+    return lists;
+}
+
+// The children of each heading in the list's order, the top-level ones
+// under the owner past the last heading.
+HeadingLists ChildrenOf(const HeadingList& headings)
+{
+    const size_t count = headings.size();
+    return ListsOf(count + 1, [&](const auto& put) {
+        for (size_t h = 0; h < count; ++h)
+            put(headings[h].Parent < 0 ? count : static_cast<size_t>(headings[h].Parent), static_cast<uint32_t>(h));
+    });
+}
+
+// What the See Also lines of one language name.
+struct NamedByAlso
+{
+    std::vector<std::pair<uint32_t, uint32_t>> Pairs; // related both ways
+    std::vector<UnexportedLine> Unexported;           // in the list's order
+};
+
+NamedByAlso NamedBy(const HeadingList& headings, const RecordText HeadingRecord::*label,
+                    const RecordText HeadingRecord::*also)
+{
+    NamedByAlso named;
+    const UniqueLabels labels(headings, label);
+    // Looked up a batch at a time, each slot asked for ahead: the lookups
+    // are cache misses, which then overlap.
+    struct Line
+    {
+        size_t Heading;
+        std::string_view Text;
+        size_t Hash;
+    };
+    std::array<Line, 32> batch;
+    size_t batched = 0;
+    auto lookUp = [&] {
+        for (const Line& line : std::span(batch).first(batched))
+        {
+            const size_t other = labels.OnlyHeading(line.Text, line.Hash);
+            if (other == NoneOrSeveral || other == line.Heading)
+            {
+                named.Unexported.push_back({line.Heading, std::string(line.Text)});
+                continue;
+            }
+            named.Pairs.emplace_back(line.Heading, other);
+            named.Pairs.emplace_back(other, line.Heading);
+        }
+        batched = 0;
+    };
+    for (size_t h = 0; h < headings.size(); ++h)
+        ForEachLineUtf8((headings[h].Record->*also).View(), [&](std::string_view text) {
+            const size_t hash = UniqueLabels::Hash(text);
+            labels.Prefetch(hash);
+            batch[batched++] = {h, text, hash};
+            if (batched == batch.size())
+                lookUp();
+        });
+    lookUp();
+    return named;
+}
+
+// The related headings of each heading, both ways, each once and in the
+// list's order; the See Also lines that name no heading, several, or their
+// own heading are what is not exported, a heading's Czech ones first. The
+// two languages are looked up at the same time.
+HeadingLists RelatedOf(const HeadingList& headings, std::vector<UnexportedLine>& unexported)
+{
+    NamedByAlso english;
+    NamedByAlso czech;
+    {
+        const std::jthread englishLookup(
+            [&] { english = NamedBy(headings, &HeadingRecord::EnLabel, &HeadingRecord::EnAlso); });
+        czech = NamedBy(headings, &HeadingRecord::CzLabel, &HeadingRecord::CzAlso);
+    }
+    std::merge(std::make_move_iterator(czech.Unexported.begin()), std::make_move_iterator(czech.Unexported.end()),
+               std::make_move_iterator(english.Unexported.begin()),
+               std::make_move_iterator(english.Unexported.end()), std::back_inserter(unexported),
+               [](const UnexportedLine& a, const UnexportedLine& b) { return a.Heading < b.Heading; });
+
+    HeadingLists related = ListsOf(headings.size(), [&](const auto& put) {
+        for (const NamedByAlso* named : {&czech, &english})
+            for (const auto& [owner, member] : named->Pairs)
+                put(owner, member);
+    });
+    // Each owner's few in the list's order, each once.
+    size_t kept = 0;
+    for (size_t owner = 0; owner + 1 < related.Start.size(); ++owner)
+    {
+        const auto first = related.Flat.begin() + related.Start[owner];
+        const auto last = related.Flat.begin() + related.Start[owner + 1];
+        std::sort(first, last);
+        related.Start[owner] = static_cast<uint32_t>(kept);
+        const auto end = std::copy(first, std::unique(first, last), related.Flat.begin() + kept);
+        kept = static_cast<size_t>(end - related.Flat.begin());
+    }
+    related.Start.back() = static_cast<uint32_t>(kept);
+    related.Flat.resize(kept);
+    return related;
+}
 
 // "a>" < "b>": how N-Triples lines of the subjects <BASEa> and <BASEb> sort.
 bool SubjectLess(std::string_view a, std::string_view b)
@@ -120,11 +230,59 @@ bool SubjectLess(std::string_view a, std::string_view b)
                                : static_cast<unsigned char>(a[common]) < '>';
 }
 
+const uint8_t* Bytes(const char* text)
+{
+    return reinterpret_cast<const uint8_t*>(text);
+}
+
+// A URI and its serd node, made once.
+class Term
+{
+public:
+    explicit Term(std::string uri)
+        : uri(std::move(uri)), node(serd_node_from_substring(SERD_URI, Bytes(this->uri.data()), this->uri.size()))
+    {
+    }
+    // The node points into the text.
+    Term(const Term&) = delete;
+    Term& operator=(const Term&) = delete;
+
+    const SerdNode& Node() const { return node; }
+
+private:
+    std::string uri;
+    SerdNode node;
+};
+
+// The predicates and classes written, and the scheme.
+struct Vocabulary
+{
+    explicit Vocabulary(const std::string& baseUri) : Scheme(baseUri) {}
+
+    const Term Scheme;
+    const Term Type{std::string(Rdf) + "type"};
+    const Term Title{std::string(Dct) + "title"};
+    const Term HasTopConcept{std::string(Skos) + "hasTopConcept"};
+    const Term InScheme{std::string(Skos) + "inScheme"};
+    const Term PrefLabel{std::string(Skos) + "prefLabel"};
+    const Term AltLabel{std::string(Skos) + "altLabel"};
+    const Term TopConceptOf{std::string(Skos) + "topConceptOf"};
+    const Term Broader{std::string(Skos) + "broader"};
+    const Term Narrower{std::string(Skos) + "narrower"};
+    const Term Related{std::string(Skos) + "related"};
+    const Term Deprecated{std::string(Owl) + "deprecated"};
+    const Term Concept{std::string(Skos) + "Concept"};
+    const Term ConceptScheme{std::string(Skos) + "ConceptScheme"};
+    const Term Boolean{std::string(Xsd) + "boolean"};
+};
+
+// The statements of a run of subjects, as one serd writer writes them.
 class Statements
 {
 public:
-    Statements(const SkosOptions& options, const std::function<bool(std::string_view)>& sink)
-        : options(options), sink(sink)
+    // With the prefix lines first when writePrefixes; a run without them
+    // still abbreviates by the prefixes.
+    Statements(const SkosOptions& options, bool writePrefixes) : options(options)
     {
         env = serd_env_new(nullptr);
         const auto style = options.Syntax == RdfSyntax::Turtle
@@ -132,14 +290,18 @@ public:
                                : static_cast<SerdStyle>(0);
         writer = serd_writer_new(options.Syntax == RdfSyntax::Turtle ? SERD_TURTLE : SERD_NTRIPLES, style, env,
                                  nullptr, &Statements::Write, this);
+        // The base URI is the empty prefix: the concepts' URIs written as
+        // ":c12" make the Turtle nearly half as large. serd abbreviates only
+        // what stays a valid name, and writes the rest in full.
         if (options.Syntax == RdfSyntax::Turtle)
-            for (const auto& [name, uri] : {std::pair{"rdf", Rdf}, {"skos", Skos}, {"dct", Dct}, {"owl", Owl},
-                                            {"xsd", Xsd}})
+            for (const auto& [name, uri] : {std::pair{"", options.BaseUri.c_str()}, {"rdf", Rdf}, {"skos", Skos},
+                                            {"dct", Dct}, {"owl", Owl}, {"xsd", Xsd}})
             {
                 const SerdNode prefix = serd_node_from_string(SERD_LITERAL, Bytes(name));
                 const SerdNode namespaceUri = serd_node_from_string(SERD_URI, Bytes(uri));
                 serd_env_set_prefix(env, &prefix, &namespaceUri);
-                serd_writer_set_prefix(writer, &prefix, &namespaceUri);
+                if (writePrefixes)
+                    serd_writer_set_prefix(writer, &prefix, &namespaceUri);
             }
     }
     ~Statements()
@@ -147,6 +309,8 @@ public:
         serd_writer_free(writer);
         serd_env_free(env);
     }
+    Statements(const Statements&) = delete;
+    Statements& operator=(const Statements&) = delete;
 
     // The statements of one subject, named by the base URI and an
     // identifier: sorted among themselves for N-Triples.
@@ -154,99 +318,153 @@ public:
     {
         EndSubject();
         subject.assign(options.BaseUri).append(id);
-        subjectStart = pending.size();
+        subjectNode = serd_node_from_substring(SERD_URI, Bytes(subject.data()), subject.size());
+        subjectStart = text.size();
     }
     // A URI object, the base URI and an identifier.
-    void Concept(const std::string& predicate, std::string_view id)
+    void Concept(const Term& predicate, std::string_view id)
     {
         object.assign(options.BaseUri).append(id);
-        Uri(predicate, object);
+        Put(predicate, serd_node_from_substring(SERD_URI, Bytes(object.data()), object.size()), nullptr, nullptr);
     }
-    void Uri(const std::string& predicate, const std::string& uri)
-    {
-        Put(predicate, serd_node_from_substring(SERD_URI, Bytes(uri.data()), uri.size()), nullptr, nullptr);
-    }
-    void Text(const std::string& predicate, std::string_view text, std::string_view language)
+    void Uri(const Term& predicate, const Term& uri) { Put(predicate, uri.Node(), nullptr, nullptr); }
+    void Text(const Term& predicate, std::string_view literal, std::string_view language)
     {
         const SerdNode lang = serd_node_from_substring(SERD_LITERAL, Bytes(language.data()), language.size());
-        Put(predicate, serd_node_from_substring(SERD_LITERAL, Bytes(text.data()), text.size()), nullptr,
+        Put(predicate, serd_node_from_substring(SERD_LITERAL, Bytes(literal.data()), literal.size()), nullptr,
             language.empty() ? nullptr : &lang);
     }
-    void True(const std::string& predicate)
+    void True(const Term& predicate, const Term& boolean)
     {
-        static const std::string boolean = std::string(Xsd) + "boolean";
-        const SerdNode type = serd_node_from_substring(SERD_URI, Bytes(boolean.data()), boolean.size());
-        Put(predicate, serd_node_from_string(SERD_LITERAL, Bytes("true")), &type, nullptr);
+        Put(predicate, serd_node_from_string(SERD_LITERAL, Bytes("true")), &boolean.Node(), nullptr);
     }
 
-    bool Finish()
+    // Ends the statements: their text.
+    std::string& Finish()
     {
         EndSubject();
         serd_writer_finish(writer);
-        return Flush();
+        return text;
     }
 
 private:
-    static const uint8_t* Bytes(const char* text) { return reinterpret_cast<const uint8_t*>(text); }
-
-    void Put(const std::string& predicate, const SerdNode& object, const SerdNode* datatype, const SerdNode* lang)
+    void Put(const Term& predicate, const SerdNode& object, const SerdNode* datatype, const SerdNode* lang)
     {
-        const SerdNode s = serd_node_from_substring(SERD_URI, Bytes(subject.data()), subject.size());
-        const SerdNode p = serd_node_from_substring(SERD_URI, Bytes(predicate.data()), predicate.size());
-        serd_writer_write_statement(writer, 0, nullptr, &s, &p, &object, datatype, lang);
+        serd_writer_write_statement(writer, 0, nullptr, &subjectNode, &predicate.Node(), &object, datatype, lang);
     }
 
     static size_t Write(const void* bytes, size_t length, void* stream)
     {
-        static_cast<Statements*>(stream)->pending.append(static_cast<const char*>(bytes), length);
+        static_cast<Statements*>(stream)->text.append(static_cast<const char*>(bytes), length);
         return length;
     }
 
-    // Sorts the subject's lines for N-Triples, and hands on what is
-    // written once there is enough of it.
+    // Sorts the subject's lines for N-Triples.
     void EndSubject()
     {
-        if (options.Syntax == RdfSyntax::NTriples && pending.size() > subjectStart)
+        if (options.Syntax != RdfSyntax::NTriples || text.size() == subjectStart)
+            return;
+        lines.clear();
+        for (size_t start = subjectStart; start < text.size();)
         {
-            lines.clear();
-            for (size_t start = subjectStart; start < pending.size();)
-            {
-                const size_t end = pending.find('\n', start);
-                lines.push_back(std::string_view(pending).substr(start, end - start + 1));
-                start = end + 1;
-            }
-            std::sort(lines.begin(), lines.end());
-            lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-            sorted.clear();
-            for (const std::string_view line : lines)
-                sorted += line;
-            pending.replace(subjectStart, std::string::npos, sorted);
+            const size_t end = std::min(text.find('\n', start), text.size() - 1);
+            lines.push_back(std::string_view(text).substr(start, end - start + 1));
+            start = end + 1;
         }
-        if (pending.size() > (1u << 16))
-            Flush();
-    }
-
-    bool Flush()
-    {
-        if (!pending.empty() && failed == false)
-            failed = !sink(pending);
-        pending.clear();
-        subjectStart = 0;
-        return !failed;
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+        sorted.clear();
+        for (const std::string_view line : lines)
+            sorted += line;
+        text.replace(subjectStart, std::string::npos, sorted);
     }
 
     const SkosOptions& options;
-    const std::function<bool(std::string_view)>& sink;
     SerdEnv* env = nullptr;
     SerdWriter* writer = nullptr;
     std::string subject;
+    SerdNode subjectNode = SERD_NODE_NULL;
     std::string object;
-    std::string pending;
+    std::string text;
     size_t subjectStart = 0;
     std::vector<std::string_view> lines;
     std::string sorted;
-    bool failed = false;
 };
+
+// What the statements of each subject are made of.
+struct Thesaurus
+{
+    const HeadingList& Headings;
+    const std::vector<std::string>& Ids;
+    const ConceptRegistry& Registry;
+    const SkosOptions& Options;
+    const HeadingLists Children;
+    const HeadingLists Related;
+    const Vocabulary Terms;
+};
+
+// A subject: the scheme, a heading, or the number of headings plus an
+// entry of the registry.
+constexpr size_t Scheme = SIZE_MAX;
+
+std::string_view IdOf(const Thesaurus& thesaurus, size_t subject)
+{
+    const size_t count = thesaurus.Headings.size();
+    return subject == Scheme ? std::string_view()
+           : subject < count ? std::string_view(thesaurus.Ids[subject])
+                             : thesaurus.Registry[subject - count].Id;
+}
+
+void WriteSubject(const Thesaurus& thesaurus, size_t subject, Statements& out)
+{
+    const Vocabulary& terms = thesaurus.Terms;
+    const std::vector<std::string>& ids = thesaurus.Ids;
+    const size_t count = thesaurus.Headings.size();
+    out.Subject(IdOf(thesaurus, subject));
+    if (subject == Scheme)
+    {
+        out.Uri(terms.Type, terms.ConceptScheme);
+        for (const auto& [text, language] : thesaurus.Options.Titles)
+            out.Text(terms.Title, text, language);
+        for (const uint32_t h : thesaurus.Children.Range(count))
+            out.Concept(terms.HasTopConcept, ids[h]);
+        return;
+    }
+    out.Uri(terms.Type, terms.Concept);
+    out.Uri(terms.InScheme, terms.Scheme);
+    if (subject >= count)
+    {
+        const ConceptEntry entry = thesaurus.Registry[subject - count];
+        if (!entry.CzLabel.empty())
+            out.Text(terms.PrefLabel, entry.CzLabel, "cs");
+        if (!entry.EnLabel.empty())
+            out.Text(terms.PrefLabel, entry.EnLabel, "en");
+        out.True(terms.Deprecated, terms.Boolean);
+        return;
+    }
+    const size_t h = subject;
+    const HeadingRecord& record = *thesaurus.Headings[h].Record;
+    for (const auto& names :
+         {std::tuple{&record.CzLabel, &record.CzSee, "cs"}, {&record.EnLabel, &record.EnSee, "en"}})
+    {
+        const std::string_view label = std::get<0>(names)->View();
+        const std::string_view language = std::get<2>(names);
+        if (!label.empty())
+            out.Text(terms.PrefLabel, label, language);
+        ForEachLineUtf8(std::get<1>(names)->View(), [&](std::string_view line) {
+            if (line != label)
+                out.Text(terms.AltLabel, line, language);
+        });
+    }
+    if (const int32_t parent = thesaurus.Headings[h].Parent; parent < 0)
+        out.Uri(terms.TopConceptOf, terms.Scheme);
+    else
+        out.Concept(terms.Broader, ids[static_cast<size_t>(parent)]);
+    for (const uint32_t child : thesaurus.Children.Range(h))
+        out.Concept(terms.Narrower, ids[child]);
+    for (const uint32_t other : thesaurus.Related.Range(h))
+        out.Concept(terms.Related, ids[other]);
+}
 
 } // namespace
 
@@ -269,47 +487,17 @@ bool WriteSkos(const HeadingList& headings, const std::vector<std::string>& ids,
                std::vector<UnexportedLine>& unexported)
 {
     const size_t count = headings.size();
-    // Children of each heading, the top-level ones under the slot past the
-    // last heading.
-    std::vector<std::pair<uint32_t, uint32_t>> pairs;
-    pairs.reserve(count);
-    for (size_t h = 0; h < count; ++h)
-        pairs.emplace_back(headings[h].Parent < 0 ? count : static_cast<size_t>(headings[h].Parent), h);
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const HeadingLists children(count + 1, pairs);
-
-    // Related headings, both ways, each once.
-    pairs.clear();
-    {
-        const UniqueLabels czLabels(headings, &HeadingRecord::CzLabel);
-        const UniqueLabels enLabels(headings, &HeadingRecord::EnLabel);
-        for (size_t h = 0; h < count; ++h)
-            for (const auto& also :
-                 {std::pair{&HeadingRecord::CzAlso, &czLabels}, {&HeadingRecord::EnAlso, &enLabels}})
-            {
-                // Named, not bound: a lambda may not capture a structured binding everywhere.
-                const UniqueLabels& labels = *also.second;
-                ForEachLineUtf8((headings[h].Record->*also.first).View(), [&](std::string_view line) {
-                    const size_t named = labels.OnlyHeading(line);
-                    if (named == NoneOrSeveral || named == h)
-                    {
-                        unexported.push_back({h, std::string(line)});
-                        return;
-                    }
-                    pairs.emplace_back(h, named);
-                    pairs.emplace_back(named, h);
-                });
-            }
-    }
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    const HeadingLists related(count, pairs);
-    pairs = {};
+    const Thesaurus thesaurus{headings,
+                              ids,
+                              registry,
+                              options,
+                              ChildrenOf(headings),
+                              RelatedOf(headings, unexported),
+                              Vocabulary(options.BaseUri)};
 
     // The subjects in the order written: the scheme, the headings, the
     // deprecated identifiers; N-Triples sorts them as their lines sort.
-    constexpr size_t Scheme = SIZE_MAX;
-    std::vector<size_t> subjects; // Scheme, a heading, or count + an entry of the registry
+    std::vector<size_t> subjects;
     subjects.reserve(count + 1);
     subjects.push_back(Scheme);
     for (size_t h = 0; h < count; ++h)
@@ -317,74 +505,22 @@ bool WriteSkos(const HeadingList& headings, const std::vector<std::string>& ids,
     for (size_t e = 0; e < registry.Size(); ++e)
         if (registry[e].Deprecated)
             subjects.push_back(count + e);
-    auto idOf = [&](size_t subject) -> std::string_view {
-        return subject == Scheme ? std::string_view() : subject < count ? ids[subject] : registry[subject - count].Id;
-    };
     if (options.Syntax == RdfSyntax::NTriples)
-        std::sort(subjects.begin(), subjects.end(),
-                  [&](size_t a, size_t b) { return SubjectLess(idOf(a), idOf(b)); });
+        std::sort(subjects.begin(), subjects.end(), [&](size_t a, size_t b) {
+            return SubjectLess(IdOf(thesaurus, a), IdOf(thesaurus, b));
+        });
 
-    const std::string type = std::string(Rdf) + "type";
-    const std::string title = std::string(Dct) + "title";
-    const std::string hasTopConcept = std::string(Skos) + "hasTopConcept";
-    const std::string inScheme = std::string(Skos) + "inScheme";
-    const std::string prefLabel = std::string(Skos) + "prefLabel";
-    const std::string altLabel = std::string(Skos) + "altLabel";
-    const std::string topConceptOf = std::string(Skos) + "topConceptOf";
-    const std::string broader = std::string(Skos) + "broader";
-    const std::string narrower = std::string(Skos) + "narrower";
-    const std::string relatedTo = std::string(Skos) + "related";
-    const std::string deprecated = std::string(Owl) + "deprecated";
-    const std::string conceptClass = std::string(Skos) + "Concept";
-    const std::string schemeClass = std::string(Skos) + "ConceptScheme";
-
-    Statements out(options, sink);
-    for (const size_t subject : subjects)
-    {
-        out.Subject(idOf(subject));
-        if (subject == Scheme)
-        {
-            out.Uri(type, schemeClass);
-            for (const auto& [text, language] : options.Titles)
-                out.Text(title, text, language);
-            for (const uint32_t h : children.Range(count))
-                out.Concept(hasTopConcept, ids[h]);
-            continue;
-        }
-        out.Uri(type, conceptClass);
-        out.Uri(inScheme, options.BaseUri);
-        if (subject >= count)
-        {
-            const ConceptEntry entry = registry[subject - count];
-            if (!entry.CzLabel.empty())
-                out.Text(prefLabel, entry.CzLabel, "cs");
-            if (!entry.EnLabel.empty())
-                out.Text(prefLabel, entry.EnLabel, "en");
-            out.True(deprecated);
-            continue;
-        }
-        const size_t h = subject;
-        const HeadingRecord& record = *headings[h].Record;
-        for (const auto& names :
-             {std::tuple{&record.CzLabel, &record.CzSee, "cs"}, {&record.EnLabel, &record.EnSee, "en"}})
-        {
-            const std::string_view label = std::get<0>(names)->View();
-            const std::string_view language = std::get<2>(names);
-            if (!label.empty())
-                out.Text(prefLabel, label, language);
-            ForEachLineUtf8(std::get<1>(names)->View(), [&](std::string_view line) {
-                if (line != label)
-                    out.Text(altLabel, line, language);
-            });
-        }
-        if (headings[h].Parent < 0)
-            out.Uri(topConceptOf, options.BaseUri);
-        else
-            out.Concept(broader, ids[static_cast<size_t>(headings[h].Parent)]);
-        for (const uint32_t child : children.Range(h))
-            out.Concept(narrower, ids[child]);
-        for (const uint32_t other : related.Range(h))
-            out.Concept(relatedTo, ids[other]);
-    }
-    return out.Finish();
+    // In runs, each written by a serd writer of its own, two at a time.
+    constexpr size_t RunLength = 1024;
+    const size_t runs = (subjects.size() + RunLength - 1) / RunLength;
+    return MakePiecesInOrder(
+        runs, 4,
+        [&](size_t run) {
+            Statements out(options, run == 0);
+            const size_t first = run * RunLength;
+            for (size_t i = first; i < std::min(first + RunLength, subjects.size()); ++i)
+                WriteSubject(thesaurus, subjects[i], out);
+            return std::move(out.Finish());
+        },
+        sink);
 }

@@ -45,7 +45,9 @@ struct UnexportedLine
 };
 
 // Writes the SKOS of the headings, whose identifiers ids gives by index,
-// piece by piece into sink; false when the sink refuses a piece.
+// piece by piece into sink; false when the sink refuses a piece. A second
+// thread helps to write it, reading the headings and the registry; the sink
+// is called on this thread only.
 bool WriteSkos(const HeadingList& headings, const std::vector<std::string>& ids, const ConceptRegistry& registry,
                const SkosOptions& options, const std::function<bool(std::string_view)>& sink,
                std::vector<UnexportedLine>& unexported);

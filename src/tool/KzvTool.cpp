@@ -378,8 +378,13 @@ int Skos(const std::string& name, const SkosCommand& command, std::ostream& out,
             << "\n";
         return Failed;
     }
+    // Reports gathered and written at once: the error stream is unbuffered,
+    // and a large thesaurus may have tens of thousands of lines to report.
+    std::string report;
     for (const std::string& id : match.Deprecated)
-        err << name << ": identifier " << id << " names no heading any more and is kept as deprecated\n";
+        report.append(name).append(": identifier ").append(id) +=
+            " names no heading any more and is kept as deprecated\n";
+    err << report;
 
     SkosOptions options;
     options.BaseUri = registry.BaseUri;
@@ -399,8 +404,14 @@ int Skos(const std::string& name, const SkosCommand& command, std::ostream& out,
                                    return bool(out);
                                })
                              : WriteFileSafely(FileNameOf(command.Output), writeSkos, reason);
+    report.clear();
     for (const UnexportedLine& line : unexported)
-        err << name << ":" << file.HeadingLines[line.Heading] + 1 << ": See Also not exported: " << line.Text << "\n";
+        report.append(name)
+            .append(":")
+            .append(std::to_string(file.HeadingLines[line.Heading] + 1))
+            .append(": See Also not exported: ")
+            .append(line.Text) += '\n';
+    err << report;
     if (!written)
     {
         err << "kzvtool: " << (command.Output.empty() ? std::string("output") : command.Output)

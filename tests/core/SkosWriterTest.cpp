@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -17,9 +18,9 @@ namespace fs = std::filesystem;
 namespace
 {
 
-std::string Write(const ThesaurusHeadings& parsed, RdfSyntax syntax, std::vector<UnexportedLine>& unexported)
+std::string Write(const ThesaurusHeadings& parsed, RdfSyntax syntax, std::vector<UnexportedLine>& unexported,
+                  ConceptRegistry registry = {})
 {
-    ConceptRegistry registry;
     const ConceptMatch match = MatchConcepts(parsed.Headings, registry);
     SkosOptions options{"http://example.org/t/", {{"Tezaurus \"KZV\"", "cs"}, {"KZV thesaurus", "en"}}, syntax};
     std::string out;
@@ -178,4 +179,58 @@ TEST_F(SkosWriterTest, NTriplesAreSortedOneALineWithoutRepeats)
     EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
     EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end());
     EXPECT_EQ(lines.size(), static_cast<size_t>(std::count(Expected, Expected + std::strlen(Expected), '\n')));
+}
+
+// Turtle abbreviates the concepts' URIs by the base URI; identifiers that
+// would not stay valid names there (a registry may hold any) are written in
+// full, and both syntaxes say the same.
+TEST_F(SkosWriterTest, IdentifiersOfAnyShapeKeepTheirUris)
+{
+    ThesaurusHeadings parsed;
+    ParseHeadings(std::string_view("^_A^cA\r\n^.^_B^cB\r\n^_C^cC\r\n^_D^cD\r\n^_E^cE\r\n"), parsed);
+    ConceptRegistry registry;
+    size_t line = 0;
+    std::string error;
+    ASSERT_TRUE(ReadConceptRegistry("kzv-ids 1\nx.\tactive\t-\tA\tA\na/b\tactive\tx.\tB\tB\n-1\tactive\t-\tC\tC\n"
+                                    "1\tactive\t-\tD\tD\n\xC3\xA9\tactive\t-\tE\tE\n",
+                                    registry, line, error))
+        << line << ": " << error;
+    std::vector<UnexportedLine> unexported;
+    const std::string turtle = Write(parsed, RdfSyntax::Turtle, unexported, registry);
+    const std::string ntriples = Write(parsed, RdfSyntax::NTriples, unexported, registry);
+    for (const char* subject : {"<http://example.org/t/x.> ", "<http://example.org/t/a/b> ",
+                                "<http://example.org/t/-1> ", "<http://example.org/t/1> ",
+                                "<http://example.org/t/\xC3\xA9> "})
+        EXPECT_NE(ntriples.find(std::string("\n") + subject), std::string::npos) << subject << "\n" << ntriples;
+    const fs::path turtlePath = Save("odd.ttl", turtle);
+    const std::string rapper = "rapper -q -c -i turtle '" + turtlePath.string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(rapper.c_str()), 0) << turtle;
+    const std::string rdflib = "/usr/bin/python3 '" + Save("compare.py", CompareGraphs).string() + "' '" +
+                               Save("odd.nt", ntriples).string() + "' '" + turtlePath.string() + "' turtle";
+    EXPECT_EQ(std::system(rdflib.c_str()), 0) << turtle;
+}
+
+// Thousands of headings are written in many runs, on two threads: the
+// Turtle, read by rapper, holds the very triples of the N-Triples, and
+// these stay sorted across the runs.
+TEST_F(SkosWriterTest, ALargeThesaurusWrittenInRunsSaysTheSameInBothSyntaxes)
+{
+    std::string text;
+    for (int i = 1; i <= 5000; ++i)
+        text += std::string(i % 10 == 1 ? "" : "^.") + "^_H" + std::to_string(i) + "^cE" + std::to_string(i) +
+                "^bH" + std::to_string(i % 4999 + 1) + "^dSee " + std::to_string(i) + "\r\n";
+    ThesaurusHeadings parsed;
+    ParseHeadings(std::string_view(text), parsed);
+    ASSERT_EQ(parsed.Headings.size(), 5000u);
+    std::vector<UnexportedLine> unexported;
+    const std::string ntriples = Write(parsed, RdfSyntax::NTriples, unexported);
+    const fs::path turtle = Save("large.ttl", Write(parsed, RdfSyntax::Turtle, unexported));
+    const fs::path fromTurtle = folder / "from-turtle.nt";
+    const std::string rapper = "rapper -q -i turtle -o ntriples '" + turtle.string() + "' | LC_ALL=C sort -u > '" +
+                               fromTurtle.string() + "'";
+    ASSERT_EQ(std::system(rapper.c_str()), 0);
+    std::ifstream read(fromTurtle, std::ios::binary);
+    const std::string readBack((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(readBack.size(), ntriples.size());
+    EXPECT_TRUE(readBack == ntriples) << "the Turtle and the N-Triples differ";
 }
