@@ -9,10 +9,10 @@ SECONDS_EACH=${1:-60}
 scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKZV_BUILD_FUZZ=ON -DKZV_BUILD_TESTS=OFF >/dev/null
-cmake --build build-fuzz --target kzv_fuzz_bytes kzv_fuzz_roundtrip
+cmake --build build-fuzz --target kzv_fuzz_bytes kzv_fuzz_roundtrip kzv_fuzz_registry
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for harness in bytes roundtrip; do
+for harness in bytes roundtrip registry; do
     corpus=build-fuzz/corpus/$harness
     seeds="fuzz/corpus/$harness"
     # The bundled sample is a seed of the raw-bytes harness too.

@@ -96,15 +96,31 @@ public:
     // very heading it was given to, returning (a deletion taken back).
     void Keep(const std::vector<std::string>& knownIds)
     {
+        // Most identifiers come in the registry's order: walked alongside,
+        // they are found without a table, which is made for the rest.
         std::unordered_map<std::string_view, uint32_t> entryById;
-        entryById.reserve(registry.Size());
-        for (size_t e = 0; e < registry.Size(); ++e)
-            entryById.emplace(registry[e].Id, static_cast<uint32_t>(e));
+        size_t next = 0;
         for (size_t h = 0; h < knownIds.size() && h < headings.size(); ++h)
         {
-            const auto found = knownIds[h].empty() ? entryById.end() : entryById.find(knownIds[h]);
-            if (found != entryById.end() && !used[found->second])
+            const std::string& id = knownIds[h];
+            if (id.empty())
+                continue;
+            if (next < registry.Size() && !used[next] && registry[next].Id == id)
+            {
+                Take(h, next++);
+                continue;
+            }
+            if (entryById.empty())
+            {
+                entryById.reserve(registry.Size());
+                for (size_t e = 0; e < registry.Size(); ++e)
+                    entryById.emplace(registry[e].Id, static_cast<uint32_t>(e));
+            }
+            if (const auto found = entryById.find(id); found != entryById.end() && !used[found->second])
+            {
                 Take(h, found->second);
+                next = found->second + 1;
+            }
         }
     }
 
@@ -385,6 +401,10 @@ bool ReadConceptRegistry(std::string text, ConceptRegistry& registry, size_t& er
         const auto& fields = split.Field;
         if (fields[0] == "base" && split.Count == 2)
         {
+            // Written as it is: a carriage return there would not read back.
+            if (std::any_of(fields[1].begin(), fields[1].end(),
+                            [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7F; }))
+                return fail(lineNumber, "a base URI with a control character");
             registry.BaseUri = fields[1];
             continue;
         }
@@ -425,7 +445,8 @@ bool WriteConceptRegistry(const ConceptRegistry& registry, const HeadingList& he
     for (size_t h = 0; h < headings.size(); ++h)
     {
         const HeadingRef& heading = headings[h];
-        const std::string_view parent = heading.Parent < 0 ? "" : ids[static_cast<size_t>(heading.Parent)];
+        const std::string_view parent =
+            heading.Parent < 0 ? std::string_view() : std::string_view(ids[static_cast<size_t>(heading.Parent)]);
         if (!lines.Line(ids[h], false, parent, heading.Record->CzLabel.View(), heading.Record->EnLabel.View()))
             return false;
     }

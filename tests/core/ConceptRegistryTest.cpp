@@ -265,6 +265,7 @@ TEST(ConceptRegistry, TextThatIsNoRegistryIsRefusedWithItsLine)
         {"kzv-ids 1\nbase\tx\nc1\tactive\t-\tA\n", 3},
         {"kzv-ids 1\nc1\tgone\t-\tA\tB\n", 2},
         {"kzv-ids 1\nc1\tactive\t-\tA\\x\tB\n", 2},
+        {"kzv-ids 1\nbase\thttp://example.org/\r\r\n", 2},
     };
     for (const auto& c : cases)
     {
