@@ -96,7 +96,9 @@ TEST_F(MergeWithFileTest, TheDocumentBecomesTheMergeAsOneStep)
         // Both trees stay paired.
         for (const wxTreeItemId& item : {Cz("A"), Cz("B1"), Cz("A2")})
             if (item.IsOk())
+            {
                 EXPECT_EQ(EnTree->GetItemText(CzTree->Record(item)->EnId), CzTree->Record(item)->EnLabel);
+            }
 
         Command(ID_Undo);
         EXPECT_EQ(DocumentText(), c.Mine);
