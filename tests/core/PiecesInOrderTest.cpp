@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 TEST(PiecesInOrder, ReachTheSinkInOrderAndNeverTooFarAhead)
@@ -25,6 +27,8 @@ TEST(PiecesInOrder, ReachTheSinkInOrderAndNeverTooFarAhead)
                 return std::to_string(piece);
             },
             [&](std::string_view text) {
+                // A slow sink: unbounded, the pieces would pile up.
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
                 got.emplace_back(text);
                 ++handedOn;
                 return true;
