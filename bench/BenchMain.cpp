@@ -1035,8 +1035,8 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         const std::string theirs = (folder / ("thesaurus-" + std::to_string(headings) + "-theirs.txt")).string();
         {
             const std::string original = ReadAll(utf8Path);
-            std::ofstream(mine, std::ios::binary) << ChangeHeadings(original, 3, headings / 10);
-            std::ofstream(theirs, std::ios::binary) << ChangeHeadings(original, 4, headings / 10);
+            std::ofstream(mine, std::ios::binary) << ChangeHeadings(original, 3, std::max<size_t>(headings / 10, 1));
+            std::ofstream(theirs, std::ios::binary) << ChangeHeadings(original, 4, std::max<size_t>(headings / 10, 1));
         }
         const double fileBytes = static_cast<double>(std::filesystem::file_size(utf8Path));
         // Its memory bound: 1.5 times each file it reads plus that file's

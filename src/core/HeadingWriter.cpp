@@ -1,6 +1,12 @@
 #include "core/HeadingWriter.h"
 
+#include "core/HugePages.h"
 #include "core/ThesaurusFormat.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+#include <algorithm>
 
 bool WriteThesaurusText(const HeadingList& headings, const FileTextFormat& format, std::string& out,
                         UnencodableLine* problem)
@@ -25,4 +31,27 @@ bool WriteThesaurusText(const HeadingList& headings, const FileTextFormat& forma
         out += "\r\n";
     }
     return true;
+}
+
+wxString DescribeUnencodable(const HeadingList& headings, const UnencodableLine& problem)
+{
+    const HeadingRecord& record = *headings[problem.Heading].Record;
+    const std::string& line = problem.Line;
+    const size_t index = problem.Byte;
+    const auto lead = static_cast<unsigned char>(line[index]);
+    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const wxString character = wxString::FromUTF8(line.data() + index, std::min(length, line.size() - index));
+    const wxUniChar c = character.empty() ? wxUniChar('?') : character[0];
+    // An empty Czech label would not help to find the heading.
+    const wxString label = record.CzLabel.empty() ? record.EnLabel.ToWx() : record.CzLabel.ToWx();
+    return wxString::Format(
+        _("the heading \"%s\" (line %zu of the file) holds the character %s (U+%04X), which Windows-1250 cannot hold"),
+        label, problem.Heading + 1, wxString(c), static_cast<unsigned>(c.GetValue()));
+}
+
+void ReserveForRewriteOf(const wxString& fileName, std::string& text)
+{
+    const wxULongLong size = wxFileName::GetSize(fileName);
+    if (size != wxInvalidSize)
+        ReserveInHugePages(text, static_cast<size_t>(size.GetValue() + size.GetValue() / 8));
 }

@@ -3,6 +3,8 @@
 #include "core/HeadingList.h"
 #include "core/TextEncoding.h"
 
+#include <wx/string.h>
+
 #include <string>
 
 // A heading whose line the file's encoding cannot hold.
@@ -20,3 +22,12 @@ struct UnencodableLine
 // character; out then holds the text up to that line.
 bool WriteThesaurusText(const HeadingList& headings, const FileTextFormat& format, std::string& out,
                         UnencodableLine* problem = nullptr);
+
+// Why the line cannot be encoded, naming its heading by a label and line and
+// the character (translated).
+wxString DescribeUnencodable(const HeadingList& headings, const UnencodableLine& problem);
+
+// Makes room at once, in huge pages, for the text that replaces a file,
+// which is about as long: growing a text of many megabytes copies it again
+// and again. Nothing when the file is not there.
+void ReserveForRewriteOf(const wxString& fileName, std::string& text);

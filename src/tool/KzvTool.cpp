@@ -9,7 +9,6 @@
 #include "core/FileNames.h"
 #include "core/HeadingList.h"
 #include "core/HeadingWriter.h"
-#include "core/HugePages.h"
 #include "core/SafeFileWriter.h"
 #include "core/SkosWriter.h"
 #include "core/TextEncoding.h"
@@ -19,7 +18,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 
 namespace
@@ -168,17 +166,6 @@ bool ReadVersion(const std::string& name, ThesaurusHeadings& out, std::ostream& 
     return name == "/dev/null" || Read(name, out, err);
 }
 
-// Why a merged heading's line cannot be encoded, as the editor says it.
-std::string DescribeUnencodable(const HeadingList& headings, const UnencodableLine& problem)
-{
-    const std::string& line = problem.Line;
-    const auto lead = static_cast<unsigned char>(line[problem.Byte]);
-    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return "the heading \"" + std::string(headings[problem.Heading].Record->CzLabel.View()) + "\" (line " +
-           std::to_string(problem.Heading + 1) + ") holds the character " + line.substr(problem.Byte, length) +
-           ", which Windows-1250 cannot hold";
-}
-
 int Merge(const std::string& baseName, const std::string& mineName, const std::string& theirsName,
           const std::string& outName, std::ostream& out, std::ostream& err)
 {
@@ -193,18 +180,14 @@ int Merge(const std::string& baseName, const std::string& mineName, const std::s
     ReportSkipped(theirsName, theirs, err);
 
     const MergedThesaurus merged = MergeThesauri(base.Headings, mine.Headings, theirs.Headings);
-    // About as long as MINE: room for it at once, instead of growing a text
-    // of many megabytes.
     std::string text;
-    std::error_code sizeError;
-    const uintmax_t mineSize = std::filesystem::file_size(mineName, sizeError);
-    if (!sizeError)
-        ReserveInHugePages(text, static_cast<size_t>(mineSize + mineSize / 8));
+    ReserveForRewriteOf(FileNameOf(mineName), text);
     UnencodableLine problem;
     const std::string shownName = outName.empty() ? std::string("<stdout>") : outName;
     if (!WriteThesaurusText(merged.Headings, mine.Format, text, &problem))
     {
-        err << "kzvtool: " << shownName << ": cannot be written: " << DescribeUnencodable(merged.Headings, problem) << "\n";
+        err << "kzvtool: " << shownName << ": cannot be written: " << DescribeUnencodable(merged.Headings, problem).utf8_string()
+            << "\n";
         return Failed;
     }
     if (outName.empty())
@@ -234,6 +217,8 @@ int GitDiff(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!ReadVersion(args[2], before, err) || !ReadVersion(args[5], after, err))
         return Failed;
     out << "diff --kzv a/" << path << " b/" << newPath << "\n";
+    if (args.size() == 10 && !args[9].empty())
+        out << args[9] << (args[9].back() == '\n' ? "" : "\n");
     WriteComparison(path, before, newPath, after, out, err);
     return Clean;
 }
@@ -378,13 +363,8 @@ int Skos(const std::string& name, const SkosCommand& command, std::ostream& out,
             << "\n";
         return Failed;
     }
-    // Reports gathered and written at once: the error stream is unbuffered,
-    // and a large thesaurus may have tens of thousands of lines to report.
-    std::string report;
     for (const std::string& id : match.Deprecated)
-        report.append(name).append(": identifier ").append(id) +=
-            " names no heading any more and is kept as deprecated\n";
-    err << report;
+        err << name << ": identifier " << id << " names no heading any more and is kept as deprecated\n";
 
     SkosOptions options;
     options.BaseUri = registry.BaseUri;
@@ -404,14 +384,8 @@ int Skos(const std::string& name, const SkosCommand& command, std::ostream& out,
                                    return bool(out);
                                })
                              : WriteFileSafely(FileNameOf(command.Output), writeSkos, reason);
-    report.clear();
     for (const UnexportedLine& line : unexported)
-        report.append(name)
-            .append(":")
-            .append(std::to_string(file.HeadingLines[line.Heading] + 1))
-            .append(": See Also not exported: ")
-            .append(line.Text) += '\n';
-    err << report;
+        err << name << ":" << file.HeadingLines[line.Heading] + 1 << ": See Also not exported: " << line.Text << "\n";
     if (!written)
     {
         err << "kzvtool: " << (command.Output.empty() ? std::string("output") : command.Output)

@@ -20,11 +20,16 @@ int main(int argc, char** argv)
     }
     DescriptorOutput output(STDOUT_FILENO);
     std::ostream out(&output);
-    const int status = RunKzvTool(std::vector<std::string>(argv + 1, argv + argc), out, std::cerr);
+    // Buffered too: a large thesaurus may have tens of thousands of lines to
+    // report, which the unbuffered standard error would write one by one.
+    DescriptorOutput errorOutput(STDERR_FILENO);
+    std::ostream err(&errorOutput);
+    int status = RunKzvTool(std::vector<std::string>(argv + 1, argv + argc), out, err);
     if (const int error = output.Finish())
     {
-        std::cerr << "kzvtool: cannot write the output: " << std::strerror(error) << "\n";
-        return 2;
+        err << "kzvtool: cannot write the output: " << std::strerror(error) << "\n";
+        status = 2;
     }
+    errorOutput.Finish();
     return status;
 }

@@ -1,6 +1,6 @@
 // The command-line tool's own behaviour: arguments, exit statuses, reading.
 
-#include "TempFolder.h"
+#include "TempDir.h"
 #include "tool/KzvTool.h"
 
 #include <gtest/gtest.h>
@@ -32,21 +32,10 @@ ToolRun Tool(const std::vector<std::string>& args)
     return {status, out.str(), err.str()};
 }
 
-std::string ReadWhole(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class KzvToolTest : public ::testing::Test
 {
 protected:
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        const auto path = folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
+    std::string Write(const std::string& name, const std::string& bytes) { return temp.Write(name, bytes).string(); }
 
     // Runs the real program without a display, its arguments passed as bytes
     // with no shell between; its output goes to the file outputPath when
@@ -74,11 +63,11 @@ protected:
         int status = -1;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
-        return {WEXITSTATUS(status), outputPath.empty() ? ReadWhole(captured) : "", ReadWhole(errors)};
+        return {WEXITSTATUS(status), outputPath.empty() ? ReadBytes(captured) : "", ReadBytes(errors)};
     }
 
-    TempFolder temp{"kzvtool-"};
-    const std::filesystem::path& folder = temp.Path();
+    TempDir temp;
+    const std::filesystem::path& folder = temp.Root();
 };
 
 } // namespace
@@ -341,7 +330,7 @@ TEST_F(KzvToolTest, SkosKeepsIdentifiersInTheRegistryAcrossEdits)
     ToolRun second = Tool({"skos", file, "--format", "ntriples", "-o", out});
     ASSERT_EQ(second.Status, 0) << second.Err;
     EXPECT_EQ(second.Err, file + ": identifier c1 names no heading any more and is kept as deprecated\n");
-    const std::string triples = ReadWhole(out);
+    const std::string triples = ReadBytes(out);
     EXPECT_NE(triples.find("<http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#broader> "
                            "<http://example.org/t/c3> ."),
               std::string::npos)
@@ -351,7 +340,7 @@ TEST_F(KzvToolTest, SkosKeepsIdentifiersInTheRegistryAcrossEdits)
               std::string::npos)
         << triples;
     EXPECT_NE(triples.find("\"M\xC4\x9Bsta\"@cs"), std::string::npos) << "UTF-8 whatever the file's encoding";
-    EXPECT_NE(ReadWhole(file + ".ids").find("c1\tdeprecated\t-\tStáty\tStates\n"), std::string::npos);
+    EXPECT_NE(ReadBytes(file + ".ids").find("c1\tdeprecated\t-\tStáty\tStates\n"), std::string::npos);
 }
 
 TEST_F(KzvToolTest, SkosWrongUseIsStatusTwo)
@@ -383,14 +372,15 @@ TEST_F(KzvToolTest, MergeWritesTheMergeAndListsConflicts)
     EXPECT_EQ(clean.Out, "^_A^cE\r\n^.^_A1^cOne\r\n^_B\r\n^.^_B1\r\n");
     EXPECT_EQ(clean.Err, "");
 
-    // As git's driver runs it: the result over MINE, conflicts named by it.
-    const std::string other = Write("other.kzv", "^_A^cE2\r\n^.^_A1\r\n^_B\r\n");
+    // As git's driver runs it: the result over MINE, conflicts named by it;
+    // what merges cleanly is merged all the same.
+    const std::string other = Write("other.kzv", "^_A^cE2\r\n^.^_A1\r\n^_B\r\n^.^_B1\r\n");
     Write("mine.kzv", "^_A^cE1\r\n^.^_A1\r\n^_B\r\n");
     const ToolRun conflict = Tool({"merge", base, mine, other, "-o", mine});
     EXPECT_EQ(conflict.Status, 1);
     EXPECT_EQ(conflict.Out, "");
     EXPECT_EQ(conflict.Err, mine + ":1: conflict: A: English label changed on both sides (mine: E1, theirs: E2)\n");
-    EXPECT_EQ(ReadWhole(mine), "^_A^cE1\r\n^.^_A1\r\n^_B\r\n");
+    EXPECT_EQ(ReadBytes(mine), "^_A^cE1\r\n^.^_A1\r\n^_B\r\n^.^_B1\r\n");
     EXPECT_EQ(Tool({"merge", base, mine, other}).Err,
               "<stdout>:1: conflict: A: English label changed on both sides (mine: E1, theirs: E2)\n");
 
@@ -427,7 +417,7 @@ TEST_F(KzvToolTest, MergeWritesInMinesEncoding)
         const std::string mine = Write("mine.kzv", mineText);
         const ToolRun run = Tool({"merge", base, mine, theirs, "-o", mine});
         EXPECT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(ReadWhole(mine), merged);
+        EXPECT_EQ(ReadBytes(mine), merged);
     }
 
     // A heading Windows-1250 cannot hold: nothing is written.
@@ -436,9 +426,9 @@ TEST_F(KzvToolTest, MergeWritesInMinesEncoding)
     const ToolRun refused = Tool({"merge", base, mine, chinese, "-o", mine});
     EXPECT_EQ(refused.Status, 2);
     EXPECT_EQ(refused.Err, "kzvtool: " + mine +
-                               ": cannot be written: the heading \"\xE4\xB8\xAD\" (line 2) holds the character "
-                               "\xE4\xB8\xAD, which Windows-1250 cannot hold\n");
-    EXPECT_EQ(ReadWhole(mine), "^_\xE8^cEn\r\n");
+                               ": cannot be written: the heading \"\xE4\xB8\xAD\" (line 2 of the file) holds the "
+                               "character \xE4\xB8\xAD (U+4E2D), which Windows-1250 cannot hold\n");
+    EXPECT_EQ(ReadBytes(mine), "^_\xE8^cEn\r\n");
 }
 
 TEST_F(KzvToolTest, MergeErrorsAreStatusTwo)
@@ -481,9 +471,11 @@ TEST_F(KzvToolTest, GitDiffPrintsTheChangeReportUnderAHeader)
     const ToolRun deleted = Tool({"git-diff", "t.kzv", before, hex, mode, "/dev/null", "0", "0"});
     EXPECT_EQ(deleted.Out, "diff --kzv a/t.kzv b/t.kzv\n- A (/)\n- A1 (A)\n- B (/)\n");
     // A rename adds the new path and git's message about it.
-    const ToolRun renamed =
-        Tool({"git-diff", "t.kzv", before, hex, mode, after, hex, mode, "u.kzv", "similarity index 90%\n"});
-    EXPECT_EQ(renamed.Out.substr(0, renamed.Out.find('\n')), "diff --kzv a/t.kzv b/u.kzv");
+    const ToolRun renamed = Tool({"git-diff", "t.kzv", before, hex, mode, after, hex, mode, "u.kzv",
+                                  "similarity index 90%\nrename from t.kzv\nrename to u.kzv\n"});
+    EXPECT_EQ(renamed.Out, "diff --kzv a/t.kzv b/u.kzv\n"
+                           "similarity index 90%\nrename from t.kzv\nrename to u.kzv\n" +
+                               Tool({"compare", before, after}).Out);
     EXPECT_EQ(Tool({"git-diff", "t.kzv"}).Out, "* Unmerged path t.kzv\n");
 
     EXPECT_EQ(Tool({"git-diff", "t.kzv", before, hex, mode, after, hex}).Status, 2);
