@@ -91,33 +91,6 @@ int RefuseDialogs::Enter(wxDialog* dialog)
     return answer;
 }
 
-TempDir::TempDir()
-{
-    std::random_device seed;
-    root = std::filesystem::temp_directory_path() / ("kzv-test-" + std::to_string(seed()));
-    std::filesystem::create_directories(root);
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-}
-
-std::filesystem::path TempDir::Write(const std::string& name, const std::string& bytes) const
-{
-    const auto path = root / name;
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 wxString ReadClipboard()
 {
     wxClipboardLocker locker;

@@ -3,6 +3,7 @@
 // Test harness: the real main window under Xvfb, a captured wx log, file
 // dialogs answered by the test, and helpers to find headings and files.
 
+#include "TempDir.h"
 #include "app/MainFrame.h"
 #include "model/Document.h"
 #include "model/FileDialogs.h"
@@ -110,21 +111,6 @@ private:
     std::function<void(wxDialog*)> onShown;
 };
 
-// A folder of its own for each test, removed afterwards.
-class TempDir
-{
-public:
-    TempDir();
-    ~TempDir();
-    std::filesystem::path Path(const std::string& name) const { return root / name; }
-    // Writes bytes as they are, so tests control line ends and encodings.
-    std::filesystem::path Write(const std::string& name, const std::string& bytes) const;
-
-private:
-    std::filesystem::path root;
-};
-
-std::string ReadBytes(const std::filesystem::path& path);
 
 // The clipboard's text, or a marker text when it holds none.
 wxString ReadClipboard();

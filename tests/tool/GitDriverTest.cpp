@@ -1,42 +1,24 @@
 // kzvtool as git's merge driver and diff command, in a real repository.
 
-#include "TempFolder.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace
 {
-
-struct GitRun
-{
-    int Status;
-    std::string Output; // standard and error output together
-};
 
 class GitDriverTest : public ::testing::Test
 {
 protected:
     // git in the repository, away from the user's and the system's settings.
-    GitRun Git(const std::string& arguments)
+    ShellRun Git(const std::string& arguments)
     {
-        const std::string command = "cd '" + folder.string() +
-                                    "' && GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 git --no-pager " +
-                                    arguments + " 2>&1";
-        GitRun run{-1, {}};
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return run;
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            run.Output.append(buffer, n);
-        const int status = ::pclose(pipe);
-        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return RunShell("cd '" + folder.string() +
+                        "' && GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 git --no-pager " + arguments + " 2>&1");
     }
 
     void Commit(const std::string& text, const std::string& message)
@@ -54,11 +36,7 @@ protected:
         Commit(mine, "mine");
     }
 
-    std::string File()
-    {
-        std::ifstream in(folder / "t.kzv", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string File() { return ReadBytes(folder / "t.kzv"); }
 
     // A repository whose *.kzv files kzvtool merges and diffs, holding t.kzv.
     void SetUp() override
@@ -77,8 +55,8 @@ protected:
         ASSERT_EQ(Git("commit -q -m base").Status, 0);
     }
 
-    TempFolder temp{"kzv-git-"};
-    const std::filesystem::path& folder = temp.Path();
+    TempDir temp;
+    const std::filesystem::path& folder = temp.Root();
 };
 
 } // namespace
@@ -88,7 +66,7 @@ TEST_F(GitDriverTest, MoveOnOneBranchAndEditInsideOnTheOtherMerge)
     // A1 moved under B on one branch, A11 given an English label on the other.
     Diverge("^_A\r\n^_B\r\n^.^_A1\r\n^.^.^_A11\r\n", "^_A\r\n^.^_A1\r\n^.^.^_A11^cEleven\r\n^_B\r\n");
 
-    const GitRun merge = Git("merge --no-edit theirs");
+    const ShellRun merge = Git("merge --no-edit theirs");
     EXPECT_EQ(merge.Status, 0) << merge.Output;
     EXPECT_EQ(File(), "^_A\r\n^_B\r\n^.^_A1\r\n^.^.^_A11^cEleven\r\n");
     EXPECT_EQ(Git("status --porcelain").Output, "");
@@ -98,7 +76,7 @@ TEST_F(GitDriverTest, ConflictStopsTheMergeWithMinesSide)
 {
     Diverge("^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B^cTheirs\r\n", "^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B^cMine\r\n");
 
-    const GitRun merge = Git("merge --no-edit theirs");
+    const ShellRun merge = Git("merge --no-edit theirs");
     EXPECT_NE(merge.Status, 0);
     EXPECT_NE(merge.Output.find("CONFLICT"), std::string::npos) << merge.Output;
     EXPECT_NE(merge.Output.find(":4: conflict: B: English label changed on both sides (mine: Mine, theirs: Theirs)"),
@@ -111,7 +89,7 @@ TEST_F(GitDriverTest, ConflictStopsTheMergeWithMinesSide)
 TEST_F(GitDriverTest, DiffShowsTheChangeReport)
 {
     std::ofstream(folder / "t.kzv", std::ios::binary) << "^_A\r\n^.^_A1^cOne\r\n^_B\r\n^.^_A11\r\n";
-    const GitRun diff = Git("diff");
+    const ShellRun diff = Git("diff");
     EXPECT_EQ(diff.Status, 0) << diff.Output;
     EXPECT_EQ(diff.Output, "diff --kzv a/t.kzv b/t.kzv\n"
                            "* A1\n"
