@@ -10,8 +10,6 @@
 #include "model/TreeSync.h"
 #include "model/UndoRedo.h"
 
-#include <wx/utils.h>
-
 #include <cstdint>
 
 namespace
@@ -44,20 +42,18 @@ uint32_t HandleOf(const wxTreeItemId& item)
     return CzTree->HandleOf(item);
 }
 
-// Does one change to the trees and keeps it in the step.
+// Does one change to the trees and keeps it in the step, which then holds
+// exactly what was done.
 void Do(UndoStep& step, UndoChange change)
 {
-    UndoStep one;
-    one.Changes.push_back(std::move(change));
-    ApplyStep(one, false);
-    step.Changes.push_back(std::move(one.Changes.front()));
+    if (ApplyChange(change, false))
+        step.Changes.push_back(std::move(change));
 }
 
 } // namespace
 
 std::vector<wxTreeItemId> ApplyMerge(const TreeHeadings& mine, const MergedThesaurus& merged, const wxString& stepName)
 {
-    wxBusyCursor busy;
     const wxTreeItemId root = CzTree->GetRootItem();
     const uint32_t rootHandle = HandleOf(root);
     const HeadingList& result = merged.Headings;
@@ -73,6 +69,11 @@ std::vector<wxTreeItemId> ApplyMerge(const TreeHeadings& mine, const MergedThesa
         mineHandles[m] = HandleOf(mine.Items[m]);
     std::vector<uint32_t> handles(result.size());
     std::vector<bool> placed(mine.List.size(), false);
+    // Each MINE heading's index in the merge; -1 for one the merge dropped.
+    std::vector<int32_t> resultOf(mine.List.size(), -1);
+    for (size_t i = 0; i < result.size(); ++i)
+        if (merged.FromMine[i] >= 0)
+            resultOf[static_cast<size_t>(merged.FromMine[i])] = static_cast<int32_t>(i);
     // Per MINE parent slot, the first of its children that may still stand
     // where MINE had it.
     std::vector<size_t> cursor(mineChildren.Start.begin(), mineChildren.Start.end() - 1);
@@ -83,7 +84,8 @@ std::vector<wxTreeItemId> ApplyMerge(const TreeHeadings& mine, const MergedThesa
         // In file order, each heading goes after the sibling placed before
         // it. Under a parent the children then stand as: those placed, then
         // MINE's that are not placed yet, in MINE's order; a heading that
-        // comes next there already stands where it belongs.
+        // comes next there, passing those that will go (dropped, or moved
+        // under another parent later), already stands where it belongs.
         for (size_t i = 0; i < result.size(); ++i)
         {
             const int32_t parent = result[i].Parent;
@@ -109,8 +111,13 @@ std::vector<wxTreeItemId> ApplyMerge(const TreeHeadings& mine, const MergedThesa
                 {
                     const auto slot = static_cast<size_t>(parentInMine + 1);
                     size_t& next = cursor[slot];
-                    while (next < mineChildren.End(slot) && placed[mineChildren.Flat[next]])
-                        ++next;
+                    for (; next < mineChildren.End(slot); ++next)
+                    {
+                        const uint32_t child = mineChildren.Flat[next];
+                        const int32_t to = resultOf[child];
+                        if (!placed[child] && to >= 0 && result[static_cast<size_t>(to)].Parent == parent)
+                            break;
+                    }
                     inPlace = next < mineChildren.End(slot) && mineChildren.Flat[next] == m;
                 }
                 if (!inPlace)

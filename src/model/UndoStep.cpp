@@ -117,21 +117,23 @@ size_t UndoStep::Bytes() const
     return bytes;
 }
 
+bool ApplyChange(const UndoChange& change, bool undo)
+{
+    return std::visit([undo](const auto& c) { return Apply(c, undo); }, change);
+}
+
 bool ApplyStep(const UndoStep& step, bool undo)
 {
-    auto apply = [undo](const UndoChange& change) {
-        return std::visit([undo](const auto& c) { return Apply(c, undo); }, change);
-    };
     if (undo)
     {
         for (auto change = step.Changes.rbegin(); change != step.Changes.rend(); ++change)
-            if (!apply(*change))
+            if (!ApplyChange(*change, true))
                 return false;
     }
     else
     {
         for (const UndoChange& change : step.Changes)
-            if (!apply(change))
+            if (!ApplyChange(change, false))
                 return false;
     }
     return true;

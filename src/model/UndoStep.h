@@ -94,3 +94,5 @@ wxString StepName(const wxString& format, const HeadingRecord& record);
 // names a heading that is not there (or, for one to insert, is): steps read
 // back from disk are checked so.
 bool ApplyStep(const UndoStep& step, bool undo);
+// The same for one change.
+bool ApplyChange(const UndoChange& change, bool undo);

@@ -16,14 +16,6 @@ namespace
 class MergeWithFileTest : public MainWindowTest
 {
 protected:
-    // The document as a file would hold it.
-    static std::string DocumentText()
-    {
-        std::string text;
-        WriteThesaurusText(CollectHeadings(*CzTree, CzTree->GetRootItem()).List, FileTextFormat(), text);
-        return text;
-    }
-
     // What kzvtool merge makes of the three texts.
     static std::string MergedText(const std::string& base, const std::string& mine, const std::string& theirs)
     {
@@ -63,23 +55,28 @@ TEST_F(MergeWithFileTest, TheDocumentBecomesTheMergeAsOneStep)
         const char* Name;
         std::string Mine;
         std::string Theirs;
+        size_t Moves; // headings moved in the trees: no more than the merge moved
     } cases[] = {
         {"theirs moved A1 under C and added below it, mine edited inside A1",
          "^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11 mine\r\n^.^_A2^cEA2\r\n^_B^aseeB^cEB\r\n^.^_B1^cEB1\r\n^_C^cEC\r\n",
          "^_A^cEA\r\n^.^_A2^cEA2\r\n^_B^aseeB^cEB\r\n^.^_B1^cEB1\r\n^_C^cEC\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n"
-         "^.^.^_A12^cEA12\r\n"},
+         "^.^.^_A12^cEA12\r\n",
+         1},
         {"theirs deleted B's subtree, reordered A's children and renamed C",
          Base,
-         "^_A^cEA\r\n^.^_A2^cEA2\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^_Cé^cEC\r\n"},
+         "^_A^cEA\r\n^.^_A2^cEA2\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^_Cé^cEC\r\n",
+         1},
         {"both added at the top, mine moved B first, theirs grew a See list",
          "^_B^aseeB^cEB\r\n^.^_B1^cEB1\r\n^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^.^_A2^cEA2\r\n^_C^cEC\r\n"
          "^_Mine^cM\r\n",
          "^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^.^_A2^cEA2\r\n^_B^aseeB^aseeB2^cEB\r\n^.^_B1^cEB1\r\n^_C^cEC\r\n"
-         "^_Theirs^cT\r\n"},
+         "^_Theirs^cT\r\n",
+         0},
         {"theirs moved A under B, mine moved A2 out of A", 
          "^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^_B^aseeB^cEB\r\n^.^_B1^cEB1\r\n^_C^cEC\r\n^.^_A2^cEA2\r\n",
          "^_B^aseeB^cEB\r\n^.^_B1^cEB1\r\n^.^_A^cEA\r\n^.^.^_A1^bx^cEA1\r\n^.^.^.^_A11^cEA11\r\n^.^.^_A2^cEA2\r\n"
-         "^_C^cEC\r\n"},
+         "^_C^cEC\r\n",
+         1},
     };
     for (const auto& c : cases)
     {
@@ -93,12 +90,13 @@ TEST_F(MergeWithFileTest, TheDocumentBecomesTheMergeAsOneStep)
         EXPECT_TRUE(CurrentDocument->IsModified());
         EXPECT_EQ(Status(), wxString::Format(_("Merged with %s, without conflicts"), DisplayFileName(ToWx(temp.Path("theirs.kzv")))));
         EXPECT_EQ(CzTree->HandleOf(Cz("A11")), a11);
-        // Both trees stay paired.
-        for (const wxTreeItemId& item : {Cz("A"), Cz("B1"), Cz("A2")})
-            if (item.IsOk())
-            {
-                EXPECT_EQ(EnTree->GetItemText(CzTree->Record(item)->EnId), CzTree->Record(item)->EnLabel);
-            }
+        const std::vector<UndoChange>& changes = CurrentDocument->History.NextUndo().Changes;
+        EXPECT_EQ(static_cast<size_t>(std::count_if(changes.begin(), changes.end(),
+                                                    [](const UndoChange& change) {
+                                                        return std::holds_alternative<MoveChange>(change);
+                                                    })),
+                  c.Moves);
+        ExpectTreesPaired();
 
         Command(ID_Undo);
         EXPECT_EQ(DocumentText(), c.Mine);
@@ -106,6 +104,7 @@ TEST_F(MergeWithFileTest, TheDocumentBecomesTheMergeAsOneStep)
         Command(ID_Redo);
         EXPECT_EQ(DocumentText(), expected);
         EXPECT_EQ(CzTree->HandleOf(Cz("A11")), a11);
+        ExpectTreesPaired();
     }
     EXPECT_TRUE(log->Errors().empty());
 }
