@@ -1,6 +1,8 @@
 #include "Harness.h"
 
+#include "core/HeadingWriter.h"
 #include "model/ThesaurusFile.h"
+#include "model/TreeHeadings.h"
 #include "search/ResultsFrame.h"
 
 #include <wx/app.h>
@@ -391,4 +393,47 @@ void MouseDragInCzTree(const wxPoint& clientStart, const wxPoint& clientEnd)
         Pump(30);
     }
     sim.MouseUp();
+}
+
+std::string MainWindowTest::DocumentText()
+{
+    std::string text;
+    const TreeHeadings headings = CollectHeadings(*CzTree, CzTree->GetRootItem());
+    EXPECT_TRUE(WriteThesaurusText(headings.List, CurrentDocument->FileFormat, text));
+    return text;
+}
+
+void MainWindowTest::ExpectTreesPaired(const wxTreeItemId& czParent)
+{
+    const ItemData* parent = CzTree->Record(czParent);
+    ASSERT_NE(parent, nullptr);
+    ASSERT_EQ(parent->CzId, czParent);
+    const std::vector<wxTreeItemId> cz = ChildrenOf(*CzTree, czParent);
+    ASSERT_EQ(cz.size(), EnTree->GetChildrenCount(parent->EnId, false)) << parent->CzLabel;
+    for (const wxTreeItemId& child : cz)
+    {
+        const ItemData* record = CzTree->Record(child);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->CzId, child);
+        ASSERT_TRUE(record->EnId.IsOk()) << record->CzLabel;
+        EXPECT_EQ(EnTree->Record(record->EnId), record) << record->CzLabel;
+        EXPECT_EQ(EnTree->GetItemParent(record->EnId), parent->EnId) << record->CzLabel;
+        EXPECT_EQ(CzTree->Handles.Item(record->Handle), child) << record->CzLabel;
+        EXPECT_EQ(CzTree->GetItemText(child), record->CzLabel.ToWx());
+        EXPECT_EQ(EnTree->GetItemText(record->EnId), record->EnLabel.ToWx());
+        ExpectTreesPaired(child);
+    }
+}
+
+void MainWindowTest::Drag(const wxTreeItemId& source, const wxTreeItemId& target)
+{
+    CzTreeWindow()->PressedItem = source; // as a press on its label leaves it
+    wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, CzTree);
+    begin.SetItem(source);
+    begin.Veto(); // the control refuses unless the handler allows
+    CzTree->ProcessWindowEvent(begin);
+    ASSERT_TRUE(begin.IsAllowed());
+    wxTreeEvent end(wxEVT_TREE_END_DRAG, CzTree);
+    end.SetItem(target);
+    CzTree->ProcessWindowEvent(end);
 }

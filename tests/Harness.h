@@ -205,6 +205,14 @@ protected:
     // The search window.
     ResultsFrameClass* Rf() const { return ResultsFrame; }
 
+    // The bytes the document would be saved as, made as the save makes them
+    // but kept in memory.
+    static std::string DocumentText();
+    // Begin and end of a drag of source onto target, as the tree raises them.
+    void Drag(const wxTreeItemId& source, const wxTreeItemId& target);
+    // Every Czech item and its record, English item and parents agree.
+    static void ExpectTreesPaired(const wxTreeItemId& czParent = CzTree->GetRootItem());
+
     // Answers the next file dialogs in order; an empty text cancels.
     void AnswerFileDialogs(std::vector<wxString> answers);
 

@@ -49,6 +49,7 @@ class UndoRedoTest : public MainWindowTest
 public:
     // For the tables of cases.
     using MainWindowTest::Command;
+    using MainWindowTest::Drag;
     using MainWindowTest::frame;
     using MainWindowTest::Rename;
     using MainWindowTest::TreeCommand;
@@ -90,16 +91,6 @@ public:
         EXPECT_TRUE(WriteThesaurus(ToWx(path)));
         return ReadBytes(path);
     }
-    // The same, made as the save makes them but kept in memory: a file
-    // written for every step of a long session would take most of its time.
-    static std::string Text()
-    {
-        std::string text;
-        const TreeHeadings headings = CollectHeadings(*CzTree, CzTree->GetRootItem());
-        EXPECT_TRUE(WriteThesaurusText(headings.List, CurrentDocument->FileFormat, text));
-        return text;
-    }
-
     wxString U8(const char* utf8) const { return U(utf8); }
     wxTreeItemId CzU(const char* utf8) const { return Cz(U(utf8)); }
     ItemData* RecU(const char* utf8) const { return Rec(U(utf8)); }
@@ -130,20 +121,6 @@ public:
         ASSERT_TRUE(WaitFor([] { return CzTree->GetEditControl() == nullptr; }));
     }
 
-    // Begin and end of a drag as the tree raises them.
-    void Drag(const wxTreeItemId& source, const wxTreeItemId& target)
-    {
-        CzTreeWindow()->PressedItem = source; // as a press on its label leaves it
-        wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, CzTree);
-        begin.SetItem(source);
-        begin.Veto(); // the control refuses unless the handler allows
-        CzTree->ProcessWindowEvent(begin);
-        ASSERT_TRUE(begin.IsAllowed());
-        wxTreeEvent end(wxEVT_TREE_END_DRAG, CzTree);
-        end.SetItem(target);
-        CzTree->ProcessWindowEvent(end);
-    }
-
     void SetFastDelete(bool on)
     {
         frame->GetMenuBar()->FindItem(ID_FastDelete)->Check(on);
@@ -169,29 +146,6 @@ public:
         for (const wxTreeItemId& child : ChildrenOf(*EnTree, item))
             text += EnglishTree(child, depth + 1);
         return text;
-    }
-
-    // Every Czech item and its record, English item and parents agree.
-    static void ExpectTreesPaired(const wxTreeItemId& czParent = CzTree->GetRootItem())
-    {
-        const ItemData* parent = CzTree->Record(czParent);
-        ASSERT_NE(parent, nullptr);
-        ASSERT_EQ(parent->CzId, czParent);
-        const std::vector<wxTreeItemId> cz = ChildrenOf(*CzTree, czParent);
-        ASSERT_EQ(cz.size(), EnTree->GetChildrenCount(parent->EnId, false)) << parent->CzLabel;
-        for (const wxTreeItemId& child : cz)
-        {
-            const ItemData* record = CzTree->Record(child);
-            ASSERT_NE(record, nullptr);
-            EXPECT_EQ(record->CzId, child);
-            ASSERT_TRUE(record->EnId.IsOk()) << record->CzLabel;
-            EXPECT_EQ(EnTree->Record(record->EnId), record) << record->CzLabel;
-            EXPECT_EQ(EnTree->GetItemParent(record->EnId), parent->EnId) << record->CzLabel;
-            EXPECT_EQ(CzTree->Handles.Item(record->Handle), child) << record->CzLabel;
-            EXPECT_EQ(CzTree->GetItemText(child), record->CzLabel.ToWx());
-            EXPECT_EQ(EnTree->GetItemText(record->EnId), record->EnLabel.ToWx());
-            ExpectTreesPaired(child);
-        }
     }
 
     // Every entry of both lists names a heading still in the tree, with the
@@ -720,10 +674,10 @@ TEST_F(UndoRedoTest, RandomSessionUndoesToTheLoadedFileAndRedoesToTheEnd)
     LoadFile("session.txt", fixture);
     ASSERT_EQ(CzTree->GetCount(), 51u);
     const std::string loaded = SaveAs("loaded.txt");
-    ASSERT_EQ(Text(), loaded);
+    ASSERT_EQ(DocumentText(), loaded);
 
     UndoHistory& history = CurrentDocument->History;
-    std::vector<std::string> states{Text()}; // states[i]: after i steps
+    std::vector<std::string> states{DocumentText()}; // states[i]: after i steps
     size_t done = 0;
     std::mt19937 random(20240611);
     const auto pick = [&random](size_t count) { return std::uniform_int_distribution<size_t>(0, count - 1)(random); };
@@ -845,7 +799,7 @@ TEST_F(UndoRedoTest, RandomSessionUndoesToTheLoadedFileAndRedoesToTheEnd)
                 break;
             case FastDelete: SetFastDelete(!CzTree->FastDelete); break;
         }
-        const std::string now = Text();
+        const std::string now = DocumentText();
         const bool lastAddedHeading = addedHeading;
         addedHeading = (kind == NewChild || kind == NewSibling) && history.Count() == done + 1;
         if (kind == Undo || kind == Redo || history.CanRedo())
@@ -881,7 +835,7 @@ TEST_F(UndoRedoTest, RandomSessionUndoesToTheLoadedFileAndRedoesToTheEnd)
         Command(ID_Undo);
         ASSERT_GT(done, 0u);
         --done;
-        ASSERT_EQ(Text(), states[done]) << "undo to step " << done;
+        ASSERT_EQ(DocumentText(), states[done]) << "undo to step " << done;
     }
     EXPECT_EQ(done, 0u);
     EXPECT_FALSE(CurrentDocument->IsModified());
@@ -892,7 +846,7 @@ TEST_F(UndoRedoTest, RandomSessionUndoesToTheLoadedFileAndRedoesToTheEnd)
     {
         Command(ID_Redo);
         ++done;
-        ASSERT_EQ(Text(), states[done]) << "redo to step " << done;
+        ASSERT_EQ(DocumentText(), states[done]) << "redo to step " << done;
     }
     EXPECT_EQ(SaveAs("redone.txt"), states.back());
     ExpectTreesPaired();

@@ -94,19 +94,6 @@ protected:
         return entries;
     }
 
-    void DragOnto(const wxString& source, const wxString& target)
-    {
-        CzTreeWindow()->PressedItem = Cz(source);
-        wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, CzTree);
-        begin.SetItem(Cz(source));
-        begin.Veto(); // the control refuses unless the handler allows
-        CzTree->ProcessWindowEvent(begin);
-        ASSERT_TRUE(begin.IsAllowed());
-        wxTreeEvent end(wxEVT_TREE_END_DRAG, CzTree);
-        end.SetItem(Cz(target));
-        CzTree->ProcessWindowEvent(end);
-    }
-
     void RenameEnglish(const wxString& czLabel, const wxString& label)
     {
         wxTreeEvent event(wxEVT_TREE_END_LABEL_EDIT, EnTree, Rec(czLabel)->EnId);
@@ -154,7 +141,7 @@ TEST_F(SkosExportTest, IdentifiersSurviveWhatTheEditorDoes)
 
     Rename("A1", "Alfa 1");
     RenameEnglish("Alfa 1", "Alpha 1");
-    DragOnto("Alfa 1", "B"); // now a top-level heading after B
+    Drag(Cz("Alfa 1"), Cz("B")); // now a top-level heading after B
     TreeCommand(ID_NewSibling, Cz("B")); // a new, unnamed top-level heading: the place alone pairs nothing
     TreeCommand(ID_DeleteItem, Cz("C")); // a heading without children goes unasked
     Command(ID_Save);
