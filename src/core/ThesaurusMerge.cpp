@@ -2,6 +2,7 @@
 
 #include "core/HeadingPairing.h"
 #include "core/KeyChains.h"
+#include "core/ReferenceList.h"
 #include "core/ShortenedText.h"
 #include "core/SiblingOrder.h"
 #include "core/ThesaurusFormat.h"
@@ -51,17 +52,12 @@ std::string MergeLines(std::string_view base, std::string_view mine, std::string
     const std::unordered_set<std::string_view> inTheirs(theirsLines.begin(), theirsLines.end());
     std::unordered_set<std::string_view> taken(mineLines.begin(), mineLines.end());
     std::string merged;
-    auto add = [&](std::string_view line) {
-        if (!merged.empty())
-            merged += '\n';
-        merged.append(line);
-    };
     for (const std::string_view line : mineLines)
         if (!inBase.count(line) || inTheirs.count(line))
-            add(line);
+            AppendLine(merged, line);
     for (const std::string_view line : theirsLines)
         if (!inBase.count(line) && taken.insert(line).second)
-            add(line);
+            AppendLine(merged, line);
     return merged;
 }
 
@@ -178,8 +174,8 @@ private:
                 const int32_t parent = theirs.List[h].Parent;
                 const int32_t place = parent < 0 ? Top : theirs.NodeOf[static_cast<size_t>(parent)];
                 const std::string_view label = theirs.List[h].Record->CzLabel.View();
-                int32_t m = place == Gone || mineAdded.empty() ? -1 : byParent.First({label, place}, isTaken);
-                if (m < 0 && late && !mineAdded.empty())
+                int32_t m = place == Gone ? -1 : byParent.First({label, place}, isTaken);
+                if (m < 0 && late)
                     m = byText.First({label, 0}, isTaken);
                 if (m >= 0)
                 {
@@ -526,11 +522,10 @@ private:
 
         for (NodeConflict& conflict : conflicts)
         {
-            const int32_t index = indexOf[static_cast<size_t>(conflict.Node)];
-            if (index >= 0)
-                out.Conflicts.push_back({static_cast<size_t>(index), std::string(Label(conflict.Node)),
-                                         std::move(conflict.What), std::move(conflict.Mine),
-                                         std::move(conflict.Theirs)});
+            // Conflicts name kept headings only, all of which are placed.
+            const auto index = static_cast<size_t>(indexOf[static_cast<size_t>(conflict.Node)]);
+            out.Conflicts.push_back({index, std::string(Label(conflict.Node)), std::move(conflict.What),
+                                     std::move(conflict.Mine), std::move(conflict.Theirs)});
         }
         std::stable_sort(out.Conflicts.begin(), out.Conflicts.end(),
                          [](const MergeConflict& a, const MergeConflict& b) { return a.Heading < b.Heading; });

@@ -213,6 +213,21 @@ TEST(ThesaurusMerge, ChangesOfBothSidesMergeWithoutConflict)
          "^_A\n^.^_Other^c1\n^_C\n^.^_B\n^.^.^_Other^c2\n",
          "^_A\n^.^_Other^c1\n^_B\n^.^_Other^c2t\n^_C\n",
          "^_A\n^.^_Other^c1\n^_C\n^.^_B\n^.^.^_Other^c2t\n"},
+        {"duplicates whose parents both moved and swapped keep to their parents",
+         "^_A\n^.^_Other^c1\n^_B\n^.^_Other^c2\n^_C\n",
+         "^_C\n^.^_B\n^.^.^_Other^c2\n^.^_A\n^.^.^_Other^c1\n",
+         "^_A\n^.^_Other^c1t\n^_B\n^.^_Other^c2\n^_C\n",
+         "^_C\n^.^_B\n^.^.^_Other^c2\n^.^_A\n^.^.^_Other^c1t\n"},
+        {"two siblings renamed in both languages, each known by its references",
+         "^_A^aX^cEa\n^_B^aY^cEb\n",
+         "^_Z^aY^cEz\n^_W^aX^cEw\n",
+         "^_A^aX^cEa^dT\n^_B^aY^cEb\n",
+         "^_Z^aY^cEz\n^_W^aX^cEw^dT\n"},
+        {"headings both sides added pair under the same parent first",
+         "^_A\n^_B\n",
+         "^_A\n^.^_N^cx\n^_B\n^.^_N^cy\n",
+         "^_A\n^_B\n^.^_N^cy\n",
+         "^_A\n^.^_N^cx\n^_B\n^.^_N^cy\n"},
     };
     for (const Case& c : cases)
         Check(c);
@@ -221,6 +236,12 @@ TEST(ThesaurusMerge, ChangesOfBothSidesMergeWithoutConflict)
 TEST(ThesaurusMerge, ConflictsKeepMinesSideAndSayWhatBothDid)
 {
     const Case cases[] = {
+        {"moved by MINE, deleted by THEIRS",
+         "^_A\n^_B\n",
+         "^_A\n^.^_B\n",
+         "^_A\n",
+         "^_A\n^.^_B\n",
+         {"m.kzv:2: conflict: B: deleted on one side and changed on the other (mine: moved under A, theirs: deleted)"}},
         {"English label changed on both sides",
          "^_A^cE\n^_B\n",
          "^_A^cE1\n^_B\n",
