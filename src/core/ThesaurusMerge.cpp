@@ -320,14 +320,12 @@ private:
             OnPath,
             Done
         };
-        std::vector<uint8_t> state;
+        std::vector<uint8_t> state(nodeCount, Unseen);
         std::vector<int32_t> path;
-        for (bool changed = true; changed;)
-        {
-            changed = false;
-            state.assign(nodeCount, Unseen);
-            for (int32_t node = 0; node < static_cast<int32_t>(nodeCount); ++node)
+        for (int32_t node = 0; node < static_cast<int32_t>(nodeCount); ++node)
+            for (bool again = true; again;)
             {
+                again = false;
                 path.clear();
                 int32_t n = node;
                 while (n >= 0 && parent[static_cast<size_t>(n)] != Gone && state[static_cast<size_t>(n)] == Unseen)
@@ -337,9 +335,11 @@ private:
                     n = parent[static_cast<size_t>(n)];
                 }
                 // One heading of the loop back where MINE has it breaks the
-                // loop; the walk runs again, for what that place leads to.
+                // loop; the walk runs again from the same heading, for what
+                // that place leads to. Only headings of this walk changed,
+                // so what earlier walks found stands.
                 if (n >= 0 && state[static_cast<size_t>(n)] == OnPath)
-                    for (auto on = std::find(path.begin(), path.end(), n); on != path.end() && !changed; ++on)
+                    for (auto on = std::find(path.begin(), path.end(), n); on != path.end() && !again; ++on)
                     {
                         const int32_t mineParent = MineParent(*on);
                         int32_t& chosen = parent[static_cast<size_t>(*on)];
@@ -347,12 +347,11 @@ private:
                             continue;
                         Conflict(*on, "moves on the two sides hang it below itself", Under(mineParent), Under(chosen));
                         chosen = mineParent;
-                        changed = true;
+                        again = true;
                     }
                 for (const int32_t p : path)
-                    state[static_cast<size_t>(p)] = Done;
+                    state[static_cast<size_t>(p)] = again ? Unseen : Done;
             }
-        }
     }
 
     // What a heading kept below a deleted one did there.
