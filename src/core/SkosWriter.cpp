@@ -1,5 +1,6 @@
 #include "core/SkosWriter.h"
 
+#include "core/HeadingLists.h"
 #include "core/HugePages.h"
 #include "core/PiecesInOrder.h"
 #include "core/RecordText.h"
@@ -89,47 +90,6 @@ private:
     std::vector<Slot> slots;
     size_t mask = 0;
 };
-
-// Lists of headings by heading, in one block: those of heading h at
-// Flat[Start[h] .. Start[h + 1]).
-struct HeadingLists
-{
-    std::vector<uint32_t> Start;
-    std::vector<uint32_t> Flat;
-
-    std::span<const uint32_t> Range(size_t owner) const
-    {
-        return {Flat.data() + Start[owner], Flat.data() + Start[owner + 1]};
-    }
-};
-
-// The lists of (owner, member) pairs that forEachPair hands to the function
-// it is given, twice: counted, then placed, an owner's members in the order
-// handed.
-template <typename ForEachPair>
-HeadingLists ListsOf(size_t owners, const ForEachPair& forEachPair)
-{
-    HeadingLists lists;
-    lists.Start.assign(owners + 1, 0);
-    forEachPair([&](size_t owner, uint32_t) { ++lists.Start[owner + 1]; });
-    for (size_t i = 1; i < lists.Start.size(); ++i)
-        lists.Start[i] += lists.Start[i - 1];
-    lists.Flat.resize(lists.Start.back());
-    std::vector<uint32_t> next(lists.Start.begin(), lists.Start.end() - 1);
-    forEachPair([&](size_t owner, uint32_t member) { lists.Flat[next[owner]++] = member; });
-    return lists;
-}
-
-// The children of each heading in the list's order, the top-level ones
-// under the owner past the last heading.
-HeadingLists ChildrenOf(const HeadingList& headings)
-{
-    const size_t count = headings.size();
-    return ListsOf(count + 1, [&](const auto& put) {
-        for (size_t h = 0; h < count; ++h)
-            put(headings[h].Parent < 0 ? count : static_cast<size_t>(headings[h].Parent), static_cast<uint32_t>(h));
-    });
-}
 
 // What the See Also lines of one language name.
 struct NamedByAlso
@@ -239,8 +199,9 @@ const uint8_t* Bytes(const char* text)
 class Term
 {
 public:
-    explicit Term(std::string uri)
-        : uri(std::move(uri)), node(serd_node_from_substring(SERD_URI, Bytes(this->uri.data()), this->uri.size()))
+    explicit Term(std::string_view uri, std::string_view name = {})
+        : uri(std::string(uri).append(name)),
+          node(serd_node_from_substring(SERD_URI, Bytes(this->uri.data()), this->uri.size()))
     {
     }
     // The node points into the text.
@@ -260,20 +221,20 @@ struct Vocabulary
     explicit Vocabulary(const std::string& baseUri) : Scheme(baseUri) {}
 
     const Term Scheme;
-    const Term Type{std::string(Rdf) + "type"};
-    const Term Title{std::string(Dct) + "title"};
-    const Term HasTopConcept{std::string(Skos) + "hasTopConcept"};
-    const Term InScheme{std::string(Skos) + "inScheme"};
-    const Term PrefLabel{std::string(Skos) + "prefLabel"};
-    const Term AltLabel{std::string(Skos) + "altLabel"};
-    const Term TopConceptOf{std::string(Skos) + "topConceptOf"};
-    const Term Broader{std::string(Skos) + "broader"};
-    const Term Narrower{std::string(Skos) + "narrower"};
-    const Term Related{std::string(Skos) + "related"};
-    const Term Deprecated{std::string(Owl) + "deprecated"};
-    const Term Concept{std::string(Skos) + "Concept"};
-    const Term ConceptScheme{std::string(Skos) + "ConceptScheme"};
-    const Term Boolean{std::string(Xsd) + "boolean"};
+    const Term Type{Rdf, "type"};
+    const Term Title{Dct, "title"};
+    const Term HasTopConcept{Skos, "hasTopConcept"};
+    const Term InScheme{Skos, "inScheme"};
+    const Term PrefLabel{Skos, "prefLabel"};
+    const Term AltLabel{Skos, "altLabel"};
+    const Term TopConceptOf{Skos, "topConceptOf"};
+    const Term Broader{Skos, "broader"};
+    const Term Narrower{Skos, "narrower"};
+    const Term Related{Skos, "related"};
+    const Term Deprecated{Owl, "deprecated"};
+    const Term Concept{Skos, "Concept"};
+    const Term ConceptScheme{Skos, "ConceptScheme"};
+    const Term Boolean{Xsd, "boolean"};
 };
 
 // The statements of a run of subjects, as one serd writer writes them.
@@ -398,7 +359,7 @@ struct Thesaurus
     const std::vector<std::string>& Ids;
     const ConceptRegistry& Registry;
     const SkosOptions& Options;
-    const HeadingLists Children;
+    const HeadingLists Children; // by parent + 1
     const HeadingLists Related;
     const Vocabulary Terms;
 };
@@ -426,7 +387,7 @@ void WriteSubject(const Thesaurus& thesaurus, size_t subject, Statements& out)
         out.Uri(terms.Type, terms.ConceptScheme);
         for (const auto& [text, language] : thesaurus.Options.Titles)
             out.Text(terms.Title, text, language);
-        for (const uint32_t h : thesaurus.Children.Range(count))
+        for (const uint32_t h : thesaurus.Children.Range(0))
             out.Concept(terms.HasTopConcept, ids[h]);
         return;
     }
@@ -460,7 +421,7 @@ void WriteSubject(const Thesaurus& thesaurus, size_t subject, Statements& out)
         out.Uri(terms.TopConceptOf, terms.Scheme);
     else
         out.Concept(terms.Broader, ids[static_cast<size_t>(parent)]);
-    for (const uint32_t child : thesaurus.Children.Range(h))
+    for (const uint32_t child : thesaurus.Children.Range(h + 1))
         out.Concept(terms.Narrower, ids[child]);
     for (const uint32_t other : thesaurus.Related.Range(h))
         out.Concept(terms.Related, ids[other]);

@@ -1,5 +1,6 @@
 #include "model/DocumentMerge.h"
 
+#include "core/HeadingLists.h"
 #include "core/ThesaurusMerge.h"
 #include "model/Document.h"
 #include "model/Globals.h"
@@ -14,28 +15,6 @@
 
 namespace
 {
-
-// The children of each heading of a list, in order: those of list[i] at
-// Flat[Start[i + 1] .. Start[i + 2]), those of the starting heading first.
-struct ChildLists
-{
-    std::vector<uint32_t> Start;
-    std::vector<uint32_t> Flat;
-
-    explicit ChildLists(const HeadingList& list) : Start(list.size() + 2, 0), Flat(list.size())
-    {
-        for (const HeadingRef& heading : list)
-            ++Start[static_cast<size_t>(heading.Parent + 1) + 1];
-        for (size_t i = 1; i < Start.size(); ++i)
-            Start[i] += Start[i - 1];
-        std::vector<uint32_t> next(Start.begin(), Start.end() - 1);
-        for (size_t i = 0; i < list.size(); ++i)
-            Flat[next[static_cast<size_t>(list[i].Parent + 1)]++] = static_cast<uint32_t>(i);
-    }
-    // parent + 1: 0 for the starting heading.
-    size_t Begin(size_t parentSlot) const { return Start[parentSlot]; }
-    size_t End(size_t parentSlot) const { return Start[parentSlot + 1]; }
-};
 
 uint32_t HandleOf(const wxTreeItemId& item)
 {
@@ -57,7 +36,7 @@ std::vector<wxTreeItemId> ApplyMerge(const TreeHeadings& mine, const MergedThesa
     const wxTreeItemId root = CzTree->GetRootItem();
     const uint32_t rootHandle = HandleOf(root);
     const HeadingList& result = merged.Headings;
-    const ChildLists mineChildren(mine.List);
+    const HeadingLists mineChildren = ChildrenOf(mine.List);
 
     UndoStep step;
     step.Name = stepName;
@@ -111,14 +90,14 @@ std::vector<wxTreeItemId> ApplyMerge(const TreeHeadings& mine, const MergedThesa
                 {
                     const auto slot = static_cast<size_t>(parentInMine + 1);
                     size_t& next = cursor[slot];
-                    for (; next < mineChildren.End(slot); ++next)
+                    for (; next < mineChildren.Start[slot + 1]; ++next)
                     {
                         const uint32_t child = mineChildren.Flat[next];
                         const int32_t to = resultOf[child];
                         if (!placed[child] && to >= 0 && result[static_cast<size_t>(to)].Parent == parent)
                             break;
                     }
-                    inPlace = next < mineChildren.End(slot) && mineChildren.Flat[next] == m;
+                    inPlace = next < mineChildren.Start[slot + 1] && mineChildren.Flat[next] == m;
                 }
                 if (!inPlace)
                     Do(step, MoveChange{handle, HandleOf(CzTree->GetItemParent(item)),
