@@ -26,7 +26,6 @@ public:
             return std::move(pairOf);
         ByKey([](const HeadingRecord& r) { return r.EnLabel.View(); }, false);
         ByReferences();
-        ByPlace();
         return std::move(pairOf);
     }
 
@@ -158,39 +157,6 @@ private:
             if (pairOf[s] < 0)
                 keys.emplace(side[s].Record, References(*side[s].Record));
         ByKey([&](const HeadingRecord& r) { return std::string_view(keys.at(&r)); }, false);
-    }
-
-    // The one heading left under a parent with the one left under its pair.
-    void ByPlace()
-    {
-        struct Left
-        {
-            size_t Count = 0;
-            int32_t Heading = -1;
-        };
-        std::unordered_map<int32_t, Left> baseLeft, sideLeft; // by parent index, -1 the top
-        for (size_t b = 0; b < base.size(); ++b)
-            if (!taken[b])
-            {
-                Left& left = baseLeft[base[b].Parent];
-                ++left.Count;
-                left.Heading = static_cast<int32_t>(b);
-            }
-        if (baseLeft.empty())
-            return;
-        for (size_t s = 0; s < side.size(); ++s)
-            if (pairOf[s] < 0)
-                ++sideLeft[side[s].Parent].Count;
-        // Parents first: a heading paired here places its children.
-        for (size_t s = 0; s < side.size(); ++s)
-        {
-            if (pairOf[s] >= 0 || sideLeft[side[s].Parent].Count != 1)
-                continue;
-            const int32_t place = PlaceOf(s);
-            const auto left = place == Unknown ? baseLeft.end() : baseLeft.find(place);
-            if (left != baseLeft.end() && left->second.Count == 1 && !taken[static_cast<size_t>(left->second.Heading)])
-                Take(s, left->second.Heading);
-        }
     }
 
     const HeadingList& base;

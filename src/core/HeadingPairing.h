@@ -15,6 +15,9 @@
 // order, else the first one left), then with the first one left anywhere,
 // so duplicate labels pair by place. What is left was renamed as far as the
 // labels tell, and pairs the same way by its English label, then by its
-// four reference lists together (neither when empty), and last by place: the
-// one heading left under a parent with the one left under its pair.
+// four reference lists together (neither when empty). A heading that shares
+// nothing with the one that was left under its parent does not pair by its
+// place: one side's deletion and addition there would take the other side's
+// edits of the deleted heading to the new one. Unpaired, the deletion meets
+// the edits as a conflict and nothing is lost.
 std::vector<int32_t> PairHeadings(const HeadingList& base, const HeadingList& side);

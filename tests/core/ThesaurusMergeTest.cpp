@@ -138,11 +138,6 @@ TEST(ThesaurusMerge, ChangesOfBothSidesMergeWithoutConflict)
          "^_Z^aX^cEn Z\n^_B\n",
          "^_A^aX^aY^cEn A\n^_B\n",
          "^_Z^aX^aY^cEn Z\n^_B\n"},
-        {"renamed in both languages, known by its place among its siblings",
-         "^_P\n^.^_A\n^.^_B\n",
-         "^_P\n^.^_Q^cQQ\n^.^_B\n",
-         "^_P\n^.^_A\n^.^.^_A1\n^.^_B\n",
-         "^_P\n^.^_Q^cQQ\n^.^.^_A1\n^.^_B\n"},
         {"reference lines added and removed on both sides, MINE's order, then THEIRS' additions",
          "^_A^aX^aY^aZ^eE1\n",
          "^_A^aW^aX^aZ^eE1^eE2\n",
@@ -223,6 +218,11 @@ TEST(ThesaurusMerge, ChangesOfBothSidesMergeWithoutConflict)
          "^_Z^aY^cEz\n^_W^aX^cEw\n",
          "^_A^aX^cEa^dT\n^_B^aY^cEb\n",
          "^_Z^aY^cEz\n^_W^aX^cEw^dT\n"},
+        {"deleted on both sides, another added in its place on one",
+         "^_A\n^_B\n",
+         "^_A\n^_Z\n",
+         "^_A\n",
+         "^_A\n^_Z\n"},
         {"headings both sides added pair under the same parent first",
          "^_A\n^_B\n",
          "^_A\n^.^_N^cx\n^_B\n^.^_N^cy\n",
@@ -236,6 +236,22 @@ TEST(ThesaurusMerge, ChangesOfBothSidesMergeWithoutConflict)
 TEST(ThesaurusMerge, ConflictsKeepMinesSideAndSayWhatBothDid)
 {
     const Case cases[] = {
+        // Place alone pairs nothing: it cannot tell a rename in both
+        // languages from a deletion and an addition, which would take the
+        // other side's edits to a heading they were never made on.
+        {"renamed in both languages without references, changed below on the other side",
+         "^_P\n^.^_A\n^.^_B\n",
+         "^_P\n^.^_Q^cQQ\n^.^_B\n",
+         "^_P\n^.^_A\n^.^.^_A1\n^.^_B\n",
+         "^_P\n^.^_Q^cQQ\n^.^_A\n^.^.^_A1\n^.^_B\n",
+         {"m.kzv:3: conflict: A: deleted on one side and changed below it on the other (mine: deleted, theirs: "
+          "added A1 below it)"}},
+        {"deleted and another added in its place by MINE, changed by THEIRS",
+         "^_A\n^_B\n",
+         "^_A\n^_Z\n",
+         "^_A\n^_B^aR\n",
+         "^_A\n^_Z\n^_B^aR\n",
+         {"m.kzv:3: conflict: B: deleted on one side and changed on the other (mine: deleted, theirs: See changed)"}},
         {"moved by MINE, deleted by THEIRS",
          "^_A\n^_B\n",
          "^_A\n^.^_B\n",

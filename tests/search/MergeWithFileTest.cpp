@@ -111,25 +111,26 @@ TEST_F(MergeWithFileTest, TheDocumentBecomesTheMergeAsOneStep)
 
 TEST_F(MergeWithFileTest, ConflictsAreListedAndLeadToTheirHeadings)
 {
-    // Both changed B's English label; theirs deleted C, which mine changed.
+    // Both changed B's English label; theirs deleted C, which mine changed,
+    // and added a heading before them, which moves the conflicts' places.
     const std::string mine = "^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^.^_A2^cEA2\r\n^_B^aseeB^cMine B\r\n"
                              "^.^_B1^cEB1\r\n^_C^bmine^cEC\r\n";
-    const std::string theirs = "^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^.^_A2^cEA2\r\n^_B^aseeB^cTheirs B\r\n"
-                               "^.^_B1^cEB1\r\n";
+    const std::string theirs = "^_New^cNew\r\n^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^.^_A2^cEA2\r\n"
+                               "^_B^aseeB^cTheirs B\r\n^.^_B1^cEB1\r\n";
     LoadFile("mine.kzv", mine);
     MergeWith(Base, theirs);
-    EXPECT_EQ(DocumentText(), mine) << "mine's side of each conflict, the changed heading kept";
+    EXPECT_EQ(DocumentText(), "^_New^cNew\r\n" + mine) << "mine's side of each conflict, the changed heading kept";
     EXPECT_TRUE(Rf()->IsShown());
-    ASSERT_EQ(FoundListBox->GetCount(), 2u);
-    EXPECT_TRUE(FoundListBox->GetString(0).StartsWith("B: ")) << FoundListBox->GetString(0);
-    EXPECT_TRUE(FoundListBox->GetString(0).Contains("Mine B")) << FoundListBox->GetString(0);
-    EXPECT_TRUE(FoundListBox->GetString(0).Contains("Theirs B")) << FoundListBox->GetString(0);
-    EXPECT_TRUE(FoundListBox->GetString(1).StartsWith("C: ")) << FoundListBox->GetString(1);
+    const std::vector<wxString> entries = LabelledEntries(FoundListBox);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entries[0].StartsWith("B: B: ")) << entries[0];
+    EXPECT_TRUE(entries[0].Contains("Mine B")) << entries[0];
+    EXPECT_TRUE(entries[0].Contains("Theirs B")) << entries[0];
+    EXPECT_TRUE(entries[1].StartsWith("C: C: ")) << entries[1];
     EXPECT_EQ(Status(), wxString::Format(wxPLURAL("Merged with %s: %d conflict, listed in the search window",
                                                   "Merged with %s: %d conflicts, listed in the search window", 2),
                                          DisplayFileName(ToWx(temp.Path("theirs.kzv"))), 2));
-    // Nothing changed, so nothing to undo: the document is as it was.
-    EXPECT_FALSE(CurrentDocument->IsModified());
+    EXPECT_TRUE(CurrentDocument->IsModified());
 
     // A click on a conflict goes to its heading.
     FoundListBox->SetSelection(wxNOT_FOUND);
@@ -158,10 +159,12 @@ TEST_F(MergeWithFileTest, NothingChangesWithoutBothFiles)
     Command(ID_Undo);
     log->Clear();
 
-    // A folder for a file cannot be read.
+    // A folder for a file cannot be read: the command ends there.
     AnswerFileDialogs({ToWx(temp.Path("")), ToWx(temp.Path("theirs.kzv"))});
+    const size_t asked = fileDialogMessages.size();
     Command(ID_MergeWithFile);
     ASSERT_EQ(log->Errors().size(), 1u);
+    EXPECT_EQ(fileDialogMessages.size(), asked + 1) << "no second file asked for";
     EXPECT_EQ(DocumentText(), Base);
     EXPECT_FALSE(CurrentDocument->IsModified());
 }
