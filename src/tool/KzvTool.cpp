@@ -29,7 +29,7 @@ const char* const UsageText =
     "       kzvtool export FILE [--from LABEL] [--depth N] [--fields LIST]\n"
     "       kzvtool skos FILE --base URI [--title TEXT[@LANG]]... [--ids FILE]\n"
     "                    [--format turtle|ntriples] [-o OUT]\n"
-    "       kzvtool merge BASE MINE THEIRS [-o OUT]\n"
+    "       kzvtool merge BASE MINE THEIRS [-o OUT] [--name NAME]\n"
     "       kzvtool git-diff PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE\n"
     "       kzvtool --help | --version\n";
 
@@ -67,6 +67,8 @@ const char* const HelpText =
     "                 of each (exit status 1). An empty BASE is an empty thesaurus.\n"
     "    -o OUT         into OUT, replaced only once it is whole; may be MINE\n"
     "                   (default: the standard output)\n"
+    "    --name NAME    the result's name in the conflict lines, and MINE's in\n"
+    "                   its skipped lines (git's %P, where OUT is a temporary file)\n"
     "  git-diff PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE\n"
     "                 the change report of NEW against OLD for git's diff.*.command;\n"
     "                 /dev/null is an empty thesaurus; exit status 0 whatever the\n"
@@ -166,8 +168,10 @@ bool ReadVersion(const std::string& name, ThesaurusHeadings& out, std::ostream& 
     return name == "/dev/null" || Read(name, out, err);
 }
 
+// givenName, when not empty, names the result and MINE (which it stands for)
+// in the reports.
 int Merge(const std::string& baseName, const std::string& mineName, const std::string& theirsName,
-          const std::string& outName, std::ostream& out, std::ostream& err)
+          const std::string& outName, const std::string& givenName, std::ostream& out, std::ostream& err)
 {
     // All three are read before anything is written: git's driver writes
     // the result over MINE.
@@ -176,18 +180,18 @@ int Merge(const std::string& baseName, const std::string& mineName, const std::s
         !ReadVersion(theirsName, theirs, err))
         return Failed;
     ReportSkipped(baseName, base, err);
-    ReportSkipped(mineName, mine, err);
+    ReportSkipped(givenName.empty() ? mineName : givenName, mine, err);
     ReportSkipped(theirsName, theirs, err);
 
+    const std::string shownName = !givenName.empty() ? givenName : outName.empty() ? "<stdout>" : outName;
     const MergedThesaurus merged = MergeThesauri(base.Headings, mine.Headings, theirs.Headings);
     std::string text;
     ReserveForRewriteOf(FileNameOf(mineName), text);
     UnencodableLine problem;
-    const std::string shownName = outName.empty() ? std::string("<stdout>") : outName;
     if (!WriteThesaurusText(merged.Headings, mine.Format, text, &problem))
     {
-        err << "kzvtool: " << shownName << ": cannot be written: " << DescribeUnencodable(merged.Headings, problem).utf8_string()
-            << "\n";
+        err << "kzvtool: " << shownName
+            << ": cannot be written: " << DescribeUnencodable(merged.Headings, problem).utf8_string() << "\n";
         return Failed;
     }
     if (outName.empty())
@@ -468,21 +472,22 @@ int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (command == "merge")
     {
         std::vector<std::string> files;
-        std::string output;
+        std::string output, shownName;
         for (size_t i = 1; i < args.size(); ++i)
         {
-            if (args[i] != "-o")
+            if (args[i] != "-o" && args[i] != "--name")
             {
                 files.push_back(args[i]);
                 continue;
             }
             if (i + 1 == args.size())
-                return UsageError(err, "-o needs a value");
-            output = args[++i];
+                return UsageError(err, args[i] + " needs a value");
+            (args[i] == "-o" ? output : shownName) = args[i + 1];
+            ++i;
         }
         if (files.size() != 3)
             return UsageError(err, "merge takes three files: BASE MINE THEIRS");
-        return Merge(files[0], files[1], files[2], output, out, err);
+        return Merge(files[0], files[1], files[2], output, shownName, out, err);
     }
     if (command == "git-diff")
     {

@@ -46,7 +46,7 @@ protected:
         const std::string tool = std::string("'") + KZV_TOOL_PATH + "'";
         for (const std::string& setting : std::vector<std::string>{
                  "init -q --initial-branch=main", "config user.name Tester", "config user.email tester@example.org",
-              "config merge.kzv.driver \"" + tool + " merge %O %A %B -o %A\"",
+              "config merge.kzv.driver \"" + tool + " merge %O %A %B -o %A --name %P\"",
               "config diff.kzv.command \"" + tool + " git-diff\""})
             ASSERT_EQ(Git(setting).Status, 0) << setting;
         std::ofstream(folder / ".gitattributes") << "*.kzv merge=kzv diff=kzv\n";
@@ -79,8 +79,9 @@ TEST_F(GitDriverTest, ConflictStopsTheMergeWithMinesSide)
     const ShellRun merge = Git("merge --no-edit theirs");
     EXPECT_NE(merge.Status, 0);
     EXPECT_NE(merge.Output.find("CONFLICT"), std::string::npos) << merge.Output;
-    EXPECT_NE(merge.Output.find(":4: conflict: B: English label changed on both sides (mine: Mine, theirs: Theirs)"),
-              std::string::npos)
+    EXPECT_NE(
+        merge.Output.find("t.kzv:4: conflict: B: English label changed on both sides (mine: Mine, theirs: Theirs)"),
+        std::string::npos)
         << merge.Output;
     EXPECT_EQ(File(), "^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B^cMine\r\n");
     EXPECT_EQ(Git("status --porcelain").Output, "UU t.kzv\n");

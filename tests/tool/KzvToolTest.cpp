@@ -383,6 +383,9 @@ TEST_F(KzvToolTest, MergeWritesTheMergeAndListsConflicts)
     EXPECT_EQ(ReadBytes(mine), "^_A^cE1\r\n^.^_A1\r\n^_B\r\n^.^_B1\r\n");
     EXPECT_EQ(Tool({"merge", base, mine, other}).Err,
               "<stdout>:1: conflict: A: English label changed on both sides (mine: E1, theirs: E2)\n");
+    // Under git, OUT is a temporary file: --name gives the path to show.
+    EXPECT_EQ(Tool({"merge", base, mine, other, "-o", mine, "--name", "dir/t.kzv"}).Err,
+              "dir/t.kzv:1: conflict: A: English label changed on both sides (mine: E1, theirs: E2)\n");
 
     // A line nested too deep is named, and is not in the result.
     const std::string deep = Write("deep.kzv", "^_A^cE\r\n^.^_A1\r\n^.^.^.^_lost\r\n^_B\r\n");
@@ -436,7 +439,10 @@ TEST_F(KzvToolTest, MergeErrorsAreStatusTwo)
     const std::string file = Write("t.kzv", "^_A\r\n");
     const std::string missing = (folder / "missing.kzv").string();
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {"merge", file, file}, {"merge", file, file, file, file}, {"merge", file, file, file, "-o"}})
+             {"merge", file, file},
+             {"merge", file, file, file, file},
+             {"merge", file, file, file, "-o"},
+             {"merge", file, file, file, "--name"}})
     {
         const ToolRun run = Tool(args);
         EXPECT_EQ(run.Status, 2) << ::testing::PrintToString(args);
