@@ -81,13 +81,22 @@ private:
                 continue;
             int32_t& from = cursor[place < 0 ? base.size() : static_cast<size_t>(place)];
             const std::string_view label = side[s].Record->CzLabel.View();
+            // Of duplicates there, the one with the very same texts, else
+            // the first: a side that deleted one of two keeps the other.
             int32_t found = -1;
             for (int32_t b = from, step = 0; b >= 0 && step < Reach; ++step, b = nextSibling[static_cast<size_t>(b)])
-                if (base[static_cast<size_t>(b)].Record->CzLabel.View() == label)
+            {
+                const HeadingRecord& record = *base[static_cast<size_t>(b)].Record;
+                if (record.CzLabel.View() != label)
+                    continue;
+                if (found < 0)
+                    found = b;
+                if (SameTexts(record, *side[s].Record))
                 {
                     found = b;
                     break;
                 }
+            }
             if (found < 0)
                 continue;
             Take(s, found);

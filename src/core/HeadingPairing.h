@@ -12,7 +12,8 @@
 // Headings pair, in the side's order (parents first), by their Czech label:
 // first with a base heading of that label under the base heading the side
 // parent paired with (the next one there where the siblings kept their
-// order, else the first one left), then with the first one left anywhere,
+// order, of duplicates nearby the one with the same texts; else the first
+// one left), then with the first one left anywhere,
 // so duplicate labels pair by place. What is left was renamed as far as the
 // labels tell, and pairs the same way by its English label, then by its
 // four reference lists together (neither when empty). A heading that shares
