@@ -958,7 +958,8 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         const auto registryPath = std::filesystem::path(utf8Path.string() + ".ids");
         std::filesystem::remove(registryPath);
         const auto skosPath = folder / "thesaurus.ttl";
-        SetFileDialogAnswer([&](const wxString&, long) { return wxString::FromUTF8(skosPath.string()); });
+        SetFileDialogAnswer(
+            [&](const wxString&, long, const wxString&) { return wxString::FromUTF8(skosPath.string()); });
         const double exportSeconds = Best(3, [] {}, [&] {
             wxCommandEvent command(wxEVT_MENU, ID_ExportSkos);
             wxTEST_DIALOG(MainFrame->ProcessWindowEvent(command), AnswerBaseUri());
@@ -1089,7 +1090,9 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         // being MINE and the generated file BASE; taken back between runs.
         LoadThesaurus(utf8File);
         size_t asked = 0;
-        SetFileDialogAnswer([&](const wxString&, long) { return wxString::FromUTF8(asked++ % 2 == 0 ? theirs : file); });
+        SetFileDialogAnswer([&](const wxString&, long, const wxString&) {
+            return wxString::FromUTF8(asked++ % 2 == 0 ? theirs : file);
+        });
         const double mergeSeconds = Best(
             3, [] { UndoLastStep(); },
             [&] {

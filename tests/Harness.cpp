@@ -236,9 +236,10 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds)
 void MainWindowTest::SetUp()
 {
     log = new LogCapture;
-    SetFileDialogAnswer([this](const wxString& message, long style) {
+    SetFileDialogAnswer([this](const wxString& message, long style, const wxString& proposed) {
         fileDialogMessages.push_back(message);
         fileDialogStyles.push_back(style);
+        fileDialogProposals.push_back(proposed);
         if (fileDialogAnswers.empty())
             return wxString();
         wxString answer = fileDialogAnswers.front();

@@ -222,4 +222,5 @@ protected:
     std::vector<wxString> fileDialogAnswers;
     std::vector<wxString> fileDialogMessages;
     std::vector<long> fileDialogStyles;
+    std::vector<wxString> fileDialogProposals;
 };

@@ -43,7 +43,7 @@ void SetFileDialogAnswer(FileDialogAnswer answer)
 wxString ChooseFile(wxWindow* parent, const wxString& message, long style, const wxString& proposed)
 {
     if (Answer())
-        return Answer()(message, style);
+        return Answer()(message, style, proposed);
     const wxFileName start(proposed);
     // Every file: under GTK "*.*" would hide the names without a dot.
     wxFileDialog dialog(parent, message, start.GetPath(), start.GetFullName(), "*", style);

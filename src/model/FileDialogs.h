@@ -13,5 +13,5 @@ wxString ChooseFile(wxWindow* parent, const wxString& message, long style, const
 
 // Lets tests answer the file dialogs: while set, ChooseFile asks it instead
 // of showing a dialog.
-using FileDialogAnswer = std::function<wxString(const wxString& message, long style)>;
+using FileDialogAnswer = std::function<wxString(const wxString& message, long style, const wxString& proposed)>;
 void SetFileDialogAnswer(FileDialogAnswer answer);

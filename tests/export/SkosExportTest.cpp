@@ -127,6 +127,7 @@ TEST_F(SkosExportTest, WritesTheConceptsAndTheRegistry)
     Export("out.ttl");
     EXPECT_NE(ReadBytes(temp.Path("out.ttl")).find("@prefix skos:"), std::string::npos);
     EXPECT_EQ(fileDialogStyles.back(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ(fileDialogProposals.back(), ToWx(temp.Path("t.ttl")));
     EXPECT_TRUE(log->Errors().empty());
 }
 
