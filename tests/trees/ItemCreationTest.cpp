@@ -40,29 +40,6 @@ private:
     int answer;
 };
 
-// Every Czech item and its English item point at each other through the
-// record, and stand under corresponding parents with the same texts.
-void ExpectPaired(const wxTreeItemId& czParent)
-{
-    const ItemData* parent = CzTree->Record(czParent);
-    const std::vector<wxTreeItemId> cz = ChildrenOf(*CzTree, czParent);
-    ASSERT_EQ(cz.size(), EnTree->GetChildrenCount(parent->EnId, false)) << parent->CzLabel;
-    for (const wxTreeItemId& item : cz)
-    {
-        const ItemData* record = CzTree->Record(item);
-        ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->CzId, item);
-        ASSERT_TRUE(record->EnId.IsOk()) << record->CzLabel;
-        auto* link = dynamic_cast<PItemData*>(EnTree->GetItemData(record->EnId));
-        ASSERT_NE(link, nullptr) << record->CzLabel;
-        EXPECT_EQ(link->Data, record) << record->CzLabel;
-        EXPECT_EQ(EnTree->GetItemParent(record->EnId), parent->EnId) << record->CzLabel;
-        EXPECT_EQ(CzTree->GetItemText(item), record->CzLabel);
-        EXPECT_EQ(EnTree->GetItemText(record->EnId), record->EnLabel);
-        ExpectPaired(item);
-    }
-}
-
 } // namespace
 
 class ItemCreation : public MainWindowTest
@@ -118,7 +95,7 @@ TEST_F(ItemCreation, ChildComesFirstInBothTrees)
     EXPECT_EQ(record->CzSee + record->CzAlso + record->EnSee + record->EnAlso, "");
     EXPECT_TRUE(EnTree->IsVisible(record->EnId));
     EXPECT_EQ(EnTree->GetItemParent(record->EnId), Rec("A")->EnId);
-    ExpectPaired(CzTree->GetRootItem());
+    ExpectTreesPaired();
 }
 
 TEST_F(ItemCreation, SiblingComesDirectlyAfterInBothTrees)
@@ -134,7 +111,7 @@ TEST_F(ItemCreation, SiblingComesDirectlyAfterInBothTrees)
     EXPECT_EQ(EnChildren(EnTree->GetRootItem()), (std::vector<wxString>{"EA", "EB", "EC", ""}));
     NewHeading(ChildrenOf(*CzTree, CzTree->GetRootItem())[3]);
     EXPECT_TRUE(CurrentDocument->IsModified());
-    ExpectPaired(CzTree->GetRootItem());
+    ExpectTreesPaired();
 }
 
 TEST_F(ItemCreation, ChildOfRootIsTheFirstTopLevelHeading)
@@ -143,7 +120,7 @@ TEST_F(ItemCreation, ChildOfRootIsTheFirstTopLevelHeading)
     EXPECT_EQ(CzChildren(CzTree->GetRootItem()), (std::vector<wxString>{"", "A", "B", "C"}));
     EXPECT_EQ(EnChildren(EnTree->GetRootItem()), (std::vector<wxString>{"", "EA", "EB", "EC"}));
     NewHeading(ChildrenOf(*CzTree, CzTree->GetRootItem())[0]);
-    ExpectPaired(CzTree->GetRootItem());
+    ExpectTreesPaired();
 }
 
 TEST_F(ItemCreation, LeafIsDeletedWithoutAsking)
@@ -163,7 +140,7 @@ TEST_F(ItemCreation, LeafIsDeletedWithoutAsking)
     EXPECT_EQ(ListTexts(FoundListBox), (std::vector<wxString>{"B", "C"}));
     // Selecting the parent adds it to the history.
     EXPECT_EQ(ListTexts(HistoryListBox), (std::vector<wxString>{"B", "C", "A"}));
-    ExpectPaired(CzTree->GetRootItem());
+    ExpectTreesPaired();
 }
 
 TEST_F(ItemCreation, DeletingChildrenAsksFirst)
@@ -192,7 +169,7 @@ TEST_F(ItemCreation, DeletingChildrenAsksFirst)
     EXPECT_EQ(ListTexts(FoundListBox), (std::vector<wxString>{"B"}));
     EXPECT_EQ(ListTexts(HistoryListBox), (std::vector<wxString>{"B", "/"}));
     EXPECT_EQ(EntryItem(FoundListBox, 0), Cz("B"));
-    ExpectPaired(CzTree->GetRootItem());
+    ExpectTreesPaired();
 }
 
 TEST_F(ItemCreation, FastDeleteEmptiesTheListsEvenOnNo)
@@ -212,7 +189,7 @@ TEST_F(ItemCreation, FastDeleteEmptiesTheListsEvenOnNo)
     EXPECT_EQ(FoundListBox->GetCount(), 0u);
     // Only the parent shown afterwards.
     EXPECT_EQ(ListTexts(HistoryListBox), (std::vector<wxString>{"/"}));
-    ExpectPaired(CzTree->GetRootItem());
+    ExpectTreesPaired();
 }
 
 // Where GTK shows an entry of an open menu, on the screen. The GTK headers
