@@ -47,6 +47,7 @@ protected:
         for (const std::string& setting : std::vector<std::string>{
                  "init -q --initial-branch=main", "config user.name Tester", "config user.email tester@example.org",
               "config merge.kzv.driver \"" + tool + " merge %O %A %B -o %A --name %P\"",
+              "config merge.kzv.recursive binary",
               "config diff.kzv.command \"" + tool + " git-diff\""})
             ASSERT_EQ(Git(setting).Status, 0) << setting;
         std::ofstream(folder / ".gitattributes") << "*.kzv merge=kzv diff=kzv\n";
@@ -87,6 +88,32 @@ TEST_F(GitDriverTest, ConflictStopsTheMergeWithMinesSide)
     EXPECT_EQ(Git("status --porcelain").Output, "UU t.kzv\n");
 }
 
+TEST_F(GitDriverTest, CrissCrossWhoseBasesConflictStopsTheMerge)
+{
+    // Each branch merged the other's first edit, choosing its own side of the
+    // conflict; the two merge bases then conflict. git merges them into a
+    // virtual base first, ignoring the driver's status there: with the
+    // driver the base would hold one side's choice and the final merge
+    // would silently take the other. "recursive binary" keeps the common
+    // ancestor as that base, so both choices meet as a conflict.
+    Diverge("^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B^cTheirs\r\n", "^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B^cMine\r\n");
+    ASSERT_EQ(Git("tag mine-edit main").Status, 0);
+    ASSERT_EQ(Git("tag theirs-edit theirs").Status, 0);
+    EXPECT_NE(Git("merge --no-edit theirs-edit").Status, 0);
+    ASSERT_EQ(Git("commit -q -am 'mine kept'").Status, 0);
+    ASSERT_EQ(Git("checkout -q theirs").Status, 0);
+    EXPECT_NE(Git("merge --no-edit mine-edit").Status, 0);
+    Commit("^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B^cTheirs\r\n", "theirs kept");
+    ASSERT_EQ(Git("checkout -q main").Status, 0);
+    ASSERT_EQ(Git("merge-base --all main theirs | wc -l").Output, "2\n");
+
+    const ShellRun merge = Git("merge --no-edit theirs");
+    EXPECT_NE(merge.Status, 0) << merge.Output;
+    EXPECT_NE(merge.Output.find("CONFLICT (content): Merge conflict in t.kzv"), std::string::npos) << merge.Output;
+    EXPECT_EQ(File(), "^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B^cMine\r\n");
+    EXPECT_EQ(Git("status --porcelain").Output, "UU t.kzv\n");
+}
+
 TEST_F(GitDriverTest, DiffShowsTheChangeReport)
 {
     std::ofstream(folder / "t.kzv", std::ios::binary) << "^_A\r\n^.^_A1^cOne\r\n^_B\r\n^.^_A11\r\n";
@@ -96,4 +123,14 @@ TEST_F(GitDriverTest, DiffShowsTheChangeReport)
                            "* A1\n"
                            "  *eng   -> One\n"
                            "@ A11 (A1 -> B)\n");
+
+    // git log and git show use it only when asked to.
+    Commit("^_A\r\n^.^_A1^cOne\r\n^_B\r\n", "English label");
+    const ShellRun show = Git("show --ext-diff --format=%s");
+    EXPECT_EQ(show.Output, "English label\n\n"
+                           "diff --kzv a/t.kzv b/t.kzv\n"
+                           "* A1\n"
+                           "  *eng   -> One\n"
+                           "- A11 (A1)\n");
+    EXPECT_EQ(Git("log -p --ext-diff --format=%s -1").Output, show.Output);
 }
