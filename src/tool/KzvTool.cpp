@@ -473,17 +473,25 @@ int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     {
         std::vector<std::string> files;
         std::string output, shownName;
+        bool outputGiven = false, nameGiven = false;
         for (size_t i = 1; i < args.size(); ++i)
         {
-            if (args[i] != "-o" && args[i] != "--name")
+            const std::string& arg = args[i];
+            if (arg != "-o" && arg != "--name")
             {
-                files.push_back(args[i]);
+                // "-" alone is a file name, as elsewhere; "--frobnicate" is no file.
+                if (arg.size() > 1 && arg[0] == '-')
+                    return UsageError(err, "unknown option " + arg);
+                files.push_back(arg);
                 continue;
             }
             if (i + 1 == args.size())
-                return UsageError(err, args[i] + " needs a value");
-            (args[i] == "-o" ? output : shownName) = args[i + 1];
-            ++i;
+                return UsageError(err, arg + " needs a value");
+            bool& given = arg == "-o" ? outputGiven : nameGiven;
+            if (given)
+                return UsageError(err, arg + " given twice");
+            given = true;
+            (arg == "-o" ? output : shownName) = args[++i];
         }
         if (files.size() != 3)
             return UsageError(err, "merge takes three files: BASE MINE THEIRS");

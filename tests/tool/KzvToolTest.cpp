@@ -438,16 +438,29 @@ TEST_F(KzvToolTest, MergeErrorsAreStatusTwo)
 {
     const std::string file = Write("t.kzv", "^_A\r\n");
     const std::string missing = (folder / "missing.kzv").string();
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"merge", file, file},
-             {"merge", file, file, file, file},
-             {"merge", file, file, file, "-o"},
-             {"merge", file, file, file, "--name"}})
+    const std::string out = (folder / "out.kzv").string();
+    const struct
+    {
+        std::vector<std::string> Args;
+        std::string Problem;
+    } wrong[] = {
+        {{"merge", file, file}, "merge takes three files: BASE MINE THEIRS"},
+        {{"merge", file, file, file, file}, "merge takes three files: BASE MINE THEIRS"},
+        {{"merge", file, file, file, "-o"}, "-o needs a value"},
+        {{"merge", file, file, file, "--name"}, "--name needs a value"},
+        {{"merge", file, file, file, "--frobnicate"}, "unknown option --frobnicate"},
+        {{"merge", "-x", file, file, file}, "unknown option -x"},
+        {{"merge", file, file, file, "-o", out, "-o", file}, "-o given twice"},
+        {{"merge", file, file, file, "--name", "a", "--name", "b"}, "--name given twice"},
+    };
+    for (const auto& [args, problem] : wrong)
     {
         const ToolRun run = Tool(args);
         EXPECT_EQ(run.Status, 2) << ::testing::PrintToString(args);
-        EXPECT_NE(run.Err.find("usage: kzvtool"), std::string::npos);
+        EXPECT_EQ(run.Err.rfind("kzvtool: " + problem + "\nusage: kzvtool", 0), 0u) << run.Err;
+        EXPECT_EQ(run.Out, "");
     }
+    EXPECT_FALSE(std::filesystem::exists(out)) << "nothing written on a wrong argument";
     const ToolRun unread = Tool({"merge", file, file, missing, "-o", file});
     EXPECT_EQ(unread.Status, 2);
     EXPECT_EQ(unread.Err, "kzvtool: " + missing + ": cannot be read: No such file or directory\n");
