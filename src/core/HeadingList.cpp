@@ -55,7 +55,37 @@ void ParseHeadings(const std::vector<std::string_view>& lines, ThesaurusHeadings
     out.Headings.reserve(lines.size());
     out.HeadingLines.reserve(lines.size());
     PlaceHeadings(lines, cursor, int32_t{-1}, 0, sink);
+    for (const std::string_view line : lines)
+        out.ForeignLines += IsHeadingLine(line) ? 0 : 1;
 }
+
+namespace
+{
+
+// Counts the lines that are no heading lines as the walk first reaches them.
+class CountingLineSource
+{
+public:
+    CountingLineSource(std::string_view text, uint32_t& foreign) : lines(text), foreign(foreign) {}
+    bool Get(uint32_t index, std::string_view& line)
+    {
+        if (!lines.Get(index, line))
+            return false;
+        if (index != counted)
+        {
+            counted = index;
+            foreign += IsHeadingLine(line) ? 0 : 1;
+        }
+        return true;
+    }
+
+private:
+    ReadLineSource lines;
+    uint32_t& foreign;
+    uint32_t counted = UINT32_MAX;
+};
+
+} // namespace
 
 void ParseHeadings(std::string_view text, ThesaurusHeadings& out)
 {
@@ -65,7 +95,7 @@ void ParseHeadings(std::string_view text, ThesaurusHeadings& out)
     out.Headings.reserve(lineFeeds + 1);
     out.HeadingLines.reserve(lineFeeds + 1);
     ListSink sink(out);
-    ReadLineSource lines(text);
+    CountingLineSource lines(text, out.ForeignLines);
     uint32_t cursor = 0;
     PlaceHeadings(lines, cursor, int32_t{-1}, 0, sink);
 }

@@ -40,6 +40,7 @@ struct ThesaurusHeadings
     HeadingList Headings;              // below the root "/"
     std::vector<uint32_t> HeadingLines; // 0-based file line of each heading
     std::vector<uint32_t> SkippedLines; // 0-based lines nested too deep, in file order
+    uint32_t ForeignLines = 0;          // lines that are not written as headings (see IsHeadingLine)
 };
 
 // Places the lines of a decoded file text.

@@ -17,6 +17,13 @@ DepthSplit SplitDepth(std::string_view line)
     return split;
 }
 
+bool IsHeadingLine(std::string_view line)
+{
+    const DepthSplit split = SplitDepth(line);
+    const size_t tag = 2 * static_cast<size_t>(split.Depth) + 1;
+    return tag < line.size() && line[tag - 1] == '^' && std::string_view("_abcde").find(line[tag]) != std::string_view::npos;
+}
+
 namespace
 {
 

@@ -17,6 +17,11 @@ struct DepthSplit
 
 DepthSplit SplitDepth(std::string_view line);
 
+// Whether the line is written as a heading: after its "^." prefix, "^" and
+// one of the tags. Any other line is read as a heading all the same, an
+// empty or odd one: a text that is no thesaurus has such lines.
+bool IsHeadingLine(std::string_view line);
+
 // The record of a heading line's rest. Fields may come in any order; a
 // repeated label field replaces, a repeated list field adds a line.
 HeadingRecord ParseRecord(std::string_view rest);

@@ -19,11 +19,6 @@ namespace
 constexpr int32_t Top = -1; // the parent of a heading at the top
 constexpr int32_t Gone = -2; // in no version / not assigned yet
 
-std::string_view Named(std::string_view label)
-{
-    return label.empty() ? std::string_view("[no name]") : label;
-}
-
 std::string Shortened(std::string_view text)
 {
     return ShortenedText(text, MaxMessageCharacters).utf8_string();
@@ -32,15 +27,30 @@ std::string Shortened(std::string_view text)
 struct ReferenceList
 {
     RecordText HeadingRecord::*Field;
-    const char* Name;
+    ConflictPart::Kind Changed;
 };
 
 const ReferenceList ReferenceLists[] = {
-    {&HeadingRecord::CzSee, "See"},
-    {&HeadingRecord::CzAlso, "See Also"},
-    {&HeadingRecord::EnSee, "English See"},
-    {&HeadingRecord::EnAlso, "English See Also"},
+    {&HeadingRecord::CzSee, ConflictPart::See},
+    {&HeadingRecord::CzAlso, ConflictPart::Also},
+    {&HeadingRecord::EnSee, ConflictPart::EnSee},
+    {&HeadingRecord::EnAlso, ConflictPart::EnAlso},
 };
+
+ConflictSide Side(ConflictPart::Kind what, std::string_view label = {}, bool top = false)
+{
+    return {{what, std::string(label), top}};
+}
+
+// A heading's line as its file holds it: "^." once per level below the top.
+std::string FileLine(const HeadingRef& heading)
+{
+    std::string line;
+    for (int32_t level = 1; level < heading.Depth; ++level)
+        line += "^.";
+    AppendSerializedRecord(line, *heading.Record);
+    return line;
+}
 
 // MINE's lines without those THEIRS removed, then the lines THEIRS added.
 std::string MergeLines(std::string_view base, std::string_view mine, std::string_view theirs)
@@ -104,7 +114,8 @@ struct Version
 struct NodeConflict
 {
     int32_t Node;
-    std::string What, Mine, Theirs;
+    ConflictKind Kind;
+    ConflictSide Mine, Theirs;
 };
 
 class Merger
@@ -236,36 +247,32 @@ private:
         return m->CzLabel.View();
     }
 
-    std::string Under(int32_t parent) const
+    ConflictPart Place(ConflictPart::Kind what, int32_t parent) const
     {
-        return Shortened("under " + std::string(parent == Top ? std::string_view("/") : Named(Label(parent))));
+        return parent == Top ? ConflictPart{what, {}, true} : ConflictPart{what, std::string(Label(parent)), false};
     }
+    ConflictSide Under(int32_t parent) const { return {Place(ConflictPart::Under, parent)}; }
 
-    void Conflict(int32_t node, std::string what, std::string mineSide, std::string theirsSide)
+    void Conflict(int32_t node, ConflictKind kind, ConflictSide mineSide, ConflictSide theirsSide)
     {
-        conflicts.push_back({node, std::move(what), std::move(mineSide), std::move(theirsSide)});
+        conflicts.push_back({node, kind, std::move(mineSide), std::move(theirsSide)});
     }
 
     // What a side that kept a heading did to it.
-    std::string Changes(const HeadingRecord& side, const HeadingRecord& was, int32_t sideParent,
-                        int32_t baseParent) const
+    ConflictSide Changes(const HeadingRecord& side, const HeadingRecord& was, int32_t sideParent,
+                         int32_t baseParent) const
     {
-        std::string changes;
-        auto add = [&](std::string_view change) {
-            if (!changes.empty())
-                changes += "; ";
-            changes.append(change);
-        };
+        ConflictSide changes;
         if (side.CzLabel.View() != was.CzLabel.View())
-            add("Czech label " + std::string(Named(side.CzLabel.View())));
+            changes.push_back({ConflictPart::CzLabel, std::string(side.CzLabel.View())});
         if (side.EnLabel.View() != was.EnLabel.View())
-            add("English label " + std::string(Named(side.EnLabel.View())));
+            changes.push_back({ConflictPart::EnLabel, std::string(side.EnLabel.View())});
         for (const ReferenceList& list : ReferenceLists)
             if ((side.*list.Field).View() != (was.*list.Field).View())
-                add(std::string(list.Name) + " changed");
+                changes.push_back({list.Changed});
         if (sideParent != baseParent)
-            add("moved " + Under(sideParent));
-        return Shortened(changes);
+            changes.push_back(Place(ConflictPart::Moved, sideParent));
+        return changes;
     }
 
     // Where each heading goes: where both sides agree, where the one that
@@ -285,8 +292,8 @@ private:
                 keep[n] = OwnRight;
                 parent[n] = pt == pm || pt == pb ? pm : pm == pb ? pt : pm;
                 if (pm != pt && pm != pb && pt != pb)
-                    Conflict(node, pb == Gone ? "added on both sides at different places" : "moved to different places",
-                             Under(pm), Under(pt));
+                    Conflict(node, pb == Gone ? ConflictKind::AddedPlaces : ConflictKind::Moved, Under(pm),
+                             Under(pt));
                 continue;
             }
             const bool inMineOnly = pm != Gone;
@@ -302,9 +309,10 @@ private:
             {
                 // Never lost: the changes are kept, and the heading with them.
                 keep[n] = OwnRight;
-                std::string changes = Changes(side, *was, parent[n], pb);
-                Conflict(node, "deleted on one side and changed on the other", inMineOnly ? changes : "deleted",
-                         inMineOnly ? "deleted" : changes);
+                ConflictSide changes = Changes(side, *was, parent[n], pb);
+                ConflictSide deleted = Side(ConflictPart::Deleted);
+                Conflict(node, ConflictKind::DeletedChanged, inMineOnly ? std::move(changes) : std::move(deleted),
+                         inMineOnly ? std::move(deleted) : std::move(changes));
             }
         }
     }
@@ -345,7 +353,7 @@ private:
                         int32_t& chosen = parent[static_cast<size_t>(*on)];
                         if (mineParent == Gone || mineParent == chosen)
                             continue;
-                        Conflict(*on, "moves on the two sides hang it below itself", Under(mineParent), Under(chosen));
+                        Conflict(*on, ConflictKind::MoveLoop, Under(mineParent), Under(chosen));
                         chosen = mineParent;
                         again = true;
                     }
@@ -355,14 +363,12 @@ private:
     }
 
     // What a heading kept below a deleted one did there.
-    std::string CauseOf(int32_t node) const
+    ConflictSide CauseOf(int32_t node) const
     {
-        const std::string label(Named(Label(node)));
-        if (node >= baseCount)
-            return Shortened("added " + label + " below it");
-        if (parent[static_cast<size_t>(node)] != BaseParent(node))
-            return Shortened("moved " + label + " below it");
-        return Shortened("changed " + label + " below it");
+        const ConflictPart::Kind what = node >= baseCount                                       ? ConflictPart::AddedBelow
+                                        : parent[static_cast<size_t>(node)] != BaseParent(node) ? ConflictPart::MovedBelow
+                                                                                                : ConflictPart::ChangedBelow;
+        return Side(what, Label(node));
     }
 
     // A deleted heading stays where something kept hangs below it.
@@ -384,24 +390,26 @@ private:
             if (keep[n] != Ancestor || (parent[n] >= 0 && keep[static_cast<size_t>(parent[n])] == Ancestor))
                 continue;
             const bool mineDeleted = inMine[n] < 0;
-            const std::string why = CauseOf(cause[n]);
-            Conflict(node, "deleted on one side and changed below it on the other", mineDeleted ? "deleted" : why,
-                     mineDeleted ? why : "deleted");
+            ConflictSide why = CauseOf(cause[n]);
+            ConflictSide deleted = Side(ConflictPart::Deleted);
+            Conflict(node, ConflictKind::DeletedChangedBelow, mineDeleted ? std::move(deleted) : std::move(why),
+                     mineDeleted ? std::move(why) : std::move(deleted));
         }
     }
 
-    std::string LabelsOf(const std::vector<int32_t>& nodes) const
+    // As many as a message shows, at most.
+    ConflictSide LabelsOf(const std::vector<int32_t>& nodes) const
     {
-        std::string labels;
+        ConflictSide labels;
+        size_t bytes = 0;
         for (const int32_t node : nodes)
         {
-            if (!labels.empty())
-                labels += "; ";
-            labels.append(Named(Label(node)));
-            if (labels.size() > MaxMessageCharacters * 4)
+            labels.push_back({ConflictPart::Heading, std::string(Label(node))});
+            bytes += labels.back().Label.size() + 2;
+            if (bytes > MaxMessageCharacters * 4)
                 break;
         }
-        return Shortened(labels);
+        return labels;
     }
 
     void OrderChildren()
@@ -439,8 +447,7 @@ private:
                     p == Top ? Top : inTheirs[static_cast<size_t>(p)] < 0 ? Gone : inTheirs[static_cast<size_t>(p)],
                     inTheirsList);
             if (!siblings.Merge(inBase, inMineList, inTheirsList, order))
-                Conflict(order.front(), "siblings ordered differently on both sides", LabelsOf(inMineList),
-                         LabelsOf(inTheirsList));
+                Conflict(order.front(), ConflictKind::SiblingOrder, LabelsOf(inMineList), LabelsOf(inTheirsList));
             std::copy(order.begin(), order.end(), children.begin() + static_cast<ptrdiff_t>(from));
         }
     }
@@ -456,8 +463,10 @@ private:
         if (!b)
         {
             if (!SameTexts(*m, *t))
-                Conflict(node, "added on both sides with different content", Shortened(SerializeRecord(*m).View()),
-                         Shortened(SerializeRecord(*t).View()));
+                Conflict(node, ConflictKind::AddedContent,
+                         Side(ConflictPart::Text, FileLine(mine.List[static_cast<size_t>(inMine[static_cast<size_t>(node)])])),
+                         Side(ConflictPart::Text,
+                              FileLine(theirs.List[static_cast<size_t>(inTheirs[static_cast<size_t>(node)])])));
             return *m;
         }
         if (SameTexts(*m, *b))
@@ -468,16 +477,15 @@ private:
         const struct
         {
             RecordText HeadingRecord::*Field;
-            const char* What;
-        } labels[] = {{&HeadingRecord::CzLabel, "Czech label changed on both sides"},
-                      {&HeadingRecord::EnLabel, "English label changed on both sides"}};
+            ConflictKind What;
+        } labels[] = {{&HeadingRecord::CzLabel, ConflictKind::CzLabel}, {&HeadingRecord::EnLabel, ConflictKind::EnLabel}};
         for (const auto& [field, what] : labels)
         {
             const std::string_view was = (b->*field).View(), ours = (m->*field).View(), other = (t->*field).View();
             if (ours == was)
                 merged.*field = t->*field;
             else if (other != was && other != ours)
-                Conflict(node, what, Shortened(ours), Shortened(other));
+                Conflict(node, what, Side(ConflictPart::Text, ours), Side(ConflictPart::Text, other));
         }
         for (const ReferenceList& list : ReferenceLists)
         {
@@ -523,8 +531,8 @@ private:
         {
             // Conflicts name kept headings only, all of which are placed.
             const auto index = static_cast<size_t>(indexOf[static_cast<size_t>(conflict.Node)]);
-            out.Conflicts.push_back({index, std::string(Label(conflict.Node)), std::move(conflict.What),
-                                     std::move(conflict.Mine), std::move(conflict.Theirs)});
+            out.Conflicts.push_back({index, std::string(Label(conflict.Node)), conflict.Kind, std::move(conflict.Mine),
+                                     std::move(conflict.Theirs)});
         }
         std::stable_sort(out.Conflicts.begin(), out.Conflicts.end(),
                          [](const MergeConflict& a, const MergeConflict& b) { return a.Heading < b.Heading; });
@@ -549,17 +557,76 @@ MergedThesaurus MergeThesauri(const HeadingList& base, const HeadingList& mine, 
     return Merger(base, mine, theirs).Run();
 }
 
-std::string ConflictText(const MergeConflict& conflict)
+MergeFileDoubt DoubtAbout(const ThesaurusHeadings& file, const HeadingList& document)
 {
-    std::string text(Named(conflict.Label));
-    text.append(": ").append(conflict.What);
-    text.append(" (mine: ").append(conflict.Mine).append(", theirs: ").append(conflict.Theirs).append(")");
+    MergeFileDoubt doubt;
+    doubt.ForeignLines = file.ForeignLines;
+    if (!file.Headings.empty() && !document.empty())
+    {
+        std::unordered_set<std::string_view> labels;
+        labels.reserve(document.size());
+        for (const HeadingRef& heading : document)
+            labels.insert(heading.Record->CzLabel.View());
+        doubt.NothingInCommon = std::none_of(file.Headings.begin(), file.Headings.end(), [&](const HeadingRef& heading) {
+            return labels.count(heading.Record->CzLabel.View()) > 0;
+        });
+    }
+    return doubt;
+}
+
+namespace
+{
+
+// The text with each "%s" replaced by the next of the values.
+std::string Filled(std::string_view format, std::initializer_list<std::string_view> values)
+{
+    std::string text;
+    auto value = values.begin();
+    for (size_t i = 0; i < format.size(); ++i)
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && value != values.end())
+        {
+            text.append(*value++);
+            ++i;
+        }
+        else
+            text += format[i];
     return text;
+}
+
+std::string SideText(const ConflictSide& side, const ConflictWording& wording)
+{
+    std::string text;
+    for (const ConflictPart& part : side)
+    {
+        if (!text.empty())
+            text += wording.Separator;
+        const std::string_view label =
+            part.Top ? std::string_view(wording.Top) : part.Label.empty() ? std::string_view(wording.NoName) : part.Label;
+        if (part.What == ConflictPart::Text)
+            text += part.Label;
+        else if (part.What == ConflictPart::Heading)
+            text.append(label);
+        else
+            text += Filled(wording.Parts[part.What - ConflictPart::Under], {label});
+        if (text.size() > MaxMessageCharacters * 4)
+            break;
+    }
+    return Shortened(text);
+}
+
+} // namespace
+
+std::string ConflictText(const MergeConflict& conflict, const ConflictWording& wording)
+{
+    const std::string_view label = conflict.Label.empty() ? std::string_view(wording.NoName) : conflict.Label;
+    return Filled(wording.Line, {label, wording.Kinds[static_cast<size_t>(conflict.Kind)],
+                                 SideText(conflict.Mine, wording), SideText(conflict.Theirs, wording)});
 }
 
 std::string ConflictLine(std::string_view outName, const MergeConflict& conflict)
 {
+    static const ConflictWording english;
     std::string line(outName);
     line += ':' + std::to_string(conflict.Heading + 1) + ": conflict: ";
-    return line + ConflictText(conflict);
+    return line + ConflictText(conflict, english);
 }

@@ -11,6 +11,9 @@
 #include "model/TreeSync.h"
 #include "model/UndoRedo.h"
 
+#include <wx/intl.h>
+#include <wx/log.h>
+
 #include <cstdint>
 
 namespace
@@ -22,16 +25,19 @@ uint32_t HandleOf(const wxTreeItemId& item)
 }
 
 // Does one change to the trees and keeps it in the step, which then holds
-// exactly what was done.
-void Do(UndoStep& step, UndoChange change)
+// exactly what was done; false when it cannot be done.
+bool Do(UndoStep& step, UndoChange change)
 {
-    if (ApplyChange(change, false))
-        step.Changes.push_back(std::move(change));
+    if (!ApplyChange(change, false))
+        return false;
+    step.Changes.push_back(std::move(change));
+    return true;
 }
 
 } // namespace
 
-std::vector<wxTreeItemId> ApplyMerge(const TreeHeadings& mine, const MergedThesaurus& merged, const wxString& stepName)
+std::optional<AppliedMerge> ApplyMerge(const TreeHeadings& mine, const MergedThesaurus& merged,
+                                       const wxString& stepName)
 {
     const wxTreeItemId root = CzTree->GetRootItem();
     const uint32_t rootHandle = HandleOf(root);
@@ -58,6 +64,7 @@ std::vector<wxTreeItemId> ApplyMerge(const TreeHeadings& mine, const MergedThesa
     std::vector<size_t> cursor(mineChildren.Start.begin(), mineChildren.Start.end() - 1);
     // Per merged parent slot, the child placed last.
     std::vector<uint32_t> lastPlaced(result.size() + 1, 0);
+    bool done = true;
     {
         const FrozenTrees frozen;
         // In file order, each heading goes after the sibling placed before
@@ -65,7 +72,7 @@ std::vector<wxTreeItemId> ApplyMerge(const TreeHeadings& mine, const MergedThesa
         // MINE's that are not placed yet, in MINE's order; a heading that
         // comes next there, passing those that will go (dropped, or moved
         // under another parent later), already stands where it belongs.
-        for (size_t i = 0; i < result.size(); ++i)
+        for (size_t i = 0; i < result.size() && done; ++i)
         {
             const int32_t parent = result[i].Parent;
             const uint32_t parentHandle = parent < 0 ? rootHandle : handles[static_cast<size_t>(parent)];
@@ -75,7 +82,7 @@ std::vector<wxTreeItemId> ApplyMerge(const TreeHeadings& mine, const MergedThesa
             if (fromMine < 0)
             {
                 const uint32_t handle = CzTree->Handles.Add(wxTreeItemId());
-                Do(step, PlaceChange{parentHandle, previous, {{handle, 0, texts}}, true});
+                done = Do(step, PlaceChange{parentHandle, previous, {{handle, 0, texts}}, true});
                 handles[i] = handle;
             }
             else
@@ -83,6 +90,11 @@ std::vector<wxTreeItemId> ApplyMerge(const TreeHeadings& mine, const MergedThesa
                 const auto m = static_cast<size_t>(fromMine);
                 const uint32_t handle = mineHandles[m];
                 const wxTreeItemId item = CzTree->Handles.Item(handle);
+                if (!item.IsOk())
+                {
+                    done = false; // MINE is not what the trees hold
+                    break;
+                }
                 // The parent's slot in MINE, when the parent is MINE's.
                 const int32_t parentInMine = parent < 0 ? -1 : merged.FromMine[static_cast<size_t>(parent)];
                 bool inPlace = false;
@@ -100,11 +112,11 @@ std::vector<wxTreeItemId> ApplyMerge(const TreeHeadings& mine, const MergedThesa
                     inPlace = next < mineChildren.Start[slot + 1] && mineChildren.Flat[next] == m;
                 }
                 if (!inPlace)
-                    Do(step, MoveChange{handle, HandleOf(CzTree->GetItemParent(item)),
-                                        HandleOf(CzTree->GetPrevSibling(item)), parentHandle, previous});
+                    done = Do(step, MoveChange{handle, HandleOf(CzTree->GetItemParent(item)),
+                                               HandleOf(CzTree->GetPrevSibling(item)), parentHandle, previous});
                 if (const HeadingRecord& before = *CzTree->Record(CzTree->Handles.Item(handle));
-                    !SameTexts(before, texts))
-                    Do(step, RecordChange{handle, before, texts});
+                    done && !SameTexts(before, texts))
+                    done = Do(step, RecordChange{handle, before, texts});
                 placed[m] = true;
                 handles[i] = handle;
             }
@@ -113,24 +125,36 @@ std::vector<wxTreeItemId> ApplyMerge(const TreeHeadings& mine, const MergedThesa
         // What is not placed was dropped by the merge. Such a heading never
         // moved, and nothing placed stands below it: whole subtrees go.
         const ListRemovalBatch removals;
-        for (size_t m = 0; m < mine.List.size(); ++m)
+        for (size_t m = 0; m < mine.List.size() && done; ++m)
         {
             const int32_t parent = mine.List[m].Parent;
             if (placed[m] || (parent >= 0 && !placed[static_cast<size_t>(parent)]))
                 continue;
             const wxTreeItemId item = CzTree->Handles.Item(mineHandles[m]);
-            Do(step, PlaceChange{HandleOf(CzTree->GetItemParent(item)), HandleOf(CzTree->GetPrevSibling(item)),
-                                 CzTree->KeepSubtree(item), false});
+            done = item.IsOk() && Do(step, PlaceChange{HandleOf(CzTree->GetItemParent(item)),
+                                                       HandleOf(CzTree->GetPrevSibling(item)),
+                                                       CzTree->KeepSubtree(item), false});
         }
+        // A merge goes in whole or not at all: what was done is taken back.
+        if (!done)
+            ApplyStep(step, true);
+    }
+    if (!done)
+    {
+        wxLogError(_("The merge could not be applied to the document, which is left as it was."));
+        return std::nullopt;
     }
 
-    std::vector<wxTreeItemId> items(result.size());
+    AppliedMerge applied;
+    applied.Items.resize(result.size());
     for (size_t i = 0; i < result.size(); ++i)
-        items[i] = CzTree->Handles.Item(handles[i]);
+        applied.Items[i] = CzTree->Handles.Item(handles[i]);
     if (step.Changes.empty())
-        return items;
+        return applied;
+    static uint64_t merges = 0;
+    step.Merge = applied.Step = ++merges;
     SynchronizeTrees(root);
     CurrentDocument->SetModified(true);
     RecordStep(std::move(step));
-    return items;
+    return applied;
 }

@@ -19,6 +19,8 @@ std::unordered_map<void*, unsigned>& ListedCounts()
 }
 
 int BatchDepth = 0;
+// The merge step whose conflicts the result list shows; 0 for none.
+uint64_t ShownMergeStep = 0;
 std::unordered_set<void*> PendingRemovals;
 
 void Count(const wxTreeItemId& item, int change)
@@ -125,6 +127,7 @@ void ResultEntries::Add(const wxString& text, const wxTreeItemId& item)
 
 void ShowResults(ResultEntries entries)
 {
+    ShownMergeStep = 0;
     FoundListBox->Freeze();
     FoundListBox->Clear();
     if (!entries.shown.empty())
@@ -188,8 +191,21 @@ void AppendHistoryEntry(const ItemData& record, const wxTreeItemId& czItem)
         HistoryListBox->Append(ShortenedText(record.CzLabel.View()), new TreeItemClientData(czItem));
 }
 
+void ShowMergeConflicts(ResultEntries entries, uint64_t mergeStep)
+{
+    ShowResults(std::move(entries));
+    ShownMergeStep = mergeStep;
+}
+
+void MergeStepUndone(uint64_t mergeStep)
+{
+    if (mergeStep != 0 && mergeStep == ShownMergeStep)
+        ShowResults({});
+}
+
 void ClearResultLists()
 {
+    ShownMergeStep = 0;
     for (wxListBox* list : {FoundListBox, HistoryListBox})
         if (list)
             list->Clear();

@@ -8,6 +8,7 @@
 #include <wx/arrstr.h>
 #include <wx/treebase.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,12 @@ private:
 // Replaces the result list's entries, and shows the new list from its first
 // entry.
 void ShowResults(ResultEntries entries);
+
+// The same for the conflicts of a merge, which leave the list when the merge
+// step (by its UndoStep::Merge number; 0 for a merge that changed nothing)
+// is undone. Redo does not bring them back.
+void ShowMergeConflicts(ResultEntries entries, uint64_t mergeStep);
+void MergeStepUndone(uint64_t mergeStep);
 
 // Re-points every entry of both lists that names oldItem to newItem, or
 // removes it when newItem is null.

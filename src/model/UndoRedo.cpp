@@ -2,9 +2,12 @@
 
 #include "model/Document.h"
 #include "model/Globals.h"
+#include "model/ResultLists.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
 
+#include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -25,10 +28,21 @@ void Replay(bool undo)
     wxBusyCursor busy;
     const UndoStep& step = undo ? history.NextUndo() : history.NextRedo();
     const uint32_t focus = undo ? step.UndoFocus : step.RedoFocus;
+    bool applied = false;
     {
         const FrozenTrees frozen;
-        ApplyStep(step, undo);
+        applied = ApplyStep(step, undo);
     }
+    if (!applied)
+    {
+        // The trees are as they were; so stay the history and the journal.
+        wxLogError(undo ? _("Cannot undo %s: the headings it changed are no longer as it left them.")
+                        : _("Cannot redo %s: the headings it changes are no longer as it found them."),
+                   step.Name);
+        return;
+    }
+    if (undo)
+        MergeStepUndone(step.Merge);
     if (undo)
         history.Undone();
     else
@@ -88,7 +102,7 @@ void TextEdits::Touch(const ItemData& record)
         step.Changes.push_back(RecordChange{record.Handle, record, {}});
 }
 
-void TextEdits::Finish()
+bool TextEdits::Finish()
 {
     auto& changes = step.Changes;
     for (auto& change : changes)
@@ -101,6 +115,8 @@ void TextEdits::Finish()
                                      return texts && SameTexts(texts->Before, texts->After);
                                  }),
                   changes.end());
-    if (!changes.empty())
-        RecordStep(std::move(step));
+    if (changes.empty())
+        return false;
+    RecordStep(std::move(step));
+    return true;
 }

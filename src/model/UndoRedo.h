@@ -37,8 +37,8 @@ public:
     // For the other changes of the command.
     UndoStep& Step() { return step; }
     // Records the step, leaving out texts that ended as they were; nothing
-    // when nothing changed.
-    void Finish();
+    // when nothing changed. True when a step was recorded.
+    bool Finish();
 
 private:
     UndoStep step;

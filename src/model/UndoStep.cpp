@@ -124,17 +124,17 @@ bool ApplyChange(const UndoChange& change, bool undo)
 
 bool ApplyStep(const UndoStep& step, bool undo)
 {
-    if (undo)
-    {
-        for (auto change = step.Changes.rbegin(); change != step.Changes.rend(); ++change)
-            if (!ApplyChange(*change, true))
-                return false;
-    }
-    else
-    {
-        for (const UndoChange& change : step.Changes)
-            if (!ApplyChange(change, false))
-                return false;
-    }
+    const size_t count = step.Changes.size();
+    // In the order of application: backwards when undoing.
+    auto change = [&](size_t i) -> const UndoChange& { return step.Changes[undo ? count - 1 - i : i]; };
+    for (size_t i = 0; i < count; ++i)
+        if (!ApplyChange(change(i), undo))
+        {
+            // What was done is taken back, so that a step is done whole or
+            // not at all.
+            while (i-- > 0)
+                ApplyChange(change(i), !undo);
+            return false;
+        }
     return true;
 }

@@ -80,6 +80,9 @@ struct UndoStep
     uint32_t UndoFocus = 0;
     uint32_t RedoFocus = 0;
     std::vector<UndoChange> Changes;
+    // For a merge, a number of its own, by which the list of its conflicts
+    // knows it; 0 for other steps. Not kept in the recovery journal.
+    uint64_t Merge = 0;
 
     // Roughly the memory the step holds.
     size_t Bytes() const;
@@ -91,8 +94,9 @@ wxString StepName(const wxString& format, const HeadingRecord& record);
 
 // Applies a step's changes to the trees: in order when doing it, backwards
 // and each reversed when undoing it. Stops, giving false, at a change that
-// names a heading that is not there (or, for one to insert, is): steps read
-// back from disk are checked so.
+// names a heading that is not there (or, for one to insert, is), after
+// taking back the changes done before it, so that the trees are as they
+// were: steps read back from disk are checked so.
 bool ApplyStep(const UndoStep& step, bool undo);
 // The same for one change.
 bool ApplyChange(const UndoChange& change, bool undo);

@@ -83,14 +83,16 @@ void CzTreeClass::OnRightDown(wxMouseEvent& event)
 
 void CzTreeClass::OnSort(wxCommandEvent& /*event*/)
 {
-    CurrentDocument->SetModified(true);
     wxBusyCursor busy;
     UndoStep step;
     step.Name = StepName(_("sort of '%s'"), *Record(ContextItem));
     step.UndoFocus = step.RedoFocus = HandleOf(ContextItem);
     SortRecursive(ContextItem, &step);
-    if (!step.Changes.empty())
-        RecordStep(std::move(step));
+    // Headings already in order: no edit, nothing to save.
+    if (step.Changes.empty())
+        return;
+    CurrentDocument->SetModified(true);
+    RecordStep(std::move(step));
 }
 
 void CzTreeClass::OnExpandAll(wxCommandEvent& /*event*/)

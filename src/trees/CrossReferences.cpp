@@ -137,10 +137,10 @@ void CzTreeClass::OnCompleteAlso(wxCommandEvent& /*event*/)
     }
 
     // Added links are edits like any other: without this, closing the
-    // window would drop them without asking.
-    if (parallel + reciprocal > 0)
+    // window would drop them without asking. Lines that change no text
+    // are none.
+    if (edits.Finish())
         CurrentDocument->SetModified(true);
-    edits.Finish();
     SynchronizeTrees(ContextItem);
     wxLogStatus(MainWindow, _("%d parallelized, %d reciprocated."), parallel, reciprocal);
 }
@@ -165,8 +165,7 @@ void CzTreeClass::OnDeleteAlsoAll(wxCommandEvent& /*event*/)
             enIndex.Want(b->EnLabel);
     for (const wxString& line : lines)
         count += DeleteAlso(this, ContextItem, line, true, czIndex, enIndex, &edits);
-    edits.Finish();
-    FinishDeleteAlso(count);
+    FinishDeleteAlso(count, edits.Finish());
 }
 
 void CzTreeClass::OnDeleteAlsoLink(wxCommandEvent& event)
@@ -181,13 +180,12 @@ void CzTreeClass::OnDeleteAlsoLink(wxCommandEvent& event)
     int count = 0;
     if (index >= 1 && index <= lines.size())
         count = DeleteAlso(this, ContextItem, lines[index - 1], true, &edits);
-    edits.Finish();
-    FinishDeleteAlso(count);
+    FinishDeleteAlso(count, edits.Finish());
 }
 
-void CzTreeClass::FinishDeleteAlso(int count)
+void CzTreeClass::FinishDeleteAlso(int count, bool changed)
 {
-    if (count != 0)
+    if (changed)
     {
         CurrentDocument->SetModified(true);
         SynchronizeTrees(ContextItem);

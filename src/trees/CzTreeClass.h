@@ -43,7 +43,7 @@ public:
 
 private:
     // Ends a Delete "also" command that removed count lines.
-    void FinishDeleteAlso(int count);
+    void FinishDeleteAlso(int count, bool changed);
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(CzTreeClass);
     wxDECLARE_EVENT_TABLE();

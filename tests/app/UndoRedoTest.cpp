@@ -7,9 +7,11 @@
 #include "Harness.h"
 
 #include "core/HeadingWriter.h"
+#include "core/RecoveryJournal.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeHeadings.h"
 #include "model/TreeSync.h"
+#include "model/UndoRedo.h"
 #include "panels/SeeAlsoTextCtrl.h"
 
 #include <wx/menu.h>
@@ -587,6 +589,100 @@ TEST_F(UndoRedoTest, MenusNameTheStepsAndShowLabelsAsTheyAre)
     EXPECT_FALSE(MenuEnabled(ID_Undo));
     EXPECT_EQ(MenuLabel(ID_Redo), "&Redo new heading\tCtrl-Shift-Z");
     EXPECT_TRUE(MenuEnabled(ID_Redo));
+}
+
+// A command that changes nothing is no edit: no step, and closing has
+// nothing to ask about.
+TEST_F(UndoRedoTest, CommandsThatChangeNothingAreNoEdits)
+{
+    LoadFile("fixture.txt", "^_A^cA^bB^eB\r\n^.^_A1^cA1\r\n^.^_A2^cA2\r\n^_B^cB^bA^eA\r\n");
+    const std::string before = DocumentText();
+    const struct
+    {
+        const char* Name;
+        int Command;
+        const char* Heading; // nullptr: the root
+    } commands[] = {
+        {"sort of headings in order", ID_Sort, nullptr},
+        {"sort of a heading in order", ID_Sort, "A"},
+        {"complete \"also\" with every link there", ID_CompleteAlso, "A"},
+        {"delete \"also\" without links", ID_DeleteAlsoAll, "A1"},
+    };
+    for (const auto& c : commands)
+    {
+        SCOPED_TRACE(c.Name);
+        TreeCommand(c.Command, c.Heading ? CzU(c.Heading) : CzTree->GetRootItem());
+        EXPECT_EQ(DocumentText(), before);
+        EXPECT_FALSE(CurrentDocument->IsModified());
+        EXPECT_FALSE(MenuEnabled(ID_Undo));
+    }
+    // Not so once something is out of order.
+    Rename("A1", "A3");
+    CurrentDocument->History.Clear();
+    CurrentDocument->SetModified(false);
+    TreeCommand(ID_Sort, CzU("A"));
+    EXPECT_TRUE(CurrentDocument->IsModified());
+    EXPECT_EQ(MenuLabel(ID_Undo), "&Undo sort of 'A'\tCtrl-Z");
+}
+
+// A step whose heading is no longer there, as if the document had changed
+// behind the history's back: undoing or redoing it changes nothing, neither
+// the document, nor the history, nor the recovery journal, and says so.
+TEST_F(UndoRedoTest, StepThatCannotBeAppliedLeavesEverythingAsItWas)
+{
+    LoadFixture();
+    const fs::path file = temp.Path("fixture.txt");
+    auto journal = [&] {
+        std::string bytes;
+        const std::string key = RecoveryKey(file.string());
+        for (const auto& entry : fs::directory_iterator(RecoveryFolder()))
+            if (entry.path().filename().string().starts_with(key + ".") && entry.path().extension() == ".journal")
+                bytes += ReadBytes(entry.path());
+        return bytes;
+    };
+    Rename("Asie", "Asien");
+
+    // Undone backwards: Evropa's change applies, then Rakousko's fails, and
+    // Evropa's is taken back.
+    const uint32_t rakousko = CzTree->HandleOf(CzU("Rakousko"));
+    const ItemData& evropa = *RecU("Evropa");
+    HeadingRecord renamed = evropa;
+    renamed.CzLabel = RecordText::FromUtf8("Evropa nová");
+    UndoStep step;
+    step.Name = "test step";
+    step.UndoFocus = step.RedoFocus = evropa.Handle;
+    step.Changes.push_back(RecordChange{rakousko, *RecU("Rakousko"), *RecU("Rakousko")});
+    step.Changes.push_back(RecordChange{evropa.Handle, evropa, renamed});
+    CzTree->SetTexts(evropa.CzId, renamed);
+    RecordStep(std::move(step));
+    CzTree->RemoveSubtree(CzU("Rakousko"));
+
+    const std::string before = DocumentText(), journalBefore = journal();
+    ASSERT_FALSE(journalBefore.empty());
+    Command(ID_Undo);
+    EXPECT_EQ(DocumentText(), before);
+    EXPECT_EQ(journal(), journalBefore);
+    EXPECT_EQ(MenuLabel(ID_Undo), "&Undo test step\tCtrl-Z");
+    EXPECT_FALSE(MenuEnabled(ID_Redo));
+    EXPECT_TRUE(CurrentDocument->IsModified());
+    ASSERT_EQ(log->Errors().size(), 1u);
+    EXPECT_EQ(log->Errors().front(),
+              "Cannot undo test step: the headings it changed are no longer as it left them.");
+
+    // Redo of a step whose heading went meanwhile.
+    log->Clear();
+    CurrentDocument->History.Undone(); // past the broken step, as if it had been undone
+    Command(ID_Undo);                  // the rename of Asie
+    ASSERT_EQ(MenuLabel(ID_Redo), "&Redo rename of 'Asie'\tCtrl-Shift-Z");
+    CzTree->RemoveSubtree(CzU("Asie"));
+    const std::string beforeRedo = DocumentText(), journalBeforeRedo = journal();
+    Command(ID_Redo);
+    EXPECT_EQ(DocumentText(), beforeRedo);
+    EXPECT_EQ(journal(), journalBeforeRedo);
+    EXPECT_EQ(MenuLabel(ID_Redo), "&Redo rename of 'Asie'\tCtrl-Shift-Z");
+    ASSERT_EQ(log->Errors().size(), 1u);
+    EXPECT_EQ(log->Errors().front(),
+              "Cannot redo rename of 'Asie': the headings it changes are no longer as it found them.");
 }
 
 // --- The result lists ----------------------------------------------------------------------

@@ -317,6 +317,12 @@ TEST(ThesaurusMerge, ConflictsKeepMinesSideAndSayWhatBothDid)
          "^_A\n^_N^cY\n",
          "^_A\n^_N^aX^cX\n",
          {"m.kzv:2: conflict: N: added on both sides with different content (mine: ^_N^aX^cX, theirs: ^_N^cY)"}},
+        {"added on both sides with different content, nested: the lines as the files hold them",
+         "^_A\n^.^_B\n",
+         "^_A\n^.^_B\n^.^.^_N^cX\n",
+         "^_A\n^.^_B\n^.^.^_N^cY\n",
+         "^_A\n^.^_B\n^.^.^_N^cX\n",
+         {"m.kzv:3: conflict: N: added on both sides with different content (mine: ^.^.^_N^cX, theirs: ^.^.^_N^cY)"}},
         {"added on both sides at different places",
          "^_A\n^_B\n",
          "^_A\n^.^_N\n^_B\n",
@@ -344,4 +350,72 @@ TEST(ThesaurusMerge, ConflictsKeepMinesSideAndSayWhatBothDid)
     };
     for (const Case& c : cases)
         Check(c);
+}
+
+// The conflicts are data: each side a list of parts, told in the words
+// given, so that the editor can tell them in the user's language.
+TEST(ThesaurusMerge, ConflictsAreToldInTheWordsGiven)
+{
+    const ThesaurusHeadings base = Parse("^_A\n^_B\n^.^_B1^cEn\n^_C^cE\n"),
+                            mine = Parse("^_A\n^_C^cE1\n"),
+                            theirs = Parse("^_A\n^_B\n^.^_B1^cEn^bX\n^_C^cE2\n");
+    // B1: deleted by MINE with B, changed by THEIRS.
+    const MergedThesaurus merged = MergeThesauri(base.Headings, mine.Headings, theirs.Headings);
+    ASSERT_EQ(merged.Conflicts.size(), 3u);
+    const MergeConflict& b = merged.Conflicts[0];
+    EXPECT_EQ(b.Kind, ConflictKind::DeletedChangedBelow);
+    EXPECT_EQ(b.Label, "B");
+    EXPECT_EQ(b.Mine, (ConflictSide{{ConflictPart::Deleted, ""}}));
+    EXPECT_EQ(b.Theirs, (ConflictSide{{ConflictPart::ChangedBelow, "B1"}}));
+    const MergeConflict& b1 = merged.Conflicts[1];
+    EXPECT_EQ(b1.Kind, ConflictKind::DeletedChanged);
+    EXPECT_EQ(b1.Theirs, (ConflictSide{{ConflictPart::Also, ""}}));
+    const MergeConflict& c = merged.Conflicts[2];
+    EXPECT_EQ(c.Kind, ConflictKind::EnLabel);
+    EXPECT_EQ(c.Mine, (ConflictSide{{ConflictPart::Text, "E1"}}));
+
+    ConflictWording words;
+    words.Line = "%s – %s (moje: %s, jejich: %s)";
+    words.Kinds[static_cast<size_t>(ConflictKind::DeletedChangedBelow)] = "smazáno a změněno pod ním";
+    words.Parts[ConflictPart::Deleted - ConflictPart::Under] = "smazáno";
+    words.Parts[ConflictPart::ChangedBelow - ConflictPart::Under] = "změněno „%s“ pod ním";
+    EXPECT_EQ(ConflictText(b, words), "B – smazáno a změněno pod ním (moje: smazáno, jejich: změněno „B1“ pod ním)");
+    EXPECT_EQ(ConflictText(b), "B: deleted on one side and changed below it on the other (mine: deleted, theirs: "
+                               "changed B1 below it)");
+    // A label holding "%s" is shown as it is.
+    MergeConflict odd = c;
+    odd.Label = "50%s";
+    odd.Mine = {{ConflictPart::Moved, "", false}, {ConflictPart::Under, "", true}};
+    EXPECT_EQ(ConflictText(odd, words),
+              "50%s – English label changed on both sides (moje: moved under [no name]; under /, jejich: E2)");
+}
+
+TEST(ThesaurusMerge, FilesThatLookLikeNoCopyOfTheDocumentAreDoubted)
+{
+    const ThesaurusHeadings document = Parse("^_A^cEA\n^.^_B\n");
+    const struct
+    {
+        const char* Name;
+        std::string File;
+        uint32_t ForeignLines;
+        bool NothingInCommon;
+    } cases[] = {
+        {"a copy", "^_A^cEA\n^_C\n^.^.^.^_too deep\n", 0, false},
+        {"one heading in common, nested elsewhere", "^_X\n^.^_B\n", 0, false},
+        {"an empty file, as git's base without a common ancestor", "", 0, false},
+        {"no label in common", "^_X\n^_Y^cEA\n", 0, true},
+        {"a log file", "2026-12-17 10:00 started\nDec 17 error: none\n\nok\n", 4, true},
+        {"a copy with a stray line", "^_A\n^xB\n^.\n", 2, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        const ThesaurusHeadings file = Parse(c.File);
+        const MergeFileDoubt doubt = DoubtAbout(file, document.Headings);
+        EXPECT_EQ(doubt.ForeignLines, c.ForeignLines);
+        EXPECT_EQ(doubt.NothingInCommon, c.NothingInCommon);
+        EXPECT_EQ(bool(doubt), c.ForeignLines > 0 || c.NothingInCommon);
+    }
+    // Nothing is doubted in an empty document: anything may be merged in.
+    EXPECT_FALSE(DoubtAbout(Parse("^_X\n"), {}));
 }

@@ -6,9 +6,21 @@
 #include "core/FileNames.h"
 #include "core/HeadingWriter.h"
 #include "core/ThesaurusMerge.h"
+#include "app/App.h"
+#include "model/DocumentMerge.h"
 #include "model/TreeHeadings.h"
 
 #include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <dlfcn.h>
+
+#include <map>
+#include <memory>
 
 namespace
 {
@@ -136,6 +148,239 @@ TEST_F(MergeWithFileTest, ConflictsAreListedAndLeadToTheirHeadings)
     FoundListBox->SetSelection(wxNOT_FOUND);
     ClickFirstLine(FoundListBox);
     EXPECT_TRUE(WaitFor([] { return CzTree->GetSelection().IsOk() && CzTree->Record(CzTree->GetSelection())->CzLabel == "B"; }));
+
+    // Undone, the merge takes its conflicts along; redone, it does not
+    // bring them back.
+    Command(ID_Undo);
+    EXPECT_EQ(DocumentText(), mine);
+    EXPECT_TRUE(ListTexts(FoundListBox).empty());
+    Command(ID_Redo);
+    EXPECT_EQ(DocumentText(), "^_New^cNew\r\n" + mine);
+    EXPECT_TRUE(ListTexts(FoundListBox).empty());
+
+    // A list the user made since is no merge's: it stays.
+    LoadFile("mine.kzv", mine);
+    MergeWith(Base, theirs);
+    ASSERT_EQ(ListTexts(FoundListBox).size(), 2u);
+    FindInSearchWindow("B*", 0);
+    const std::vector<wxString> found = ListTexts(FoundListBox);
+    ASSERT_FALSE(found.empty());
+    Command(ID_Undo);
+    EXPECT_EQ(ListTexts(FoundListBox), found);
+}
+
+// A change the merge cannot make (here, MINE was collected from the trees
+// before a heading went) leaves the document, its history and the lists as
+// they were, and says so.
+TEST_F(MergeWithFileTest, MergeThatCannotBeAppliedChangesNothing)
+{
+    LoadFile("mine.kzv", Base);
+    Rename("A", "A renamed");
+    const TreeHeadings mine = CollectHeadings(*CzTree, CzTree->GetRootItem());
+    CzTree->RemoveSubtree(Cz("C"));
+    const std::string before = DocumentText();
+    const wxString undo = frame->GetMenuBar()->FindItem(ID_Undo)->GetItemLabel();
+    // THEIRS changes A, B and C: the first two are done, then C fails.
+    ThesaurusHeadings base, theirs;
+    ParseHeadings(Base, base);
+    ParseHeadings("^_A^cEA2\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^.^_A2^cEA2\r\n^_B^aseeB^cEB2\r\n"
+                  "^.^_B1^cEB1\r\n^_C^cEC2\r\n",
+                  theirs);
+    const MergedThesaurus merged = MergeThesauri(base.Headings, mine.List, theirs.Headings);
+    ASSERT_TRUE(merged.Conflicts.empty());
+    EXPECT_FALSE(ApplyMerge(mine, merged, "merge"));
+    EXPECT_EQ(DocumentText(), before);
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(ID_Undo)->GetItemLabel(), undo);
+    EXPECT_FALSE(CurrentDocument->History.CanRedo());
+    ASSERT_EQ(log->Errors().size(), 1u);
+    EXPECT_EQ(log->Errors()[0], "The merge could not be applied to the document, which is left as it was.");
+    ExpectTreesPaired();
+}
+
+// Lets the next message box show as GTK shows it and presses a key on it, as
+// a user does. Should the key not close it, the box is answered Cancel after
+// a while so that the run does not hang, and the test fails.
+class PressKeyOnNextDialog : public wxModalDialogHook
+{
+public:
+    explicit PressKeyOnNextDialog(int key) : key(key) { Register(); }
+    ~PressKeyOnNextDialog() override { Unregister(); }
+
+    bool Shown = false;
+    bool Pressed = false;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        Shown = true;
+        ticks = 0;
+        timer.Bind(wxEVT_TIMER, [this, dialog](wxTimerEvent&) { Tick(dialog); });
+        timer.Start(100);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { timer.Stop(); }
+
+private:
+    void Tick(wxDialog* dialog)
+    {
+        using GetWindow = void* (*)(void*);
+        using GetOrigin = int (*)(void*, int*, int*);
+        using Respond = void (*)(void*, int);
+        static const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+        static const auto getOrigin = reinterpret_cast<GetOrigin>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
+        static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+        ++ticks;
+        void* widget = dialog->GetHandle();
+        void* window = widget && getWindow ? getWindow(widget) : nullptr;
+        if (!Pressed && window && getOrigin && ticks >= 3)
+        {
+            // Without a window manager keys go to the window under the pointer.
+            int x = 0, y = 0;
+            getOrigin(window, &x, &y);
+            wxUIActionSimulator sim;
+            sim.MouseMove(x + 10, y + 10);
+            wxMilliSleep(50);
+            sim.Char(key);
+            Pressed = true;
+        }
+        if (ticks == 60 && widget && respond)
+        {
+            ADD_FAILURE() << "the key did not close the question";
+            respond(widget, -6); // GTK_RESPONSE_CANCEL
+        }
+    }
+
+    int key;
+    wxTimer timer;
+    int ticks = 0;
+};
+
+// The question before a merge with a file that looks like no copy, answered
+// so; checks that it says why and that not merging is the default.
+class DoubtQuestion : public wxExpectModalBase<wxMessageDialog, DoubtQuestion>
+{
+public:
+    DoubtQuestion(int answer, const wxString& why) : answer(answer), why(why) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetCaption(), "Merge with file");
+        EXPECT_TRUE(dialog->GetMessage().Contains(why)) << dialog->GetMessage();
+        EXPECT_TRUE(dialog->GetMessageDialogStyle() & wxNO_DEFAULT);
+        // GTK writes the mnemonic with "_".
+        wxString yes = dialog->GetYesLabel(), no = dialog->GetNoLabel();
+        yes.Replace("_", "&");
+        no.Replace("_", "&");
+        EXPECT_EQ(yes, "&Merge all the same");
+        EXPECT_EQ(no, "&Do not merge");
+        return answer;
+    }
+
+private:
+    int answer;
+    wxString why;
+};
+
+// A file that looks like no copy of the thesaurus (a log file chosen by
+// mistake would become dozens of odd headings) is merged only when the user
+// says so; No, Escape and the close box merge nothing.
+TEST_F(MergeWithFileTest, FileThatLooksLikeNoCopyIsMergedOnlyWhenConfirmed)
+{
+    const std::string log = "2026-12-17 10:00:01 started\n2026-12-17 10:00:02 error: disk full\n";
+    const struct
+    {
+        const char* Name;
+        std::string Theirs, Base;
+        const char* Says;
+    } doubtful[] = {
+        {"a log file for the other copy", log, Base, "2 lines that are no headings"},
+        {"a log file for the base", Base, log, "2 lines that are no headings"},
+        {"a thesaurus with nothing in common", "^_X\r\n^_Y\r\n", "", "no heading in common"},
+    };
+    for (const auto& c : doubtful)
+    {
+        SCOPED_TRACE(c.Name);
+        LoadFile("mine.kzv", Base);
+        for (const int answer : {wxID_NO, wxID_CANCEL})
+        {
+            wxTEST_DIALOG(MergeWith(c.Base, c.Theirs), DoubtQuestion(answer, c.Says));
+            EXPECT_EQ(DocumentText(), Base);
+            EXPECT_FALSE(CurrentDocument->IsModified());
+        }
+        wxTEST_DIALOG(MergeWith(c.Base, c.Theirs), DoubtQuestion(wxID_YES, c.Says));
+        EXPECT_EQ(DocumentText(), MergedText(c.Base, Base, c.Theirs));
+    }
+
+    // What the question says, and its default.
+    LoadFile("mine.kzv", Base);
+    wxTEST_DIALOG(MergeWith(Base, log), DoubtQuestion(wxID_NO, "theirs.kzv has 2 lines that are no headings of a "
+                                                              "thesaurus."));
+    EXPECT_EQ(DocumentText(), Base);
+}
+
+TEST_F(MergeWithFileTest, EscapeOnTheQuestionMergesNothing)
+{
+    LoadFile("mine.kzv", Base);
+    PressKeyOnNextDialog escape(WXK_ESCAPE);
+    MergeWith(Base, "error: no such file\n");
+    EXPECT_TRUE(escape.Shown);
+    EXPECT_TRUE(escape.Pressed);
+    EXPECT_EQ(DocumentText(), Base);
+    EXPECT_FALSE(CurrentDocument->IsModified());
+    EXPECT_FALSE(CurrentDocument->History.CanUndo());
+}
+
+// The conflicts and the step are told in the user's language.
+class MergeWithFileInCzech : public MergeWithFileTest
+{
+protected:
+    void SetUp() override
+    {
+        MergeWithFileTest::SetUp();
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+        {
+            wxString value;
+            if (wxGetEnv(name, &value))
+                savedEnvironment[name] = value;
+            wxUnsetEnv(name);
+        }
+        wxSetEnv("LANG", "cs_CZ.UTF-8");
+        locale = InitLocale();
+        Restart(wxString());
+    }
+
+    void TearDown() override
+    {
+        CloseMainWindow();
+        locale.reset();
+        wxUnsetEnv("LANG");
+        for (const auto& [name, value] : savedEnvironment)
+            wxSetEnv(name, value);
+        MergeWithFileTest::TearDown();
+    }
+
+    std::unique_ptr<wxLocale> locale;
+    std::map<wxString, wxString> savedEnvironment;
+};
+
+TEST_F(MergeWithFileInCzech, ConflictsAndTheStepAreCzech)
+{
+    ASSERT_TRUE(locale->IsOk()) << "the locale cs_CZ.UTF-8 is missing: run scripts/install-deps.sh";
+    const std::string mine = "^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^.^_A2^cEA2\r\n^_B^aseeB^cMine B\r\n"
+                             "^.^_B1^cEB1\r\n^_C^bmine^cEC\r\n";
+    const std::string theirs = "^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^.^_A2^cEA2\r\n"
+                               "^_B^aseeB^cTheirs B\r\n^.^_B1^cEB1\r\n^_B2\r\n";
+    LoadFile("mine.kzv", mine);
+    MergeWith(Base, theirs);
+    std::vector<std::string> entries;
+    for (const wxString& entry : ListTexts(FoundListBox))
+        entries.push_back(entry.utf8_string());
+    EXPECT_EQ(entries, (std::vector<std::string>{
+                           "B: anglický název změněn na obou stranách (moje: Mine B, jejich: Theirs B)",
+                           "C: smazáno na jedné straně a změněno na druhé (moje: změněno „viz též“, jejich: smazáno)"}));
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(ID_Undo)->GetItemLabel().utf8_string(),
+              "&Zpět: sloučení s „theirs.kzv“\tCtrl-Z");
 }
 
 TEST_F(MergeWithFileTest, NothingChangesWithoutBothFiles)
