@@ -220,13 +220,14 @@ TEST_F(ContextMenu, SortFollowsTheBytesOfAWindows1250File)
     EXPECT_EQ(Rec("P")->CzAlso.ToWx(), "z\n" + ab + "\n" + sa);
 }
 
-TEST_F(ContextMenu, SortMarksModifiedEvenWhenNothingMoves)
+TEST_F(ContextMenu, SortOfHeadingsInOrderIsNoEdit)
 {
     LoadLines("^_P\n^.^_a\n^.^_b\n");
     TreeCommand(ID_Sort, Cz("P"));
     EXPECT_EQ(CzChildren(Cz("P")), (std::vector<wxString>{"a", "b"}));
-    EXPECT_TRUE(CurrentDocument->IsModified());
-    EXPECT_TRUE(frame->GetTitle().EndsWith(" (modified)"));
+    EXPECT_FALSE(CurrentDocument->IsModified());
+    EXPECT_FALSE(frame->GetTitle().EndsWith(" (modified)"));
+    EXPECT_FALSE(CurrentDocument->History.CanUndo());
 }
 
 TEST_F(ContextMenu, ExpandAllOpensEveryDescendantInBothTrees)
