@@ -39,7 +39,9 @@ void CzTreeClass::OnEndDrag(wxTreeEvent& event)
         wxLogWarning(_("This is not a valid destination."));
         return;
     }
-    if (target == source)
+    // Onto itself, or onto the sibling it already follows: nothing moves,
+    // and no edit is made.
+    if (target == source || (GetItemParent(target) == GetItemParent(source) && GetPrevSibling(source) == target))
         return;
     for (wxTreeItemId up = GetItemParent(target); up.IsOk(); up = GetItemParent(up))
     {

@@ -20,6 +20,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -600,18 +601,19 @@ TEST_F(UndoRedoTest, CommandsThatChangeNothingAreNoEdits)
     const struct
     {
         const char* Name;
-        int Command;
-        const char* Heading; // nullptr: the root
+        std::function<void(UndoRedoTest&)> Do;
     } commands[] = {
-        {"sort of headings in order", ID_Sort, nullptr},
-        {"sort of a heading in order", ID_Sort, "A"},
-        {"complete \"also\" with every link there", ID_CompleteAlso, "A"},
-        {"delete \"also\" without links", ID_DeleteAlsoAll, "A1"},
+        {"sort of headings in order", [](UndoRedoTest& t) { t.TreeCommand(ID_Sort, CzTree->GetRootItem()); }},
+        {"sort of a heading in order", [](UndoRedoTest& t) { t.TreeCommand(ID_Sort, t.CzU("A")); }},
+        {"complete \"also\" with every link there",
+         [](UndoRedoTest& t) { t.TreeCommand(ID_CompleteAlso, t.CzU("A")); }},
+        {"delete \"also\" without links", [](UndoRedoTest& t) { t.TreeCommand(ID_DeleteAlsoAll, t.CzU("A1")); }},
+        {"drag onto the sibling it follows", [](UndoRedoTest& t) { t.Drag(t.CzU("A2"), t.CzU("A1")); }},
     };
     for (const auto& c : commands)
     {
         SCOPED_TRACE(c.Name);
-        TreeCommand(c.Command, c.Heading ? CzU(c.Heading) : CzTree->GetRootItem());
+        c.Do(*this);
         EXPECT_EQ(DocumentText(), before);
         EXPECT_FALSE(CurrentDocument->IsModified());
         EXPECT_FALSE(MenuEnabled(ID_Undo));

@@ -151,14 +151,17 @@ TEST_F(DragMove, DropOnNextSiblingSwaps)
     ExpectMoved();
 }
 
-TEST_F(DragMove, DropOnPreviousSiblingKeepsOrderWithNewItems)
+// It stands there already: nothing moves, and it is no edit.
+TEST_F(DragMove, DropOnPreviousSiblingIsNoEdit)
 {
     const wxTreeItemId oldA2 = Cz("A2");
     Drag(oldA2, Cz("A1"));
     EXPECT_EQ(CzChildren(Cz("A")), (std::vector<wxString>{"A1", "A2", "A3"}));
     EXPECT_EQ(EnChildren(Rec("A")->EnId), (std::vector<wxString>{"EA1", "EA2", "EA3"}));
-    EXPECT_NE(Cz("A2"), oldA2);
-    ExpectMoved();
+    EXPECT_EQ(Cz("A2"), oldA2);
+    EXPECT_FALSE(CurrentDocument->IsModified());
+    EXPECT_FALSE(CurrentDocument->History.CanUndo());
+    EXPECT_FALSE(CzTreeWindow()->DraggedItem.IsOk());
 }
 
 TEST_F(DragMove, DropOnParentGoesOneLevelUp)
