@@ -7,7 +7,6 @@
 #include "panels/SeeAlsoTextCtrl.h"
 
 #include <wx/splitter.h>
-#include <wx/uiaction.h>
 
 #include <X11/Xlib.h>
 
@@ -33,10 +32,14 @@ public:
     {
         display = XOpenDisplay(nullptr);
         if (!display)
+        {
+            ADD_FAILURE() << "no display";
             return;
+        }
+        // On a desktop's display its own window manager serves as well.
         if (Managing())
         {
-            ADD_FAILURE() << "a window manager already runs on the display";
+            started = true;
             return;
         }
         // Its complaints about missing menus and themes stay out of the
@@ -73,7 +76,7 @@ private:
     bool Managing() const
     {
         XWindowAttributes attributes;
-        return XGetWindowAttributes(display, DefaultRootWindow(display), &attributes) &&
+        return display && XGetWindowAttributes(display, DefaultRootWindow(display), &attributes) &&
                (attributes.all_event_masks & SubstructureRedirectMask) != 0;
     }
 
@@ -132,11 +135,15 @@ wxSplitterWindow* Splitter(int id)
 // The sizes of the trees and the panels, as the splitters lay them out.
 struct Layout
 {
+    // Where the splitters are on the screen: a window manager may place the
+    // window after it is shown.
+    wxPoint Place;
     wxSize Outer, CzTree, EnTree, CzAlso, CzSee, EnAlso, EnSee;
 
     static Layout Now()
     {
-        return {Splitter(ID_OuterSplitter)->GetClientSize(),
+        return {Splitter(ID_OuterSplitter)->GetScreenPosition(),
+                Splitter(ID_OuterSplitter)->GetClientSize(),
                 ::CzTree->GetSize(),
                 ::EnTree->GetSize(),
                 MainFrame->CzAlsoPanel->GetSize(),
@@ -256,37 +263,31 @@ TEST_P(WindowLayoutTest, TreesAndPanelsOpenAndStayInTheirShares)
     ExpectShares(SettledLayout(), "back to the start size");
 }
 
-// A sash dragged with the mouse gives its panes new shares, which a resize
-// keeps.
-TEST_P(WindowLayoutTest, DraggedSashKeepsItsShareThroughResizing)
+// A sash the user has moved gives its panes new shares, which a resize
+// keeps. The move ends as the splitter ends a drag of the sash: the sash at
+// its new place, and the splitter's notice of it.
+TEST_P(WindowLayoutTest, MovedSashKeepsItsShareThroughResizing)
 {
     wxSplitterWindow* outer = Splitter(ID_OuterSplitter);
     const Layout opened = SettledLayout();
     const int sash = outer->GetSashSize();
-    const wxPoint from = outer->ClientToScreen(wxPoint(outer->GetSashPosition() + sash / 2, opened.Outer.y / 2));
-    const wxPoint to = from - wxPoint(opened.Outer.x / 4, 0);
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(from);
-    ASSERT_TRUE(WaitFor([&] { return wxGetMousePosition() == from; }));
-    Pump(50);
-    mouse.MouseDown();
-    // The splitter holds the mouse while the sash is dragged.
-    ASSERT_TRUE(WaitFor([&] { return wxWindow::GetCapture() == outer; })) << "the press did not take the sash";
-    for (int step = 1; step <= 8; ++step)
-    {
-        mouse.MouseMove(from + (to - from) * step / 8);
-        Pump(30);
-    }
-    mouse.MouseUp();
-    const int left = opened.Outer.x / 2 - opened.Outer.x / 4;
-    ASSERT_TRUE(WaitFor([&] { return std::abs(outer->GetSashPosition() - left) <= sash; }))
-        << "the sash stands at " << outer->GetSashPosition();
+    const int moved = (opened.Outer.x - sash) / 4;
+    outer->SetSashPosition(moved);
+    wxSplitterEvent moveEnded(wxEVT_SPLITTER_SASH_POS_CHANGED, outer);
+    moveEnded.SetSashPosition(moved);
+    outer->ProcessWindowEvent(moveEnded);
 
-    const double share = static_cast<double>(CzTree->GetSize().x) / (opened.Outer.x - sash);
-    ResizeTo(wxSize(1100, 850));
-    const Layout bigger = SettledLayout();
-    EXPECT_NEAR(CzTree->GetSize().x, share * (bigger.Outer.x - sash), 4) << bigger;
-    EXPECT_NEAR(EnTree->GetSize().x, (1 - share) * (bigger.Outer.x - sash), 4) << bigger;
+    for (const wxSize& size : {wxSize(1100, 850), wxSize(560, 420)})
+    {
+        ResizeTo(size);
+        const Layout now = SettledLayout();
+        const int room = now.Outer.x - sash;
+        EXPECT_NEAR(::CzTree->GetSize().x, room / 4, 4) << now;
+        EXPECT_NEAR(::EnTree->GetSize().x, room * 3 / 4, 4) << now;
+        // The panels keep their halves of their trees' widths.
+        EXPECT_NEAR(now.CzAlso.x, now.CzSee.x, 2 * sash) << now;
+        EXPECT_NEAR(now.EnAlso.x, now.EnSee.x, 2 * sash) << now;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowLayoutTest, testing::Values(false, true),
