@@ -10,10 +10,14 @@ set(KZV_INSTALL_ICON ${CMAKE_INSTALL_FULL_DATADIR}/icons/hicolor/scalable/apps/$
 file(RELATIVE_PATH KZV_RELATIVE_LOCALE_DIR ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LOCALEDIR})
 file(RELATIVE_PATH KZV_RELATIVE_ICON ${CMAKE_INSTALL_FULL_BINDIR} ${KZV_INSTALL_ICON})
 
+# The metainfo and the manual pages name the program's version.
+foreach(file ${KZV_APP_ID}.metainfo.xml kzv.1 kzvtool.1)
+  configure_file(data/${file} ${CMAKE_BINARY_DIR}/data/${file} @ONLY)
+endforeach()
 install(FILES data/${KZV_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES data/${KZV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_BINARY_DIR}/data/${KZV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${KZV_SOURCE_ICON} DESTINATION ${KZV_ICON_DIR}/scalable/apps)
-install(FILES data/kzv.1 data/kzvtool.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/data/kzv.1 ${CMAKE_BINARY_DIR}/data/kzvtool.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES data/${KZV_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME ${KZV_APP_ID}.xml)
 install(CODE "set(KZV_INSTALL_DATADIR \"${CMAKE_INSTALL_DATADIR}\")")

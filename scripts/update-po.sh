@@ -6,6 +6,9 @@
 set -e
 cd "$(dirname "$0")/.."
 
+# The version CMakeLists.txt gives the program.
+version=$(sed -n 's/^set(KZV_VERSION \([^)]*\))$/\1/p' CMakeLists.txt)
+
 extract() {
     # Sorted names: the same sources give the same template.
     find src -name '*.cpp' -o -name '*.h' -o -name '*.inl' | LC_ALL=C sort |
@@ -14,7 +17,7 @@ extract() {
             --keyword=wxGetTranslation:1 --keyword=wxGetTranslation:1,2 \
             --keyword=wxGETTEXT_IN_CONTEXT:1c,2 --keyword=wxGETTEXT_IN_CONTEXT_PLURAL:1c,2,3 \
             --add-comments=TRANSLATORS: --add-location=file --no-wrap \
-            --package-name="KZV Manager" --package-version=0.5c
+            --package-name="KZV Manager" --package-version="$version"
     sed -i -e '1s/.*/# Message catalog template of KZV Manager./' -e 's/charset=CHARSET/charset=UTF-8/' "$1"
 }
 

@@ -16,9 +16,12 @@
 #include "trees/EnTreeClass.h"
 
 #include <wx/accel.h>
+#include <wx/app.h>
 #include <wx/layout.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
+
+#include <algorithm>
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(MainFrameClass, wxFrame)
@@ -54,6 +57,12 @@ MainFrameClass::MainFrameClass(const wxString& title, const wxPoint& pos, const 
     BuildMenus();
     CreateStatusBar(1, wxSTB_DEFAULT_STYLE);
     BuildWindows();
+#ifdef __WXGTK__
+    // Shown at once rather than after the window manager has told the
+    // toolkit its decorations' size: the deferred show lays the window out
+    // at a few pixels first, and its panels' scroll bars at a negative size.
+    m_deferShow = false;
+#endif
 
     const wxIconBundle icons = AppIcons();
     if (!icons.IsEmpty())
@@ -110,11 +119,78 @@ void MainFrameClass::BuildMenus()
     SetAcceleratorTable(wxAcceleratorTable(2, keys));
 }
 
+namespace
+{
+// A splitter whose sash stands at the same share of its size whatever size
+// it has: the panes open in their shares however the window manager sizes
+// the window on its way up, and keep them when the window is resized. A
+// drag of the sash sets a new share.
+class ShareSplitter : public wxSplitterWindow
+{
+public:
+    ShareSplitter(wxWindow* parent, wxWindowID id, const wxSize& size = wxDefaultSize)
+        : wxSplitterWindow(parent, id, wxDefaultPosition, size, wxSP_3D, "splitter")
+    {
+        SetMinimumPaneSize(10);
+        // Bound handlers run before the splitter's own size handler, which
+        // then lays the panes out at the sash set here.
+        Bind(wxEVT_SIZE, &ShareSplitter::OnSizeChanged, this);
+        Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &ShareSplitter::OnSashMoved, this);
+    }
+
+    void Split(wxWindow* first, wxWindow* second, wxSplitMode mode, double firstShare)
+    {
+        share = firstShare;
+        SetSplitMode(mode);
+        if (mode == wxSPLIT_VERTICAL)
+            SplitVertically(first, second, SashFor(GetClientSize()));
+        else
+            SplitHorizontally(first, second, SashFor(GetClientSize()));
+    }
+
+private:
+    // The room of the two panes along the split, without the sash.
+    int Room(const wxSize& size) const
+    {
+        return (GetSplitMode() == wxSPLIT_VERTICAL ? size.x : size.y) - GetSashSize();
+    }
+    int SashFor(const wxSize& size) const { return std::max(0, static_cast<int>(Room(size) * share)); }
+
+    void OnSizeChanged(wxSizeEvent& event)
+    {
+        if (!IsSplit())
+        {
+            event.Skip();
+            return;
+        }
+        // Too small for both panes: they keep their sizes, clipped, rather
+        // than be laid out at a few pixels or none, which draws their
+        // scroll bars at a negative size.
+        const wxSize size = GetClientSize();
+        const int least = 2 * GetMinimumPaneSize() + GetSashSize();
+        if (size.x < least || size.y < least)
+            return;
+        event.Skip();
+        SetSashPosition(SashFor(size), false);
+    }
+
+    // Sent only when the user has moved the sash: a position set above
+    // reports nothing.
+    void OnSashMoved(wxSplitterEvent& event)
+    {
+        event.Skip();
+        const int room = Room(GetClientSize());
+        if (room > 0)
+            share = static_cast<double>(event.GetSashPosition()) / room;
+    }
+
+    double share = 0.5;
+};
+} // namespace
+
 void MainFrameClass::BuildWindows()
 {
-    const long splitterStyle = wxSP_3D;
-    auto* outer = new wxSplitterWindow(this, ID_OuterSplitter, wxDefaultPosition, wxSize(300, 300),
-                                       splitterStyle, "splitter");
+    auto* outer = new ShareSplitter(this, ID_OuterSplitter, wxSize(300, 300));
     auto* constraints = new wxLayoutConstraints;
     constraints->top.SameAs(this, wxTop);
     constraints->left.SameAs(this, wxLeft);
@@ -123,16 +199,10 @@ void MainFrameClass::BuildWindows()
     constraints->bottom.SameAs(this, wxBottom);
     outer->SetConstraints(constraints);
 
-    auto* czHalf = new wxSplitterWindow(outer, ID_CzSplitter, wxDefaultPosition, wxDefaultSize,
-                                        splitterStyle, "splitter");
-    auto* enHalf = new wxSplitterWindow(outer, ID_EnSplitter, wxDefaultPosition, wxDefaultSize,
-                                        splitterStyle, "splitter");
-    auto* czPanels = new wxSplitterWindow(czHalf, ID_CzPanelSplitter, wxDefaultPosition, wxDefaultSize,
-                                          splitterStyle, "splitter");
-    auto* enPanels = new wxSplitterWindow(enHalf, ID_EnPanelSplitter, wxDefaultPosition, wxDefaultSize,
-                                          splitterStyle, "splitter");
-    for (wxSplitterWindow* splitter : {outer, czHalf, enHalf, czPanels, enPanels})
-        splitter->SetMinimumPaneSize(10);
+    auto* czHalf = new ShareSplitter(outer, ID_CzSplitter);
+    auto* enHalf = new ShareSplitter(outer, ID_EnSplitter);
+    auto* czPanels = new ShareSplitter(czHalf, ID_CzPanelSplitter);
+    auto* enPanels = new ShareSplitter(enHalf, ID_EnPanelSplitter);
 
     const long treeStyle = wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxSUNKEN_BORDER;
     auto* czTree = new CzTreeClass(czHalf, ID_CzTree, wxDefaultPosition, wxDefaultSize, treeStyle);
@@ -159,15 +229,17 @@ void MainFrameClass::BuildWindows()
     // Once the panels exist: the new root goes into them as well.
     ClearTrees();
 
-    const wxSize size = GetSize();
-    const int w = size.GetWidth();
-    const int h = size.GetHeight();
-    const int treeSash = static_cast<int>(h * 2.0 / 3.0);
-    outer->SplitVertically(czHalf, enHalf, w / 2);
-    czHalf->SplitHorizontally(CzTree, czPanels, treeSash);
-    enHalf->SplitHorizontally(EnTree, enPanels, treeSash);
-    czPanels->SplitVertically(CzAlsoPanel, CzSeePanel, w / 4);
-    enPanels->SplitVertically(EnAlsoPanel, EnSeePanel, w / 4);
+    // The two languages side by side in halves, each tree above its panels
+    // with two thirds of the height, the See Also panel left of the See
+    // panel in halves.
+    outer->Split(czHalf, enHalf, wxSPLIT_VERTICAL, 0.5);
+    czHalf->Split(CzTree, czPanels, wxSPLIT_HORIZONTAL, 2.0 / 3.0);
+    enHalf->Split(EnTree, enPanels, wxSPLIT_HORIZONTAL, 2.0 / 3.0);
+    czPanels->Split(CzAlsoPanel, CzSeePanel, wxSPLIT_VERTICAL, 0.5);
+    enPanels->Split(EnAlsoPanel, EnSeePanel, wxSPLIT_VERTICAL, 0.5);
+    // Laid out at the window's size before the toolkit draws any of it: a
+    // pane drawn at a few pixels draws its scroll bars at a negative size.
+    Layout();
 }
 
 void MainFrameClass::BindExportCommands()
@@ -241,6 +313,9 @@ void MainFrameClass::OnEnSelChanged(wxTreeEvent& event)
 
 MainFrameClass* StartMainWindow(const wxString& cmdLineFileName)
 {
+    // The toolkit titles the boxes of errors and warnings with it: "KZV
+    // Manager Error", not the executable's name.
+    wxTheApp->SetAppDisplayName(ProgramName);
     new MainFrameClass(ProgramTitle, wxPoint(50, 50), wxSize(800, 600));
     MainFrame->SetAutoLayout(true);
     MainFrame->Show(true);

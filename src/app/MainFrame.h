@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KzvVersion.h"
+
 #include <wx/frame.h>
 
 #include <memory>
@@ -71,6 +73,12 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// The program's name, which titles its message boxes, and the main window's
+// title; never translated.
+#define KZV_PROGRAM_NAME "KZV Manager"
+inline constexpr const char* ProgramName = KZV_PROGRAM_NAME;
+inline constexpr const char* ProgramTitle = KZV_PROGRAM_NAME " " KZV_VERSION;
 
 // The main window, set when it is created.
 extern MainFrameClass* MainFrame;

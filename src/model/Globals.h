@@ -14,6 +14,3 @@ extern CzTreeBase* CzTree;
 extern EnTreeBase* EnTree;
 extern wxListBox* FoundListBox;
 extern wxListBox* HistoryListBox;
-
-// The program's title; never translated.
-inline constexpr const char* ProgramTitle = "KZV Manager 0.5c";

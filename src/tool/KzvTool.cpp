@@ -14,6 +14,8 @@
 #include "core/TextEncoding.h"
 #include "core/ThesaurusMerge.h"
 
+#include "KzvVersion.h"
+
 #include <wx/string.h>
 
 #include <cctype>

@@ -194,3 +194,35 @@ TEST_F(CzechLocaleTest, MenuMnemonicsClashWithNoShortcut)
     const std::unique_ptr<wxMenu> menu(CzTreeWindow()->BuildContextMenu(Cz("A")));
     ExpectDistinctMnemonics(*menu);
 }
+
+// The boxes in which the toolkit shows the log's errors and warnings are
+// titled with the program's name, not the executable's.
+TEST_F(CzechLocaleTest, MessageBoxesNameTheProgram)
+{
+    class Box : public wxExpectModalBase<wxMessageDialog, Box>
+    {
+    public:
+        explicit Box(wxString& caption) : caption(caption) {}
+
+    protected:
+        int OnInvoked(wxMessageDialog* dialog) const override
+        {
+            caption = dialog->GetCaption();
+            return wxID_OK;
+        }
+
+    private:
+        wxString& caption;
+    };
+
+    wxLogGui boxes;
+    wxLog* previous = wxLog::SetActiveTarget(&boxes);
+    wxString error, warning;
+    wxLogError("Soubor nelze otevřít.");
+    wxTEST_DIALOG(boxes.Flush(), Box(error));
+    wxLogWarning("Varování.");
+    wxTEST_DIALOG(boxes.Flush(), Box(warning));
+    wxLog::SetActiveTarget(previous);
+    EXPECT_EQ(error.utf8_string(), "KZV Manager - chyba");
+    EXPECT_EQ(warning.utf8_string(), "KZV Manager - varování");
+}

@@ -4,6 +4,7 @@
 #include "core/FileNames.h"
 #include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
+#include "tool/KzvTool.h"
 
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -13,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sstream>
 #include <sys/stat.h>
 
 using StartupTest = MainWindowTest;
@@ -47,18 +49,29 @@ TEST_F(StartupTest, WithoutArgumentShowsEmptyModel)
 
 TEST_F(StartupTest, WindowsMenusAndSashes)
 {
+    // Each splitter holds its two windows; WindowLayoutTest measures their
+    // shares.
     const struct
     {
         int Id;
-        int Sash;
-    } splitters[] = {{ID_OuterSplitter, 400}, {ID_CzSplitter, 400}, {ID_EnSplitter, 400},
-                     {ID_CzPanelSplitter, 200}, {ID_EnPanelSplitter, 200}};
+        wxSplitMode Mode;
+        wxWindow* First;
+        wxWindow* Second;
+    } splitters[] = {
+        {ID_OuterSplitter, wxSPLIT_VERTICAL, wxWindow::FindWindowById(ID_CzSplitter, frame),
+         wxWindow::FindWindowById(ID_EnSplitter, frame)},
+        {ID_CzSplitter, wxSPLIT_HORIZONTAL, CzTree, wxWindow::FindWindowById(ID_CzPanelSplitter, frame)},
+        {ID_EnSplitter, wxSPLIT_HORIZONTAL, EnTree, wxWindow::FindWindowById(ID_EnPanelSplitter, frame)},
+        {ID_CzPanelSplitter, wxSPLIT_VERTICAL, frame->CzAlsoPanel, frame->CzSeePanel},
+        {ID_EnPanelSplitter, wxSPLIT_VERTICAL, frame->EnAlsoPanel, frame->EnSeePanel}};
     for (const auto& s : splitters)
     {
         auto* splitter = wxDynamicCast(wxWindow::FindWindowById(s.Id, frame), wxSplitterWindow);
         ASSERT_NE(splitter, nullptr) << s.Id;
         EXPECT_TRUE(splitter->IsSplit());
-        EXPECT_EQ(splitter->GetSashPosition(), s.Sash) << s.Id;
+        EXPECT_EQ(splitter->GetSplitMode(), s.Mode) << s.Id;
+        EXPECT_EQ(splitter->GetWindow1(), s.First) << s.Id;
+        EXPECT_EQ(splitter->GetWindow2(), s.Second) << s.Id;
         EXPECT_EQ(splitter->GetMinimumPaneSize(), 10);
     }
     EXPECT_EQ(CzTree->GetId(), ID_CzTree);
@@ -88,6 +101,19 @@ TEST_F(StartupTest, WindowsMenusAndSashes)
     }
     EXPECT_TRUE(bar->FindItem(ID_FastDelete)->IsCheckable());
     EXPECT_FALSE(bar->IsChecked(ID_FastDelete));
+}
+
+// One version everywhere: the title names the one kzvtool --version gives.
+TEST_F(StartupTest, TitleAndKzvtoolGiveOneVersion)
+{
+    std::ostringstream out, err;
+    ASSERT_EQ(RunKzvTool({"--version"}, out, err), 0);
+    const std::string line = out.str();
+    ASSERT_EQ(line.rfind("kzvtool ", 0), 0u) << line;
+    ASSERT_EQ(line.back(), '\n');
+    const std::string version = line.substr(8, line.size() - 9);
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "KZV Manager " + version);
+    EXPECT_EQ(wxTheApp->GetAppDisplayName(), "KZV Manager");
 }
 
 TEST_F(StartupTest, WithFileArgumentLoadsItWithoutDialog)

@@ -103,6 +103,26 @@ for name in $names; do
     echo "$page" | grep -q -e "$name\b" || problem "kzvtool.1 does not name $name"
 done
 echo "$page" | grep -q 'EXIT STATUS' || problem "kzvtool.1 gives no exit statuses"
+# Its name line and description name every kind of command, and the exit
+# statuses say what skos gives when it leaves lines out.
+section() { echo "$page" | sed -n "/^$1\$/,/^[A-Z]/p" | tr -s ' \n' '  '; }
+for word in check compar export SKOS merge; do
+    section NAME | grep -q "$word" || problem "the NAME of kzvtool.1 does not name $word"
+    section DESCRIPTION | grep -q "$word" || problem "the DESCRIPTION of kzvtool.1 does not name $word"
+done
+section 'EXIT STATUS' | grep -q 'skos reported See Also lines that it left out' ||
+    problem "kzvtool.1 does not say what skos exits with when it leaves lines out"
+
+# One version: the one kzvtool gives names the manual pages and the newest
+# release of the metainfo.
+version=$("$prefix/bin/kzvtool" --version | sed -n 's/^kzvtool //p')
+[ -n "$version" ] || problem "kzvtool --version gives no version"
+for page in kzv kzvtool; do
+    head -n 1 "$prefix/share/man/man1/$page.1" | grep -qF "\"KZV Manager $version\"" ||
+        problem "$page.1 does not name version $version: $(head -n 1 "$prefix/share/man/man1/$page.1")"
+done
+grep -m 1 '<release ' "$metainfo" | grep -qF "version=\"$version\"" ||
+    problem "the metainfo's newest release is not $version"
 
 [ $fail -eq 0 ] && echo "1 passed, 0 failed: install into $prefix"
 exit $fail
