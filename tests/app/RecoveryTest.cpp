@@ -499,6 +499,16 @@ TEST_F(RecoveryTest, FileChangedMeanwhileGivesAnUnsavedDocument)
     // Kept for recovery as a new thesaurus; the file's journal is gone.
     EXPECT_TRUE(JournalsOf(doc).empty());
     EXPECT_EQ(JournalsOf({}).size(), 1u);
+    // The edits can be undone, back to what they were made to, which is on
+    // no disk now: still modified.
+    Command(ID_Undo);
+    Command(ID_Undo);
+    EXPECT_FALSE(CurrentDocument->History.CanUndo());
+    EXPECT_EQ(SavedNow(), Doc);
+    EXPECT_TRUE(CurrentDocument->IsModified());
+    Command(ID_Redo);
+    Command(ID_Redo);
+    EXPECT_EQ(SavedNow(), edited);
 
     // And recovered as one after another crash.
     Crash();
