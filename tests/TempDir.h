@@ -4,19 +4,25 @@
 // any window: a folder of their own, files in it, a shell command's output.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 
 // A folder of its own for each test, removed with what it holds afterwards.
+// It is made under a name no other folder has (mkdtemp), so that the folder
+// removed is always the one made here.
 class TempDir
 {
 public:
-    TempDir() : root(std::filesystem::temp_directory_path() / ("kzv-test-" + std::to_string(std::random_device()())))
+    TempDir()
     {
-        std::filesystem::create_directories(root);
+        std::string name = (std::filesystem::temp_directory_path() / "kzv-test-XXXXXX").string();
+        if (!::mkdtemp(name.data()))
+            throw std::runtime_error("no temporary folder could be made: " + name);
+        root = name;
     }
     ~TempDir()
     {

@@ -1,12 +1,10 @@
 // Starts wx once for all tests; every fixture builds the real windows.
+#include "OwnStateFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/init.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 namespace
 {
@@ -14,27 +12,6 @@ class TestApp : public wxApp
 {
 public:
     bool OnInit() override { return true; }
-};
-
-// Each test keeps its recovery journals in a state folder of its own, which
-// goes with the test: the journals that one test's edits leave are never
-// offered to the next.
-class OwnStateFolder : public testing::EmptyTestEventListener
-{
-    void OnTestStart(const testing::TestInfo&) override
-    {
-        std::string folder = (std::filesystem::temp_directory_path() / "kzv-test-state-XXXXXX").string();
-        if (::mkdtemp(folder.data()))
-            ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
-    }
-    void OnTestEnd(const testing::TestInfo&) override
-    {
-        if (const char* folder = std::getenv("XDG_STATE_HOME"))
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }
-    }
 };
 } // namespace
 

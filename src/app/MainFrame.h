@@ -9,6 +9,7 @@
 class Document;
 class DocumentEvent;
 class FoundJournal;
+struct JournalEdits;
 class SeeAlsoTextCtrlClass;
 class wxTreeEvent;
 
@@ -61,12 +62,11 @@ private:
     void OnDocumentChanged(DocumentEvent& event);
     // Names in the menu what Undo and Redo would do, and enables them.
     void UpdateUndoMenu();
-    // Asks whether to recover the edits of what; true for Recover.
-    bool AskRecover(const wxString& what, time_t when, bool fileChanged);
     // Reads source (a file, or nothing for an empty document) and takes the
-    // journal's edits into it; as a new, unsaved document when unsaved.
-    // False, with the journal reported and left, when they do not fit.
-    bool Recover(FoundJournal& journal, const wxString& source, bool unsaved);
+    // journal's edits into it, up to the first that does not fit; as a new,
+    // unsaved document when unsaved. False, with the journal reported and
+    // left, when none fits.
+    bool Recover(FoundJournal& journal, const JournalEdits& edits, const wxString& source, bool unsaved);
 
     // The thesaurus edited; the program-wide document pointer names it.
     std::unique_ptr<Document> document;

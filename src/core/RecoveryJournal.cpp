@@ -117,6 +117,16 @@ bool CreateFolders(const std::string& folder)
     }
 }
 
+// Cut short before its header ends: an editor stopped while it started the
+// journal, before any edit could be written.
+bool CutInHeader(std::string_view bytes)
+{
+    if (bytes.size() <= Magic.size())
+        return Magic.starts_with(bytes);
+    const size_t left = bytes.size() - Magic.size();
+    return bytes.starts_with(Magic) && (left < 8 || GetLittleEndian(bytes, Magic.size(), 4) > left - 8);
+}
+
 } // namespace
 
 FileStamp StampOf(const std::string& path)
@@ -159,10 +169,19 @@ std::string JournalBytes(const JournalHeader& header, const std::vector<std::str
     return bytes;
 }
 
+size_t JournalLength(const JournalHeader& header, const std::vector<std::string>& entries, size_t count)
+{
+    size_t length = Magic.size() + 8 + HeaderEntry(header).size();
+    for (size_t i = 0; i < count && i < entries.size(); ++i)
+        length += 8 + entries[i].size();
+    return length;
+}
+
 bool ReadJournalBytes(std::string_view bytes, JournalHeader& header, std::vector<std::string>& entries,
                       wxString& problem)
 {
     entries.clear();
+    problem.clear();
     if (!bytes.starts_with(Magic))
     {
         problem = _("not recovery data");
@@ -175,19 +194,19 @@ bool ReadJournalBytes(std::string_view bytes, JournalHeader& header, std::vector
         // apart first: the room after them would wrap around.
         const size_t left = bytes.size() - at;
         const size_t length = left < 8 ? 0 : GetLittleEndian(bytes, at, 4);
+        // An entry cut short or damaged ends what can be used: the entries
+        // before it are edits the user made in turn, the ones after cannot
+        // be told from damage.
         if (left < 8 || length > left - 8)
         {
-            // All or nothing: none of the entries before is to be used.
-            entries.clear();
             problem = wxString::Format(_("cut short at byte %zu"), at);
-            return false;
+            return !first;
         }
         const std::string_view entry = bytes.substr(at + 8, length);
         if (Crc32(entry) != GetLittleEndian(bytes, at + 4, 4))
         {
-            entries.clear();
             problem = wxString::Format(_("damaged at byte %zu"), at);
-            return false;
+            return !first;
         }
         at += 8 + length;
         if (!first)
@@ -341,7 +360,8 @@ void RecoveryJournal::FlushLoop()
 
 FoundJournal::FoundJournal(FoundJournal&& other) noexcept
     : path(std::move(other.path)), fd(std::exchange(other.fd, -1)), modified(other.modified),
-      problem(std::move(other.problem)), header(std::move(other.header)), entries(std::move(other.entries))
+      problem(std::move(other.problem)), headerRead(other.headerRead), header(std::move(other.header)),
+      entries(std::move(other.entries))
 {
 }
 
@@ -355,6 +375,7 @@ FoundJournal& FoundJournal::operator=(FoundJournal&& other) noexcept
         fd = std::exchange(other.fd, -1);
         modified = other.modified;
         problem = std::move(other.problem);
+        headerRead = other.headerRead;
         header = std::move(other.header);
         entries = std::move(other.entries);
     }
@@ -372,9 +393,12 @@ std::string FoundJournal::BaseCopyPath() const
     return BaseCopyOf(path);
 }
 
-std::unique_ptr<RecoveryJournal> FoundJournal::Adopt()
+std::unique_ptr<RecoveryJournal> FoundJournal::Adopt(size_t keep)
 {
-    if (::lseek(fd, 0, SEEK_END) < 0)
+    // What follows the entries kept (a cut or damaged one, or one that did
+    // not fit) goes, so that the edits written next follow them.
+    const auto length = static_cast<off_t>(JournalLength(header, entries, keep));
+    if (!headerRead || ::ftruncate(fd, length) != 0 || ::lseek(fd, 0, SEEK_END) != length)
         return nullptr;
     return std::unique_ptr<RecoveryJournal>(new RecoveryJournal(path, std::exchange(fd, -1)));
 }
@@ -410,8 +434,9 @@ std::vector<FoundJournal> FindJournals(const std::string& folder, const std::str
         std::string bytes(static_cast<size_t>(st.st_size), '\0');
         if (::pread(journal.fd, bytes.data(), bytes.size(), 0) != st.st_size)
             journal.problem = ErrnoText(errno);
-        else if (ReadJournalBytes(bytes, journal.header, journal.entries, journal.problem) &&
-                 journal.entries.empty())
+        else if ((journal.headerRead = ReadJournalBytes(bytes, journal.header, journal.entries, journal.problem))
+                     ? journal.entries.empty() && journal.problem.empty()
+                     : CutInHeader(bytes))
         {
             // Started, but no edit made it: nothing to offer.
             journal.Discard();

@@ -97,15 +97,20 @@ public:
     const std::string& Path() const { return path; }
     // When it was written last.
     time_t Modified() const { return modified; }
-    // Empty when it could be read; otherwise why not, and nothing of it is to
-    // be used.
+    // Empty when it could be read whole; otherwise where it is cut short or
+    // damaged, and only the entries before that are read.
     const wxString& Problem() const { return problem; }
+    // False when not even what the edits start from could be read: then
+    // nothing of it can be used.
+    bool HeaderRead() const { return headerRead; }
     const JournalHeader& Header() const { return header; }
+    // The whole entries, up to the first cut short or damaged.
     const std::vector<std::string>& Entries() const { return entries; }
     std::string BaseCopyPath() const;
 
-    // Goes on writing into it, as the journal of the recovered document.
-    std::unique_ptr<RecoveryJournal> Adopt();
+    // Goes on writing into it, as the journal of the recovered document,
+    // after its first keep entries: the rest is cut off.
+    std::unique_ptr<RecoveryJournal> Adopt(size_t keep);
     // Deletes it and its base copy.
     void Discard();
 
@@ -117,6 +122,7 @@ private:
     int fd = -1;
     time_t modified = 0;
     wxString problem;
+    bool headerRead = false;
     JournalHeader header;
     std::vector<std::string> entries;
 };
@@ -131,8 +137,11 @@ std::vector<FoundJournal> FindJournals(const std::string& folder, const std::str
 bool KeepBaseCopy(const std::string& source, const FileStamp& stamp, const std::string& target);
 
 // The entry framing, apart for the tests: a journal's bytes from its header
-// and entries, and back. Reading gives false, with where it fails, for a
-// journal cut short or damaged anywhere.
+// and entries, and back. Reading gives the whole entries up to the first one
+// cut short or damaged, and then where that one starts as the problem; it
+// gives false, with no entries, when the header cannot be read.
 std::string JournalBytes(const JournalHeader& header, const std::vector<std::string>& entries);
+// How many bytes the header and the first count entries take.
+size_t JournalLength(const JournalHeader& header, const std::vector<std::string>& entries, size_t count);
 bool ReadJournalBytes(std::string_view bytes, JournalHeader& header, std::vector<std::string>& entries,
                       wxString& problem);

@@ -68,7 +68,7 @@ public:
     // The edits that can be undone and redone.
     UndoHistory History;
     // The unsaved edits, kept on disk for after a crash.
-    RecoveryKeeper Recovery;
+    RecoveryKeeper Recovery{History};
     // The identifiers under which the headings are published.
     ConceptIds Concepts;
 

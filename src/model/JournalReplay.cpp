@@ -3,6 +3,7 @@
 #include "model/Globals.h"
 #include "model/TreeClasses.h"
 #include "model/TreeWalk.h"
+#include "model/UndoRedo.h"
 #include "model/UndoStepCoding.h"
 
 #include <wx/intl.h>
@@ -14,28 +15,53 @@
 namespace
 {
 
-struct JournalStep
+// The headings a step brings back have numbers below the document's count
+// plus every heading the journal kept up to it: a larger one is damage.
+bool HandlesBelow(const UndoStep& step, size_t limit)
 {
-    UndoStep Step;
-    StepDirection Direction;
-};
-
-// A heading a journal brings back has a number below the document's count
-// plus every heading the journal keeps: a larger one is damage.
-bool HandlesInRange(const std::vector<JournalStep>& steps)
-{
-    size_t limit = CzTree->Handles.Count();
-    for (const JournalStep& entry : steps)
-        for (const UndoChange& change : entry.Step.Changes)
-            if (const auto* place = std::get_if<PlaceChange>(&change))
-                limit += place->Subtree.size();
-    for (const JournalStep& entry : steps)
-        for (const UndoChange& change : entry.Step.Changes)
-            if (const auto* place = std::get_if<PlaceChange>(&change))
-                for (const KeptHeading& heading : place->Subtree)
-                    if (heading.Handle >= limit)
-                        return false;
+    for (const UndoChange& change : step.Changes)
+        if (const auto* place = std::get_if<PlaceChange>(&change))
+            for (const KeptHeading& heading : place->Subtree)
+                if (heading.Handle >= limit)
+                    return false;
     return true;
+}
+
+size_t KeptHeadings(const UndoStep& step)
+{
+    size_t count = 0;
+    for (const UndoChange& change : step.Changes)
+        if (const auto* place = std::get_if<PlaceChange>(&change))
+            count += place->Subtree.size();
+    return count;
+}
+
+// The history follows an undo or redo that the journal holds. The step is
+// the history's own, but for one it cannot follow: a step undone before the
+// journal started (it starts anew at a save), or one its oldest steps lost
+// for memory. Done again, such a step is one done; undone, the history
+// starts anew, with nothing to undo, rather than undo something else.
+void FollowInHistory(UndoHistory& history, const UndoStep& step, StepDirection direction)
+{
+    const bool undo = direction == StepDirection::Undo;
+    const std::string entry = EncodeStep(step, direction);
+    if (undo ? history.CanUndo() && EncodeStep(history.NextUndo(), direction) == entry
+             : history.CanRedo() && EncodeStep(history.NextRedo(), direction) == entry)
+    {
+        if (undo)
+            history.Undone();
+        else
+            history.Redone();
+        return;
+    }
+    if (undo)
+    {
+        history.Clear();
+        history.LoseSavedState();
+        return;
+    }
+    history.Add(step);
+    history.Close();
 }
 
 // A handle order is refused above this, far above any thesaurus, so that a
@@ -101,51 +127,59 @@ void NumberAsLoaded()
     Renumber(LoadOrder(HeadingsInFileOrder().size()));
 }
 
-bool ReplayJournal(const std::vector<std::string>& entries, wxString& problem)
+JournalEdits ReadJournalEdits(const std::vector<std::string>& entries)
+{
+    JournalEdits edits;
+    size_t first = 0;
+    if (!entries.empty())
+        if ((edits.HandleOrder = DecodeHandleOrder(entries.front())))
+            first = 1;
+    edits.Edits.reserve(entries.size() - first);
+    for (size_t e = first; e < entries.size(); ++e)
+    {
+        StepDirection direction{};
+        std::optional<UndoStep> step = DecodeStep(entries[e], direction);
+        if (!step)
+        {
+            edits.RestUnreadable = true;
+            break;
+        }
+        edits.Edits.push_back({std::move(*step), direction});
+    }
+    return edits;
+}
+
+size_t ReplayJournal(const JournalEdits& edits, UndoHistory& history, wxString& problem)
 {
     // Saved after headings came, went or moved: the file's headings are
     // numbered as they were in the editor that saved it.
-    size_t first = 0;
-    if (!entries.empty())
-        if (const std::optional<std::vector<uint32_t>> order = DecodeHandleOrder(entries.front()))
+    if (edits.HandleOrder && !Renumber(*edits.HandleOrder))
+    {
+        problem = wxString::Format(_("edit %zu does not fit the file"), size_t{1});
+        return 0;
+    }
+    const FrozenTrees frozen;
+    size_t limit = CzTree->Handles.Count();
+    size_t applied = 0;
+    for (const JournalEdits::Edit& edit : edits.Edits)
+    {
+        limit += KeptHeadings(edit.Step);
+        if (!HandlesBelow(edit.Step, limit) || !ApplyStep(edit.Step, edit.Direction == StepDirection::Undo))
         {
-            if (!Renumber(*order))
-            {
-                problem = wxString::Format(_("edit %zu does not fit the file"), size_t{1});
-                return false;
-            }
-            first = 1;
+            problem = wxString::Format(_("edit %zu does not fit the file"), edits.EntriesOf(applied) + 1);
+            break;
         }
-    std::vector<JournalStep> steps;
-    steps.reserve(entries.size());
-    for (size_t e = first; e < entries.size(); ++e)
-    {
-        const std::string& entry = entries[e];
-        StepDirection direction{};
-        std::optional<UndoStep> step = DecodeStep(entry, direction);
-        if (!step)
+        if (edit.Direction == StepDirection::Undo || edit.Direction == StepDirection::Redo)
+            FollowInHistory(history, edit.Step, edit.Direction);
+        else
         {
-            problem = wxString::Format(_("edit %zu cannot be read"), e + 1);
-            return false;
+            if (edit.Direction == StepDirection::DoApart)
+                history.Close();
+            history.Add(edit.Step);
         }
-        steps.push_back({std::move(*step), direction});
+        ++applied;
     }
-    if (!HandlesInRange(steps))
-    {
-        problem = _("it names headings that were never made");
-        return false;
-    }
-    CzTree->Freeze();
-    EnTree->Freeze();
-    bool applied = true;
-    for (size_t i = 0; i < steps.size() && applied; ++i)
-    {
-        applied = ApplyStep(steps[i].Step, steps[i].Direction == StepDirection::Undo);
-        if (!applied)
-            problem = wxString::Format(_("edit %zu does not fit the file"), first + i + 1);
-    }
-    CzTree->Thaw();
-    EnTree->Thaw();
+    history.Close();
     return applied;
 }
 

@@ -1,17 +1,41 @@
 #pragma once
 
-#include "model/UndoStep.h"
+#include "model/UndoHistory.h"
+#include "model/UndoStepCoding.h"
 
 #include <wx/string.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-// Takes the edits of a recovery journal into the document as it was read
-// from what they start from: all of them, or, when one cannot be read or
-// does not fit the document, none at all (false, with why; the document may
-// then hold part of them and is to be read again).
-bool ReplayJournal(const std::vector<std::string>& entries, wxString& problem);
+// A recovery journal's edits, read before any is applied.
+struct JournalEdits
+{
+    struct Edit
+    {
+        UndoStep Step;
+        StepDirection Direction;
+    };
+    // How the headings of the file were numbered, when the journal says.
+    std::optional<std::vector<uint32_t>> HandleOrder;
+    // The edits in the order they were made, up to the first entry that
+    // cannot be read.
+    std::vector<Edit> Edits;
+    // Some entry after them cannot be read.
+    bool RestUnreadable = false;
+
+    // The journal's entries that the first count edits take.
+    size_t EntriesOf(size_t count) const { return (HandleOrder ? 1 : 0) + count; }
+};
+JournalEdits ReadJournalEdits(const std::vector<std::string>& entries);
+
+// Takes the edits into the document as it was read from what they start
+// from, each whole, in turn, up to the first that does not fit it; and gives
+// them to the history as the steps they were, so that they can be undone and
+// redone. Gives how many were taken, and, when that is not all of them, why
+// not; none when the journal's numbering does not fit the document.
+size_t ReplayJournal(const JournalEdits& edits, UndoHistory& history, wxString& problem);
 
 // One step that puts every heading of the document in place, for a journal
 // of the document that starts from an empty one.

@@ -22,6 +22,11 @@ void RecoveryKeeper::SetBase(const std::string& filePath, const FileStamp& stamp
 
 void RecoveryKeeper::Record(const UndoStep& step, StepDirection direction)
 {
+    RecordAsKept(step, direction == StepDirection::Do && !history.IsOpen() ? StepDirection::DoApart : direction);
+}
+
+void RecoveryKeeper::RecordAsKept(const UndoStep& step, StepDirection direction)
+{
     if (!Enabled)
         return;
     bool written = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RecoveryJournal.h"
+#include "model/UndoHistory.h"
 #include "model/UndoStepCoding.h"
 
 #include <memory>
@@ -15,7 +16,12 @@
 class RecoveryKeeper
 {
 public:
+    // The history whose steps are kept: whether it joins a step done into
+    // its last one is kept with the step.
+    explicit RecoveryKeeper(const UndoHistory& history) : history(history) {}
     ~RecoveryKeeper();
+    RecoveryKeeper(const RecoveryKeeper&) = delete;
+    RecoveryKeeper& operator=(const RecoveryKeeper&) = delete;
 
     // What the edits start from: the document's file (its name as bytes;
     // empty for a document never saved) as it was read or last written.
@@ -24,8 +30,11 @@ public:
     void SetBase(const std::string& filePath, const FileStamp& stamp, std::vector<uint32_t> handleOrder = {});
     const FileStamp& BaseStamp() const { return baseStamp; }
 
-    // A step taken in the document.
+    // A step taken in the document, before the history has it.
     void Record(const UndoStep& step, StepDirection direction);
+    // A step kept as another journal had it: the edits of one recovered
+    // into a journal of their own.
+    void RecordAsKept(const UndoStep& step, StepDirection direction);
     // The document's edits are saved or dropped.
     void Drop();
     // Goes on with a journal whose edits were recovered.
@@ -38,6 +47,7 @@ private:
     void Start();
     void JoinBaseCopy();
 
+    const UndoHistory& history;
     std::string basePath;
     FileStamp baseStamp;
     std::vector<uint32_t> baseOrder;

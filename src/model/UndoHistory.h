@@ -20,6 +20,8 @@ public:
     void Add(UndoStep step);
     // No step joins the last one any more.
     void Close() { open = false; }
+    // A step added now may join the last one.
+    bool IsOpen() const { return open; }
 
     bool CanUndo() const { return done > 0; }
     bool CanRedo() const { return done < steps.size(); }
@@ -39,7 +41,8 @@ public:
         saved = done;
         open = false;
     }
-    // What was saved can no longer come back: recovered edits came after it.
+    // What was saved can no longer come back by undoing: the steps start
+    // from what no file holds.
     void LoseSavedState() { saved.reset(); }
     // True when undoing and redoing led back to what was saved last.
     bool AtSavedState() const { return saved == done; }

@@ -232,7 +232,7 @@ std::optional<UndoStep> DecodeStep(std::string_view bytes, StepDirection& direct
     step.Changes.resize(reader.Count(1 + 4));
     for (UndoChange& change : step.Changes)
         change = reader.Change();
-    if (!reader.Done() || directionByte > 2 || kind > 2)
+    if (!reader.Done() || (directionByte > 2 && directionByte != uint8_t(StepDirection::DoApart)) || kind > 2)
         return std::nullopt;
     direction = static_cast<StepDirection>(directionByte);
     step.Kind = static_cast<StepKind>(kind);

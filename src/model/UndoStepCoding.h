@@ -7,12 +7,16 @@
 #include <string_view>
 #include <vector>
 
-// How a step was taken: done as an edit, undone, or done again.
+// How a step was taken: done as an edit, undone, or done again. A step done
+// while the history joined no more steps into its last one (another heading
+// became current since, say) is DoApart, so that a history rebuilt from the
+// journal joins the steps as the one that took them did.
 enum class StepDirection : uint8_t
 {
     Do,
     Undo,
     Redo,
+    DoApart = 4, // 3 marks a handle order
 };
 
 // A step and its direction as bytes, for the recovery journal, and back. The

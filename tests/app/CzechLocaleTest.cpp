@@ -8,7 +8,9 @@
 #include "search/ResultsFrame.h"
 
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <map>
@@ -225,4 +227,50 @@ TEST_F(CzechLocaleTest, MessageBoxesNameTheProgram)
     wxLog::SetActiveTarget(previous);
     EXPECT_EQ(error.utf8_string(), "KZV Manager - chyba");
     EXPECT_EQ(warning.utf8_string(), "KZV Manager - varování");
+}
+
+namespace
+{
+// Takes down a message box's text and answers it.
+class MessageTakenDown : public wxExpectModalBase<wxMessageDialog, MessageTakenDown>
+{
+public:
+    MessageTakenDown(wxString* text, int answer) : text(text), answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        *text = dialog->GetMessage();
+        return answer;
+    }
+
+private:
+    wxString* text;
+    int answer;
+};
+} // namespace
+
+// The recovery question of a thesaurus never saved is a sentence of its own,
+// not a file's name put into the sentence about a file.
+TEST_F(CzechLocaleTest, RecoveryQuestionOfANewThesaurus)
+{
+    ASSERT_TRUE(locale->IsOk()) << "the locale cs_CZ.UTF-8 is missing: run scripts/install-deps.sh";
+    TreeCommand(ID_NewChild, CzTree->GetRootItem());
+    ASSERT_TRUE(WaitFor([] { return CzTree->GetEditControl() != nullptr; }));
+    CzTree->GetEditControl()->SetValue("Prvni");
+    CzTree->EndEditLabel(ChildrenOf(*CzTree, CzTree->GetRootItem()).front(), false);
+    ASSERT_TRUE(WaitFor([] { return CzTree->GetEditControl() == nullptr; }));
+    ASSERT_TRUE(CurrentDocument->IsModified());
+    // Stopped without the clean-exit path, as by a crash.
+    frame->Close(true);
+    ASSERT_TRUE(WaitFor([] { return MainFrame == nullptr; }, 5000));
+    frame = nullptr;
+
+    wxString message;
+    wxTEST_DIALOG(frame = StartMainWindow(wxString()), MessageTakenDown(&message, wxID_NO));
+    const std::string text = message.utf8_string();
+    EXPECT_TRUE(text.starts_with("Byly nalezeny neuložené změny nového tezauru z ")) << text;
+    EXPECT_NE(text.find(". Obnovit je?\n\n„Zahodit“ data pro obnovu smaže; to nelze vrátit zpět."), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("souboru"), std::string::npos) << text;
 }

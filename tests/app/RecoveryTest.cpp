@@ -10,6 +10,7 @@
 #include "panels/SeeAlsoTextCtrl.h"
 #include "trees/CzTreeClass.h"
 
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -25,13 +26,16 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// The recovery question, answered so; checks that it names what it offers and
-// whether it says that the file changed.
+// The recovery question, answered so; checks that it names what it offers
+// (a file's path, or, when empty, a new thesaurus), whether it says that the
+// file changed, how many edits it says can be recovered when part of the
+// data is cut or damaged (-1: none is), and that Discard cannot be undone.
+// With nothing to recover it offers Discard (OK) and Not Now (Cancel) only.
 class RecoverQuestion : public wxExpectModalBase<wxMessageDialog, RecoverQuestion>
 {
 public:
-    RecoverQuestion(int answer, const wxString& what, bool fileChanged)
-        : answer(answer), what(what), fileChanged(fileChanged)
+    RecoverQuestion(int answer, const wxString& what, bool fileChanged, int recoverable = -1)
+        : answer(answer), what(what), fileChanged(fileChanged), recoverable(recoverable)
     {
     }
 
@@ -40,20 +44,42 @@ protected:
     {
         EXPECT_EQ(dialog->GetCaption(), "Recover unsaved changes");
         const wxString message = dialog->GetMessage();
-        EXPECT_TRUE(message.StartsWith("Unsaved changes to " + what + " from ")) << message;
-        EXPECT_NE(message.find("Recover them?"), wxString::npos) << message;
+        if (what.empty())
+            EXPECT_TRUE(message.StartsWith("Unsaved changes to a new thesaurus from ")) << message;
+        else
+            EXPECT_TRUE(message.StartsWith("Unsaved changes to " + what + " from ")) << message;
         EXPECT_EQ(message.find("changed on disk") != wxString::npos, fileChanged) << message;
+        EXPECT_NE(message.find("Discard deletes the recovery data; this cannot be undone."), wxString::npos)
+            << message;
+        EXPECT_EQ(message.find("cut short or damaged") != wxString::npos, recoverable >= 0) << message;
+        if (recoverable > 0)
+            EXPECT_NE(message.find(wxString::Format(" %d edit%s can be recovered; the rest of the recovery data is "
+                                                    "cut short or damaged.",
+                                                    recoverable, recoverable == 1 ? "" : "s")),
+                      wxString::npos)
+                << message;
+        EXPECT_EQ(message.find("Recover them?") != wxString::npos, recoverable != 0) << message;
         const long style = dialog->GetMessageDialogStyle();
-        EXPECT_EQ(style & (wxYES_NO | wxCANCEL), wxYES_NO);
-        // Yes, that is Recover, is the default (wxYES_DEFAULT is no bit).
-        EXPECT_FALSE(style & wxNO_DEFAULT);
         // GTK writes the mnemonic with "_".
-        wxString yes = dialog->GetYesLabel();
-        wxString no = dialog->GetNoLabel();
-        yes.Replace("_", "&");
-        no.Replace("_", "&");
-        EXPECT_EQ(yes, "&Recover");
-        EXPECT_EQ(no, "&Discard");
+        const auto label = [](wxString text) {
+            text.Replace("_", "&");
+            return text;
+        };
+        if (recoverable == 0)
+        {
+            EXPECT_EQ(style & (wxYES_NO | wxOK | wxCANCEL), wxOK | wxCANCEL);
+            // Enter keeps the data.
+            EXPECT_TRUE(style & wxCANCEL_DEFAULT);
+            EXPECT_EQ(label(dialog->GetOKLabel()), "&Discard");
+            EXPECT_EQ(label(dialog->GetCancelLabel()), "&Not Now");
+            return answer;
+        }
+        EXPECT_EQ(style & (wxYES_NO | wxOK | wxCANCEL), wxYES_NO | wxCANCEL);
+        // Yes, that is Recover, is the default (wxYES_DEFAULT is no bit).
+        EXPECT_FALSE(style & (wxNO_DEFAULT | wxCANCEL_DEFAULT));
+        EXPECT_EQ(label(dialog->GetYesLabel()), "&Recover");
+        EXPECT_EQ(label(dialog->GetNoLabel()), "&Discard");
+        EXPECT_EQ(label(dialog->GetCancelLabel()), "&Not Now");
         return answer;
     }
 
@@ -61,6 +87,7 @@ private:
     int answer;
     wxString what;
     bool fileChanged;
+    int recoverable;
 };
 
 // The save question of New and Quit, answered so.
@@ -80,16 +107,19 @@ private:
     int answer;
 };
 
-// Lets the next message box show as GTK shows it and presses Enter on it, as
-// a user who takes the default answer does. wxTEST_DIALOG would answer in
-// place of the dialog, and so would never see which button GTK makes the
-// default. Should the key not close it, the box is answered Cancel after a
-// while so that the run does not hang, and the test fails.
-class PressEnterOnNextDialog : public wxModalDialogHook
+// Lets the next message box show as GTK shows it and answers it as a user
+// does: a key pressed on it (Enter takes the default answer, Escape), or its
+// close box. wxTEST_DIALOG would answer in place of the dialog, and so would
+// never see which button GTK makes the default or what it makes of Escape.
+// Should the box not close, it is answered Cancel after a while so that the
+// run does not hang, and the test fails.
+class AnswerNextDialog : public wxModalDialogHook
 {
 public:
-    PressEnterOnNextDialog() { Register(); }
-    ~PressEnterOnNextDialog() override { Unregister(); }
+    // A key, or CloseBox.
+    static constexpr int CloseBox = -1;
+    explicit AnswerNextDialog(int key) : key(key) { Register(); }
+    ~AnswerNextDialog() override { Unregister(); }
 
     bool Shown = false;
     bool Pressed = false;
@@ -111,30 +141,42 @@ private:
         using GetWindow = void* (*)(void*);
         using GetOrigin = int (*)(void*, int*, int*);
         using Respond = void (*)(void*, int);
+        using Close = void (*)(void*);
         static const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
         static const auto getOrigin = reinterpret_cast<GetOrigin>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
         static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+        // What GTK does when the window manager's close box is clicked.
+        static const auto close = reinterpret_cast<Close>(dlsym(RTLD_DEFAULT, "gtk_window_close"));
         ++ticks;
         void* widget = dialog->GetHandle();
         void* window = widget && getWindow ? getWindow(widget) : nullptr;
         if (!Pressed && window && getOrigin && ticks >= 3)
         {
-            // Without a window manager keys go to the window under the pointer.
-            int x = 0, y = 0;
-            getOrigin(window, &x, &y);
-            wxUIActionSimulator sim;
-            sim.MouseMove(x + 10, y + 10);
-            wxMilliSleep(50);
-            sim.Char(WXK_RETURN);
+            if (key == CloseBox)
+            {
+                ASSERT_TRUE(close);
+                close(widget);
+            }
+            else
+            {
+                // Without a window manager keys go to the window under the pointer.
+                int x = 0, y = 0;
+                getOrigin(window, &x, &y);
+                wxUIActionSimulator sim;
+                sim.MouseMove(x + 10, y + 10);
+                wxMilliSleep(50);
+                sim.Char(key);
+            }
             Pressed = true;
         }
         if (ticks == 60 && widget && respond)
         {
-            ADD_FAILURE() << "Enter did not close the question";
+            ADD_FAILURE() << "the answer did not close the question";
             respond(widget, -6); // GTK_RESPONSE_CANCEL
         }
     }
 
+    int key;
     wxTimer timer;
     int ticks = 0;
 };
@@ -269,7 +311,8 @@ protected:
         panel->SetInsertionPointEnd();
         const wxString before = Rec(label)->CzSee;
         sim.Text(text.utf8_str());
-        ASSERT_TRUE(WaitFor([&] { return Rec(label)->CzSee == before + text; }));
+        ASSERT_TRUE(WaitFor([&] { return Rec(label)->CzSee == before + text; }))
+            << Rec(label)->CzSee.ToWx() << "|" << before << "|" << panel->GetValue();
     }
 
     fs::path doc;
@@ -328,6 +371,23 @@ TEST_P(RecoveredEdit, SavesAsTheEditedDocumentDid)
     EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_EQ(frame->GetTitle(), Title(ToWx(doc), true));
     // Still kept for recovery, by this editor now.
+    EXPECT_EQ(JournalsOf(doc).size(), 1u);
+
+    // The recovered edits are in the undo history: undone, they lead back to
+    // the file as it is on disk, which is no longer modified and needs no
+    // recovery data; done again, to what was edited.
+    ASSERT_TRUE(CurrentDocument->History.CanUndo());
+    int undone = 0;
+    for (; CurrentDocument->History.CanUndo() && undone < 100; ++undone)
+        Command(ID_Undo);
+    EXPECT_EQ(SavedNow(), onDisk);
+    EXPECT_FALSE(CurrentDocument->IsModified());
+    EXPECT_EQ(frame->GetTitle(), Title(ToWx(doc), false));
+    EXPECT_TRUE(JournalsOf(doc).empty());
+    for (int i = 0; i < undone; ++i)
+        Command(ID_Redo);
+    EXPECT_EQ(SavedNow(), edited);
+    EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_EQ(JournalsOf(doc).size(), 1u);
 
     Command(ID_Save);
@@ -439,22 +499,129 @@ TEST_F(RecoveryTest, FileChangedMeanwhileGivesAnUnsavedDocument)
     // Kept for recovery as a new thesaurus; the file's journal is gone.
     EXPECT_TRUE(JournalsOf(doc).empty());
     EXPECT_EQ(JournalsOf({}).size(), 1u);
+    // The edits can be undone, back to what they were made to, which is on
+    // no disk now: still modified.
+    Command(ID_Undo);
+    Command(ID_Undo);
+    EXPECT_FALSE(CurrentDocument->History.CanUndo());
+    EXPECT_EQ(SavedNow(), Doc);
+    EXPECT_TRUE(CurrentDocument->IsModified());
+    Command(ID_Redo);
+    Command(ID_Redo);
+    EXPECT_EQ(SavedNow(), edited);
 
     // And recovered as one after another crash.
     Crash();
-    wxTEST_DIALOG(Start(), RecoverQuestion(wxID_YES, "a new thesaurus", false));
+    wxTEST_DIALOG(Start(), RecoverQuestion(wxID_YES, wxString(), false));
     EXPECT_TRUE(CurrentDocument->FileName().empty());
     EXPECT_EQ(SavedNow(), edited);
     EXPECT_EQ(ReadBytes(doc), changed);
 }
 
-// Damaged recovery data is reported with its path and left for whoever wants
-// to look at it; the file opens as it is, and nothing is asked.
-class DamagedJournal : public RecoveryTest, public ::testing::WithParamInterface<const char*>
-{
-};
+// --- Recovery data cut short or damaged ----------------------------------------
 
-TEST_P(DamagedJournal, IsReportedAndLeft)
+namespace
+{
+
+// Where the journal's frames end: the header's first, then each entry's.
+std::vector<size_t> FrameEnds(const std::string& bytes)
+{
+    std::vector<size_t> ends;
+    for (size_t at = 8; at + 8 <= bytes.size();)
+    {
+        uint32_t length = 0;
+        for (int i = 3; i >= 0; --i)
+            length = length << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+        at += 8 + length;
+        ends.push_back(at);
+    }
+    return ends;
+}
+
+} // namespace
+
+// A power cut in the middle of an append, or a damaged disk: every whole
+// edit before the first cut or damaged entry is recovered, never part of
+// one, and the question says how many.
+TEST_F(RecoveryTest, CutOrDamagedJournalGivesTheEditsBeforeTheDamage)
+{
+    Open(ToWx(doc));
+    // The document after each edit.
+    std::vector<std::string> states{SavedNow()};
+    Rename("Gama", "G2");
+    states.push_back(SavedNow());
+    TreeCommand(ID_DeleteItem, Cz("Delta"));
+    states.push_back(SavedNow());
+    RenameEnglish("Omega", "OmegaRenamed");
+    states.push_back(SavedNow());
+    Crash();
+    ASSERT_EQ(JournalsOf(doc).size(), 1u);
+    const fs::path original = StateFolder() / JournalsOf(doc).front();
+    const std::string whole = ReadBytes(original);
+    const std::vector<size_t> ends = FrameEnds(whole);
+    ASSERT_EQ(ends.size(), 4u);
+    ASSERT_EQ(ends.back(), whole.size());
+    fs::remove(original);
+    Start();
+
+    struct Damage
+    {
+        std::string Bytes;
+        size_t WholeEdits;
+        bool Damaged;
+    };
+    std::vector<Damage> damages;
+    // Cut at every byte of the last two entries.
+    for (size_t length = ends[1]; length < ends[3]; ++length)
+    {
+        const size_t edits = length < ends[2] ? 1 : 2;
+        damages.push_back({whole.substr(0, length), edits, length != ends[edits]});
+    }
+    // A byte flipped in the middle of each entry but the first.
+    for (size_t entry = 2; entry <= 3; ++entry)
+    {
+        std::string bytes = whole;
+        bytes[(ends[entry - 1] + ends[entry]) / 2] ^= 0x10;
+        damages.push_back({bytes, entry - 1, true});
+    }
+
+    int number = 100;
+    for (const Damage& damage : damages)
+    {
+        SCOPED_TRACE(::testing::Message() << damage.Bytes.size() << " bytes, " << damage.WholeEdits << " whole");
+        // Each under a name of its own: the journal recovered last is this
+        // editor's until the next load drops it.
+        const fs::path journal = StateFolder() / (RecoveryKey(doc.string()) + "." + std::to_string(number++) + ".journal");
+        temp.Write("damaged", damage.Bytes);
+        fs::copy_file(temp.Path("damaged"), journal);
+        CurrentDocument->SetModified(false);
+        wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_YES, ToWx(doc), false,
+                                                       damage.Damaged ? static_cast<int>(damage.WholeEdits) : -1));
+        EXPECT_EQ(SavedNow(), states[damage.WholeEdits]);
+        EXPECT_TRUE(CurrentDocument->IsModified());
+        EXPECT_EQ(ReadBytes(doc), states[0]);
+        // Kept, without what was cut or damaged: an edit made now follows
+        // the whole ones.
+        EXPECT_EQ(ReadBytes(journal), whole.substr(0, ends[damage.WholeEdits]));
+        for (const wxString& error : log->Errors())
+            ADD_FAILURE() << error;
+        if (::testing::Test::HasFailure())
+            break;
+    }
+
+    // Edits made after a recovery of part of a journal come back after it.
+    Rename("Omega", "O3");
+    const std::string edited = SavedNow();
+    Crash();
+    Start();
+    wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_YES, ToWx(doc), false));
+    EXPECT_EQ(SavedNow(), edited);
+}
+
+// Recovery data of which no edit can be recovered (its first entry or its
+// header damaged) is offered to be discarded: Not Now keeps it as it is,
+// Discard deletes it, and the question comes no more.
+TEST_F(RecoveryTest, NothingRecoverableIsOfferedToBeDiscarded)
 {
     Open(ToWx(doc));
     Rename("Gama", "G2");
@@ -462,25 +629,33 @@ TEST_P(DamagedJournal, IsReportedAndLeft)
     Crash();
     ASSERT_EQ(JournalsOf(doc).size(), 1u);
     const fs::path journal = StateFolder() / JournalsOf(doc).front();
-    std::string bytes = ReadBytes(journal);
-    if (std::string(GetParam()) == "cut")
-        bytes.resize(bytes.size() - 3);
-    else
-        bytes[bytes.size() / 2] ^= 0x04;
-    temp.Write("damaged", bytes);
-    fs::copy_file(temp.Path("damaged"), journal, fs::copy_options::overwrite_existing);
-
+    const std::string whole = ReadBytes(journal);
+    const std::vector<size_t> ends = FrameEnds(whole);
     Start();
-    Open(ToWx(doc)); // no question: the fixture refuses every dialog
-    ASSERT_EQ(log->Errors().size(), 1u);
-    EXPECT_NE(log->Errors()[0].find(wxString::FromUTF8(journal.string())), wxString::npos) << log->Errors()[0];
-    EXPECT_EQ(CurrentDocument->FileName(), ToWx(doc));
-    EXPECT_FALSE(CurrentDocument->IsModified());
-    EXPECT_EQ(SavedNow(), Doc);
-    EXPECT_EQ(ReadBytes(journal), bytes);
-}
+    for (const size_t at : {(ends[0] + ends[1]) / 2, size_t{20}})
+    {
+        SCOPED_TRACE(at);
+        std::string bytes = whole;
+        bytes[at] ^= 0x04;
+        temp.Write("damaged", bytes);
+        fs::copy_file(temp.Path("damaged"), journal, fs::copy_options::overwrite_existing);
 
-INSTANTIATE_TEST_SUITE_P(Damage, DamagedJournal, ::testing::Values("cut", "flipped"));
+        wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_CANCEL, ToWx(doc), false, 0));
+        EXPECT_EQ(ReadBytes(journal), bytes);
+        EXPECT_EQ(CurrentDocument->FileName(), ToWx(doc));
+        EXPECT_FALSE(CurrentDocument->IsModified());
+        EXPECT_EQ(SavedNow(), Doc);
+
+        wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_OK, ToWx(doc), false, 0));
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_TRUE(RecoveryFiles().empty());
+        EXPECT_FALSE(CurrentDocument->IsModified());
+        Open(ToWx(doc)); // nothing asked: the fixture refuses every dialog
+        EXPECT_EQ(SavedNow(), Doc);
+        for (const wxString& error : log->Errors())
+            ADD_FAILURE() << error;
+    }
+}
 
 TEST_F(RecoveryTest, NeverSavedDocumentIsOfferedAtAStartWithoutFile)
 {
@@ -500,7 +675,7 @@ TEST_F(RecoveryTest, NeverSavedDocumentIsOfferedAtAStartWithoutFile)
     EXPECT_FALSE(CurrentDocument->IsModified());
     Crash();
 
-    wxTEST_DIALOG(Start(), RecoverQuestion(wxID_YES, "a new thesaurus", false));
+    wxTEST_DIALOG(Start(), RecoverQuestion(wxID_YES, wxString(), false));
     for (const wxString& error : log->Errors())
         ADD_FAILURE() << error;
     EXPECT_TRUE(CurrentDocument->FileName().empty());
@@ -643,7 +818,7 @@ TEST_F(RecoveryTest, EnterOnTheQuestionRecovers)
     Start();
     refuse.Stop();
     {
-        PressEnterOnNextDialog enter;
+        AnswerNextDialog enter(WXK_RETURN);
         Open(ToWx(doc));
         EXPECT_TRUE(enter.Shown);
         EXPECT_TRUE(enter.Pressed);
@@ -652,4 +827,99 @@ TEST_F(RecoveryTest, EnterOnTheQuestionRecovers)
     EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_TRUE(Cz("G2").IsOk());
     EXPECT_EQ(JournalsOf(doc).size(), 1u);
+}
+
+// Escape, the close box and Not Now keep the recovery data: the file opens as
+// it is on disk, and the question comes again the next time.
+TEST_F(RecoveryTest, EscapeOrCloseBoxKeepsTheRecoveryData)
+{
+    Open(ToWx(doc));
+    Rename("Gama", "G2");
+    Crash();
+    ASSERT_EQ(JournalsOf(doc).size(), 1u);
+    const fs::path journal = StateFolder() / JournalsOf(doc).front();
+    const std::string kept = ReadBytes(journal);
+    Start();
+
+    const auto expectKept = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(ReadBytes(journal), kept);
+        EXPECT_EQ(CurrentDocument->FileName(), ToWx(doc));
+        EXPECT_FALSE(CurrentDocument->IsModified());
+        EXPECT_EQ(frame->GetTitle(), Title(ToWx(doc), false));
+        EXPECT_EQ(SavedNow(), Doc);
+    };
+    refuse.Stop();
+    for (const int key : {int{WXK_ESCAPE}, AnswerNextDialog::CloseBox})
+    {
+        AnswerNextDialog answer(key);
+        Open(ToWx(doc));
+        EXPECT_TRUE(answer.Shown);
+        EXPECT_TRUE(answer.Pressed);
+        expectKept(key == WXK_ESCAPE ? "Escape" : "close box");
+    }
+    refuse.Start();
+    wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_CANCEL, ToWx(doc), false));
+    expectKept("Not Now");
+
+    // Asked again, and recovered.
+    wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_YES, ToWx(doc), false));
+    EXPECT_TRUE(Cz("G2").IsOk());
+    EXPECT_TRUE(CurrentDocument->IsModified());
+}
+
+// The recovered edits go back to the undo history as the steps they were:
+// Undo takes back the last one first, with the menu naming it, and typing
+// is joined into steps as it was.
+TEST_F(RecoveryTest, RecoveredEditsAreUndoneOneByOne)
+{
+    Open(ToWx(doc));
+    std::vector<std::string> states{SavedNow()};
+    Rename("Gama", "G2");
+    states.push_back(SavedNow());
+    TypeIntoPanel("Beta", "xy");
+    states.push_back(SavedNow());
+    // Typing in the same panel again after another heading was current is
+    // a step of its own.
+    FocusOn(CzTree, Cz("Omega"));
+    TypeIntoPanel("Beta", "z");
+    states.push_back(SavedNow());
+    TreeCommand(ID_DeleteItem, Cz("Delta"));
+    states.push_back(SavedNow());
+    const size_t steps = CurrentDocument->History.Count();
+    ASSERT_EQ(steps, 4u);
+    const wxString lastName = CurrentDocument->History.NextUndo().Name;
+    Crash();
+    Start();
+    wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_YES, ToWx(doc), false));
+
+    EXPECT_EQ(CurrentDocument->History.Count(), steps);
+    ASSERT_TRUE(CurrentDocument->History.CanUndo());
+    EXPECT_EQ(CurrentDocument->History.NextUndo().Name, lastName);
+    const wxMenuItem* undo = frame->GetMenuBar()->FindItem(ID_Undo);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(undo->IsEnabled());
+    EXPECT_NE(undo->GetItemLabelText().find(lastName), wxString::npos) << undo->GetItemLabelText();
+    Command(ID_Undo);
+    EXPECT_EQ(SavedNow(), states[3]);
+    EXPECT_TRUE(CurrentDocument->IsModified());
+
+    // The undo made after the recovery is kept too: recovered again, the
+    // history goes back and forth as before.
+    Crash();
+    Start();
+    wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_YES, ToWx(doc), false));
+    EXPECT_EQ(SavedNow(), states[3]);
+    ASSERT_TRUE(CurrentDocument->History.CanRedo());
+    Command(ID_Redo);
+    EXPECT_EQ(SavedNow(), states[4]);
+    for (size_t state = states.size() - 1; state-- > 0;)
+    {
+        Command(ID_Undo);
+        EXPECT_EQ(SavedNow(), states[state]) << state;
+        EXPECT_EQ(CurrentDocument->IsModified(), state != 0) << state;
+    }
+    EXPECT_FALSE(CurrentDocument->History.CanUndo());
+    EXPECT_TRUE(RecoveryFiles().empty());
+    EXPECT_FALSE(CurrentDocument->IsModified());
 }

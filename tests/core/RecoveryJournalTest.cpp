@@ -1,5 +1,5 @@
-// The recovery journal on disk: its framing read back, refused when cut or
-// damaged, the numbering and locking between editors, and the copy of the
+// The recovery journal on disk: its framing read back up to where it is cut
+// or damaged, the numbering and locking between editors, and the copy of the
 // file that the edits start from.
 
 #include "core/RecoveryJournal.h"
@@ -96,8 +96,9 @@ TEST(RecoveryJournalBytes, RoundTrip)
     EXPECT_EQ(read, std::vector<std::string>{"e"});
 }
 
-// A journal ends where its last whole entry ends: cut there it is a shorter
-// journal, cut anywhere else it is refused whole.
+// A power cut during an append leaves the last entry cut short: the whole
+// entries before it are read, and the problem says where the cut one starts.
+// Cut inside the header, nothing can be read.
 TEST(RecoveryJournalBytes, CutAtEveryLength)
 {
     const std::string bytes = JournalBytes(SampleHeader, SampleEntries);
@@ -110,24 +111,33 @@ TEST(RecoveryJournalBytes, CutAtEveryLength)
         bool read = false;
         ASSERT_NO_THROW(read = ReadJournalBytes(std::string_view(bytes).substr(0, length), header, entries, problem))
             << "cut at " << length;
-        const auto end = std::find(ends.begin(), ends.end(), length);
-        if (end != ends.end())
+        if (length < ends.front())
         {
-            EXPECT_TRUE(read) << "cut at " << length << ": " << problem;
-            EXPECT_EQ(entries, std::vector<std::string>(SampleEntries.begin(), SampleEntries.begin() + (end - ends.begin())));
+            EXPECT_FALSE(read) << "cut at " << length;
+            EXPECT_FALSE(problem.empty()) << "cut at " << length;
+            EXPECT_TRUE(entries.empty()) << "cut at " << length;
             continue;
         }
-        EXPECT_FALSE(read) << "cut at " << length;
-        EXPECT_FALSE(problem.empty()) << "cut at " << length;
-        EXPECT_TRUE(entries.empty()) << "cut at " << length;
+        EXPECT_TRUE(read) << "cut at " << length << ": " << problem;
+        EXPECT_EQ(header.FilePath, SampleHeader.FilePath);
+        // The entries that end at or before the cut.
+        const size_t whole = static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), length) - ends.begin()) - 1;
+        EXPECT_EQ(entries, std::vector<std::string>(SampleEntries.begin(), SampleEntries.begin() + static_cast<long>(whole)))
+            << "cut at " << length;
+        const bool atAnEnd = std::find(ends.begin(), ends.end(), length) != ends.end();
+        EXPECT_EQ(problem.empty(), atAnEnd) << "cut at " << length << ": " << problem;
+        if (!atAnEnd)
+            EXPECT_EQ(problem, wxString::Format("cut short at byte %zu", ends[whole]));
     }
 }
 
-// Every byte matters: the magic, each frame's length and checksum, the
-// header's stamp and path, the entries.
-TEST(RecoveryJournalBytes, FlippedByteAnywhereIsRefused)
+// Every byte matters: a flip in the magic or the header leaves nothing to
+// read; one in an entry's frame (length, checksum or bytes) ends what is
+// read before that entry.
+TEST(RecoveryJournalBytes, FlippedByteEndsWhatIsRead)
 {
     const std::string bytes = JournalBytes(SampleHeader, SampleEntries);
+    const std::vector<size_t> ends = FrameEnds(SampleHeader, SampleEntries);
     for (size_t at = 0; at < bytes.size(); ++at)
         for (const unsigned char flip : {0x01, 0x80})
         {
@@ -138,9 +148,17 @@ TEST(RecoveryJournalBytes, FlippedByteAnywhereIsRefused)
             wxString problem;
             bool read = true;
             ASSERT_NO_THROW(read = ReadJournalBytes(damaged, header, entries, problem)) << "byte " << at;
-            EXPECT_FALSE(read) << "byte " << at << " ^ " << int(flip);
             EXPECT_FALSE(problem.empty()) << "byte " << at;
-            EXPECT_TRUE(entries.empty()) << "byte " << at;
+            if (at < ends.front())
+            {
+                EXPECT_FALSE(read) << "byte " << at << " ^ " << int(flip);
+                EXPECT_TRUE(entries.empty()) << "byte " << at;
+                continue;
+            }
+            EXPECT_TRUE(read) << "byte " << at << " ^ " << int(flip) << ": " << problem;
+            const size_t entry = static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), at) - ends.begin()) - 1;
+            EXPECT_EQ(entries, std::vector<std::string>(SampleEntries.begin(), SampleEntries.begin() + static_cast<long>(entry)))
+                << "byte " << at << " ^ " << int(flip);
         }
 }
 
@@ -269,6 +287,9 @@ TEST_F(RecoveryJournalFolder, FindJournalsSkipsHeldSortsNewestFirstAndDropsEmpty
     EXPECT_TRUE(FindJournals(root.string() + "/absent", "k").empty());
 }
 
+// Damaged in its only entry, or in its header, a journal is still found, so
+// that it can be offered to be discarded; looking at it changes nothing.
+// Cut inside its header, it never held an edit, and goes.
 TEST_F(RecoveryJournalFolder, FoundJournalWithDamageTellsWhyAndStays)
 {
     auto journal = Create("k");
@@ -276,16 +297,23 @@ TEST_F(RecoveryJournalFolder, FoundJournalWithDamageTellsWhyAndStays)
     ASSERT_TRUE(journal->Append("edit"));
     const std::string path = journal->Path();
     journal.reset();
-    std::string bytes = Read(path);
-    bytes.back() ^= 0x20;
-    Write(path, bytes);
-
-    std::vector<FoundJournal> found = FindJournals(folder, "k");
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_FALSE(found[0].Problem().empty());
-    EXPECT_TRUE(found[0].Entries().empty());
-    found.clear();
-    EXPECT_EQ(Read(path), bytes);
+    const std::string whole = Read(path);
+    for (const size_t at : {whole.size() - 1, size_t{20}})
+    {
+        std::string bytes = whole;
+        bytes[at] ^= 0x20;
+        Write(path, bytes);
+        std::vector<FoundJournal> found = FindJournals(folder, "k");
+        ASSERT_EQ(found.size(), 1u) << at;
+        EXPECT_FALSE(found[0].Problem().empty()) << at;
+        EXPECT_TRUE(found[0].Entries().empty()) << at;
+        EXPECT_EQ(found[0].HeaderRead(), at == whole.size() - 1) << at;
+        found.clear();
+        EXPECT_EQ(Read(path), bytes) << at;
+    }
+    Write(path, whole.substr(0, 20));
+    EXPECT_TRUE(FindJournals(folder, "k").empty());
+    EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(RecoveryJournalFolder, AdoptGoesOnWritingAndDiscardRemoves)
@@ -297,16 +325,35 @@ TEST_F(RecoveryJournalFolder, AdoptGoesOnWritingAndDiscardRemoves)
     {
         std::vector<FoundJournal> found = FindJournals(folder, "k");
         ASSERT_EQ(found.size(), 1u);
-        auto adopted = found[0].Adopt();
+        auto adopted = found[0].Adopt(found[0].Entries().size());
         ASSERT_TRUE(adopted);
         ASSERT_TRUE(adopted->Append("two"));
         // Held again, by the editor that recovered it.
         EXPECT_TRUE(FindJournals(folder, "k").empty());
     }
+    {
+        std::vector<FoundJournal> found = FindJournals(folder, "k");
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].Entries(), (std::vector<std::string>{"one", "two"}));
+    }
+
+    // Cut short in its last entry: adopted after the whole ones, it goes on
+    // right after them.
+    const std::string path = folder + "/k.1.journal";
+    const std::string bytes = Read(path);
+    Write(path, bytes.substr(0, bytes.size() - 1));
+    {
+        std::vector<FoundJournal> found = FindJournals(folder, "k");
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].Entries(), std::vector<std::string>{"one"});
+        auto adopted = found[0].Adopt(found[0].Entries().size());
+        ASSERT_TRUE(adopted);
+        ASSERT_TRUE(adopted->Append("three"));
+    }
     std::vector<FoundJournal> found = FindJournals(folder, "k");
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].Entries(), (std::vector<std::string>{"one", "two"}));
-    const std::string path = found[0].Path();
+    EXPECT_TRUE(found[0].Problem().empty()) << found[0].Problem();
+    EXPECT_EQ(found[0].Entries(), (std::vector<std::string>{"one", "three"}));
     Write(found[0].BaseCopyPath(), "copy");
     found[0].Discard();
     EXPECT_FALSE(fs::exists(path));

@@ -126,7 +126,8 @@ void ExpectSameChange(const UndoChange& a, const UndoChange& b)
 TEST(UndoStepCoding, EveryChangeKindAndDirectionReadsBackAsWritten)
 {
     for (const StepCase& c : Cases())
-        for (const StepDirection direction : {StepDirection::Do, StepDirection::Undo, StepDirection::Redo})
+        for (const StepDirection direction :
+             {StepDirection::Do, StepDirection::Undo, StepDirection::Redo, StepDirection::DoApart})
         {
             SCOPED_TRACE(testing::Message() << c.Name << ", direction " << int(direction));
             const UndoStep step = StepOf(c);
