@@ -96,13 +96,12 @@ public:
     }
     size_t Size() const { return registry.Size(); }
     int32_t Parent(size_t e) const { return parentOf[e]; }
-    std::string_view CzLabel(size_t e) const { return registry[e].CzLabel; }
-    std::string_view EnLabel(size_t e) const { return registry[e].EnLabel; }
+    std::string_view CzLabel(size_t e) const { return registry.CzLabelAt(e); }
+    std::string_view EnLabel(size_t e) const { return registry.EnLabelAt(e); }
     const HeadingRecord* Record(size_t) const { return nullptr; }
     bool SameTexts(size_t e, const HeadingRecord& record) const
     {
-        const ConceptEntry entry = registry[e];
-        return entry.CzLabel == record.CzLabel.View() && entry.EnLabel == record.EnLabel.View();
+        return registry.CzLabelAt(e) == record.CzLabel.View() && registry.EnLabelAt(e) == record.EnLabel.View();
     }
 
 private:
@@ -121,7 +120,7 @@ public:
         // nearly all: a table of half a million strings would cost more.
         for (size_t e = 0; e < registry.Size(); ++e)
         {
-            const std::string_view id = registry[e].Id;
+            const std::string_view id = registry.IdAt(e);
             if (const uint64_t number = IdentifierNumber(id); number != 0 && number <= registry.Size())
             {
                 if (byNumber.empty())
@@ -162,17 +161,17 @@ public:
         std::vector<int32_t> parentOf(registry.Size());
         for (size_t e = 0; e < registry.Size(); ++e)
         {
-            const ConceptEntry entry = registry[e];
-            if (entry.Deprecated)
+            if (registry.DeprecatedAt(e))
                 open[e] = false;
-            const int32_t parent = entry.Parent.empty() ? -1 : EntryOf(entry.Parent);
-            parentOf[e] = entry.Parent.empty() ? -1 : parent >= 0 ? parent : -2;
+            const std::string_view parent = registry.ParentAt(e);
+            const int32_t entry = parent.empty() ? -1 : EntryOf(parent);
+            parentOf[e] = parent.empty() ? -1 : entry >= 0 ? entry : -2;
         }
         entryOf = PairHeadingsWith(RegistryBase(registry, std::move(parentOf)), headings, std::move(entryOf), open);
         if (czechOnly)
             for (size_t h = 0; h < headings.size(); ++h)
                 if (entryOf[h] >= 0 && open[static_cast<size_t>(entryOf[h])] &&
-                    registry[static_cast<size_t>(entryOf[h])].CzLabel != headings[h].Record->CzLabel.View())
+                    registry.CzLabelAt(static_cast<size_t>(entryOf[h])) != headings[h].Record->CzLabel.View())
                     entryOf[h] = -1;
         for (const int32_t e : entryOf)
             if (e >= 0)
@@ -216,10 +215,9 @@ public:
         {
             if (const int32_t e = entryOf[h]; e >= 0)
             {
-                const ConceptEntry entry = registry[static_cast<size_t>(e)];
-                match.Ids[h] = entry.Id;
+                match.Ids[h] = registry.IdAt(static_cast<size_t>(e));
                 used[static_cast<size_t>(e)] = true;
-                if (loose && entry.CzLabel != headings[h].Record->CzLabel.View())
+                if (loose && registry.CzLabelAt(static_cast<size_t>(e)) != headings[h].Record->CzLabel.View())
                     match.MatchedLoosely.push_back(h);
                 continue;
             }

@@ -51,6 +51,12 @@ public:
         const Stored& entry = entries[index];
         return {View(entry.Id), entry.Deprecated, View(entry.Parent), View(entry.CzLabel), View(entry.EnLabel)};
     }
+    // The fields of one entry alone, for the loops over half a million.
+    std::string_view IdAt(size_t index) const { return View(entries[index].Id); }
+    std::string_view ParentAt(size_t index) const { return View(entries[index].Parent); }
+    std::string_view CzLabelAt(size_t index) const { return View(entries[index].CzLabel); }
+    std::string_view EnLabelAt(size_t index) const { return View(entries[index].EnLabel); }
+    bool DeprecatedAt(size_t index) const { return entries[index].Deprecated; }
     // Adds a copy of the entry.
     void Add(const ConceptEntry& entry);
 
@@ -71,7 +77,7 @@ private:
         Span EnLabel;
         bool Deprecated = false;
     };
-    std::string_view View(Span span) const { return std::string_view(text).substr(span.Start, span.Size); }
+    std::string_view View(Span span) const { return std::string_view(text.data() + span.Start, span.Size); }
     Span Append(std::string_view part);
 
     std::string text;

@@ -137,3 +137,30 @@ TEST_F(IdsMergeGitTest, BaseUriChangedOnBothBranchesIsAConflict)
     EXPECT_EQ(Registry().BaseUri, "http://example.org/mine/");
     EXPECT_EQ(Git("status --porcelain -- t.kzv.ids").Output, "UU t.kzv.ids\n");
 }
+
+// A registry the reader refuses stops merge-ids and skos alike with its file
+// and line, and is written over by neither.
+TEST_F(IdsMergeGitTest, ARefusedRegistryIsNamedWithItsLineAndLeftAlone)
+{
+    const std::string twice = "kzv-ids 1\nbase\thttp://example.org/t/\nnext\t3\nc1\tactive\t-\tA\tEA\n"
+                              "c2\tactive\t-\tB\tEB\nc1\tdeprecated\t-\tA\tEA\n";
+    std::ofstream(folder / "twice.ids", std::ios::binary) << twice;
+    const ShellRun merge = Tool("merge-ids t.kzv.ids twice.ids t.kzv.ids -o twice.ids");
+    EXPECT_EQ(merge.Status, 2);
+    EXPECT_NE(merge.Output.find("twice.ids:6: identifier c1 given twice (also on line 4)"), std::string::npos)
+        << merge.Output;
+    EXPECT_EQ(ReadBytes(folder / "twice.ids"), twice);
+
+    // Cut short: the export neither writes nor shortens it for good.
+    const std::string registry = ReadBytes(folder / "t.kzv.ids");
+    const std::string cut = registry.substr(0, registry.size() - 3);
+    std::ofstream(folder / "t.kzv.ids", std::ios::binary) << cut;
+    std::filesystem::remove(folder / "t.nt");
+    const ShellRun skos = Tool("skos t.kzv -o t.nt");
+    EXPECT_EQ(skos.Status, 2);
+    EXPECT_NE(skos.Output.find("t.kzv.ids:5: the last line has no line end: the registry was cut short"),
+              std::string::npos)
+        << skos.Output;
+    EXPECT_EQ(ReadBytes(folder / "t.kzv.ids"), cut);
+    EXPECT_FALSE(std::filesystem::exists(folder / "t.nt"));
+}
