@@ -50,11 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(ReadConceptRegistry(text, again, line, error), "a written registry reads back");
     Check(ConceptRegistryText(again) == text, "a written registry reads back the same");
 
-    // Every identifier it held is still there after a match, once each
-    // (identifiers the registry repeats aside), and every heading has one.
-    std::multiset<std::string> before;
+    // Every identifier it held is still there after a match, once each, and
+    // every heading has one.
+    std::set<std::string> before;
     for (size_t e = 0; e < registry.Size(); ++e)
         before.emplace(registry[e].Id);
+    Check(before.size() == registry.Size(), "a registry read holds no identifier twice");
     const ConceptMatch match = MatchConcepts(thesaurus.Headings, registry);
     Check(match.Ids.size() == thesaurus.Headings.size(), "every heading has an identifier");
     ConceptRegistry saved;
@@ -64,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t e = 0; e < saved.Size(); ++e)
         after.emplace(saved[e].Id);
     for (const std::string& id : before)
-        Check(after.count(id) >= before.count(id), "no identifier is lost");
+        Check(after.count(id) == 1, "no identifier is lost or given twice");
+    Check(after.size() == before.size() + match.NewHeadings.size(), "new identifiers are new");
     return 0;
 }

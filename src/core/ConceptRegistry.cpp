@@ -1,5 +1,8 @@
 #include "core/ConceptRegistry.h"
 
+#include "core/HeadingPairing.h"
+#include "core/TextEncoding.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -82,13 +85,51 @@ LineFields Fields(std::string_view line)
     return fields;
 }
 
-// Matches headings to the registry's active entries, pass by pass.
+// The registry's entries as the pairing's base: their labels and parents,
+// no references.
+class RegistryBase
+{
+public:
+    RegistryBase(const ConceptRegistry& registry, std::vector<int32_t> parentOf)
+        : registry(registry), parentOf(std::move(parentOf))
+    {
+    }
+    size_t Size() const { return registry.Size(); }
+    int32_t Parent(size_t e) const { return parentOf[e]; }
+    std::string_view CzLabel(size_t e) const { return registry.CzLabelAt(e); }
+    std::string_view EnLabel(size_t e) const { return registry.EnLabelAt(e); }
+    const HeadingRecord* Record(size_t) const { return nullptr; }
+    bool SameTexts(size_t e, const HeadingRecord& record) const
+    {
+        return registry.CzLabelAt(e) == record.CzLabel.View() && registry.EnLabelAt(e) == record.EnLabel.View();
+    }
+
+private:
+    const ConceptRegistry& registry;
+    std::vector<int32_t> parentOf;
+};
+
+// Matches headings to the registry's active entries.
 class Matcher
 {
 public:
     Matcher(const HeadingList& headings, ConceptRegistry& registry)
-        : headings(headings), registry(registry), entryOf(headings.size(), NoEntry), used(registry.Size(), false)
+        : headings(headings), registry(registry), entryOf(headings.size(), -1), open(registry.Size(), true)
     {
+        // Identifiers by number where the registry gave them, which is
+        // nearly all: a table of half a million strings would cost more.
+        for (size_t e = 0; e < registry.Size(); ++e)
+        {
+            const std::string_view id = registry.IdAt(e);
+            if (const uint64_t number = IdentifierNumber(id); number != 0 && number <= registry.Size())
+            {
+                if (byNumber.empty())
+                    byNumber.assign(registry.Size() + 1, -1);
+                byNumber[number] = static_cast<int32_t>(e);
+            }
+            else
+                byOther.emplace(id, static_cast<int32_t>(e));
+        }
     }
 
     // The identifiers known for headings (empty where none is). A known
@@ -96,152 +137,88 @@ public:
     // very heading it was given to, returning (a deletion taken back).
     void Keep(const std::vector<std::string>& knownIds)
     {
-        // Most identifiers come in the registry's order: walked alongside,
-        // they are found without a table, which is made for the rest.
-        std::unordered_map<std::string_view, uint32_t> entryById;
-        size_t next = 0;
         for (size_t h = 0; h < knownIds.size() && h < headings.size(); ++h)
-        {
-            const std::string& id = knownIds[h];
-            if (id.empty())
-                continue;
-            if (next < registry.Size() && !used[next] && registry[next].Id == id)
+            if (const int32_t e = EntryOf(knownIds[h]); e >= 0 && open[static_cast<size_t>(e)])
             {
-                Take(h, next++);
-                continue;
+                entryOf[h] = e;
+                open[static_cast<size_t>(e)] = false;
             }
-            if (entryById.empty())
-            {
-                entryById.reserve(registry.Size());
-                for (size_t e = 0; e < registry.Size(); ++e)
-                    entryById.emplace(registry[e].Id, static_cast<uint32_t>(e));
-            }
-            if (const auto found = entryById.find(id); found != entryById.end() && !used[found->second])
-            {
-                Take(h, found->second);
-                next = found->second + 1;
-            }
-        }
     }
 
-    // Headings that stand where the registry lists them: the same Czech
-    // label under the same parent as the next active entry or one of the
-    // few after it. Most headings of a thesaurus published again do, which
-    // keeps the label tables below small.
-    void InStep()
+    // Identifiers of headings known to be gone: no other heading takes them.
+    void Close(const std::vector<std::string>& goneIds)
     {
-        constexpr size_t LookAhead = 8;
-        size_t next = 0;
-        for (size_t h = 0; h < headings.size(); ++h)
-        {
-            const std::string_view label = headings[h].Record->CzLabel.View();
-            std::string_view parent;
-            if (entryOf[h] != NoEntry || label.empty() || !ParentId(h, parent))
-                continue;
-            for (size_t e = next, seen = 0; e < registry.Size() && seen < LookAhead; ++e)
-            {
-                const ConceptEntry entry = registry[e];
-                if (used[e] || entry.Deprecated)
-                    continue;
-                ++seen;
-                if (entry.CzLabel == label && entry.Parent == parent)
-                {
-                    Take(h, e);
-                    next = e + 1;
-                    break;
-                }
-            }
-        }
+        for (const std::string& id : goneIds)
+            if (const int32_t e = EntryOf(id); e >= 0)
+                open[static_cast<size_t>(e)] = false;
     }
 
-    // Headings left matched by a label of theirs.
-    void ByLabel(const RecordText HeadingRecord::*label, std::string_view ConceptEntry::*entryLabel,
-                 std::vector<size_t>* loose)
+    // The active entries left, paired with the headings left as the merge
+    // pairs versions; czechOnly drops the pairs that only the English label
+    // or the references made.
+    void Pair(bool czechOnly)
     {
-        if (!AnyLeft())
-            return;
-        // The entries of each label chained in the registry's order.
-        std::unordered_map<std::string_view, uint32_t> firstOf;
-        std::vector<uint32_t> next(registry.Size(), NoEntry);
-        for (size_t e = registry.Size(); e-- > 0;)
+        std::vector<int32_t> parentOf(registry.Size());
+        for (size_t e = 0; e < registry.Size(); ++e)
         {
-            const ConceptEntry entry = registry[e];
-            if (!used[e] && !entry.Deprecated && !(entry.*entryLabel).empty())
-                if (const auto [first, added] = firstOf.try_emplace(entry.*entryLabel, static_cast<uint32_t>(e));
-                    !added)
-                {
-                    next[e] = first->second;
-                    first->second = static_cast<uint32_t>(e);
-                }
+            if (registry.DeprecatedAt(e))
+                open[e] = false;
+            const std::string_view parent = registry.ParentAt(e);
+            const int32_t entry = parent.empty() ? -1 : EntryOf(parent);
+            parentOf[e] = parent.empty() ? -1 : entry >= 0 ? entry : -2;
         }
-        for (size_t h = 0; h < headings.size(); ++h)
-        {
-            if (entryOf[h] != NoEntry)
-                continue;
-            const std::string_view text = (headings[h].Record->*label).View();
-            const auto found = text.empty() ? firstOf.end() : firstOf.find(text);
-            if (found == firstOf.end())
-                continue;
-            std::string_view parent;
-            const bool placed = ParentId(h, parent);
-            size_t chosen = NoEntry;
-            for (size_t e = found->second; e != NoEntry; e = next[e])
-            {
-                if (used[e])
-                    continue;
-                if (chosen == NoEntry)
-                    chosen = e;
-                if (placed && registry[e].Parent == parent)
-                {
-                    chosen = e;
-                    break;
-                }
-            }
-            if (chosen == NoEntry)
-                continue;
-            Take(h, chosen);
-            if (loose)
-                loose->push_back(h);
-        }
+        entryOf = PairHeadingsWith(RegistryBase(registry, std::move(parentOf)), headings, std::move(entryOf), open);
+        if (czechOnly)
+            for (size_t h = 0; h < headings.size(); ++h)
+                if (entryOf[h] >= 0 && open[static_cast<size_t>(entryOf[h])] &&
+                    registry.CzLabelAt(static_cast<size_t>(entryOf[h])) != headings[h].Record->CzLabel.View())
+                    entryOf[h] = -1;
+        for (const int32_t e : entryOf)
+            if (e >= 0)
+                open[static_cast<size_t>(e)] = false;
     }
 
     // The one heading left under a parent to the one entry left there.
-    void ByPlace(std::vector<size_t>& loose)
+    void ByPlace()
     {
-        if (!AnyLeft())
+        if (std::find(entryOf.begin(), entryOf.end(), -1) == entryOf.end())
             return;
         std::unordered_map<std::string_view, std::vector<size_t>> headingsUnder;
         for (size_t h = 0; h < headings.size(); ++h)
-            if (std::string_view parent; entryOf[h] == NoEntry && ParentId(h, parent))
+            if (std::string_view parent; entryOf[h] < 0 && ParentId(h, parent))
                 headingsUnder[parent].push_back(h);
         std::unordered_map<std::string_view, std::vector<size_t>> entriesUnder;
         for (size_t e = 0; e < registry.Size(); ++e)
-            if (const ConceptEntry entry = registry[e]; !used[e] && !entry.Deprecated)
-                entriesUnder[entry.Parent].push_back(e);
+            if (open[e])
+                entriesUnder[registry[e].Parent].push_back(e);
         for (const auto& [parent, left] : headingsUnder)
         {
             const auto entries = entriesUnder.find(parent);
             if (left.size() == 1 && entries != entriesUnder.end() && entries->second.size() == 1)
             {
-                Take(left.front(), entries->second.front());
-                loose.push_back(left.front());
+                entryOf[left.front()] = static_cast<int32_t>(entries->second.front());
+                open[entries->second.front()] = false;
             }
         }
     }
 
     // Gives new identifiers to the headings left, and leaves in the
     // registry only the entries no heading took, deprecated: the headings
-    // carry the others.
-    ConceptMatch Finish(std::vector<size_t> loose)
+    // carry the others. loose: whether the headings whose Czech label is
+    // not their entry's count as matched loosely.
+    ConceptMatch Finish(bool loose)
     {
         ConceptMatch match;
-        match.MatchedLoosely = std::move(loose);
         match.Ids.resize(headings.size());
+        std::vector<bool> used(registry.Size(), false);
         for (size_t h = 0; h < headings.size(); ++h)
         {
-            if (entryOf[h] != NoEntry)
+            if (const int32_t e = entryOf[h]; e >= 0)
             {
-                match.Ids[h] = registry[entryOf[h]].Id;
+                match.Ids[h] = registry.IdAt(static_cast<size_t>(e));
+                used[static_cast<size_t>(e)] = true;
+                if (loose && registry.CzLabelAt(static_cast<size_t>(e)) != headings[h].Record->CzLabel.View())
+                    match.MatchedLoosely.push_back(h);
                 continue;
             }
             match.Ids[h] = "c" + std::to_string(registry.NextNumber++);
@@ -267,16 +244,15 @@ public:
     }
 
 private:
-    static constexpr uint32_t NoEntry = UINT32_MAX;
-
-    void Take(size_t heading, size_t entry)
+    int32_t EntryOf(std::string_view id) const
     {
-        entryOf[heading] = static_cast<uint32_t>(entry);
-        used[entry] = true;
+        if (id.empty())
+            return -1;
+        if (const uint64_t number = IdentifierNumber(id); number != 0 && number < byNumber.size())
+            return byNumber[number];
+        const auto found = byOther.find(id);
+        return found == byOther.end() ? -1 : found->second;
     }
-
-    // True while a heading has no entry.
-    bool AnyLeft() const { return std::find(entryOf.begin(), entryOf.end(), NoEntry) != entryOf.end(); }
 
     // The identifier of the heading's parent, "" at the top; false while
     // the parent has none.
@@ -288,17 +264,19 @@ private:
             id = {};
             return true;
         }
-        const uint32_t entry = entryOf[static_cast<size_t>(parent)];
-        if (entry == NoEntry)
+        const int32_t entry = entryOf[static_cast<size_t>(parent)];
+        if (entry < 0)
             return false;
-        id = registry[entry].Id;
+        id = registry[static_cast<size_t>(entry)].Id;
         return true;
     }
 
     const HeadingList& headings;
     ConceptRegistry& registry;
-    std::vector<uint32_t> entryOf; // heading -> entry
-    std::vector<bool> used;        // entry -> taken
+    std::vector<int32_t> entryOf; // heading -> entry
+    std::vector<bool> open;       // entry -> active and not taken
+    std::vector<int32_t> byNumber;
+    std::unordered_map<std::string_view, int32_t> byOther;
 };
 
 // Registry lines gathered into pieces of a size worth a write.
@@ -358,34 +336,56 @@ ConceptRegistry::Span ConceptRegistry::Append(std::string_view part)
     return span;
 }
 
+uint64_t IdentifierNumber(std::string_view id)
+{
+    if (id.size() < 2 || id.size() > 21 || id[0] != 'c' || id[1] == '0')
+        return 0;
+    uint64_t number = 0;
+    const auto [last, code] = std::from_chars(id.data() + 1, id.data() + id.size(), number);
+    return code == std::errc() && last == id.data() + id.size() ? number : 0;
+}
+
 bool ReadConceptRegistry(std::string text, ConceptRegistry& registry, size_t& errorLine, std::string& error)
 {
     registry = ConceptRegistry();
-    auto fail = [&](size_t line, const char* what) {
+    auto fail = [&](size_t line, std::string what) {
         registry = ConceptRegistry();
         errorLine = line;
-        error = what;
+        error = std::move(what);
         return false;
     };
     if (text.size() > UINT32_MAX)
         return fail(1, "an identifier registry of more than 4 GiB");
     registry.text = std::move(text);
     std::string& bytes = registry.text;
-    registry.entries.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
+    // Labels reach the SKOS writer as they are: bytes that are no UTF-8 would
+    // make it read past them.
+    const bool validUtf8 = IsValidUtf8(bytes);
+    const size_t lineCount = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    registry.entries.reserve(lineCount);
+    // The line of each entry, for the checks that need them all.
+    std::vector<uint32_t> lineOfEntry;
+    lineOfEntry.reserve(lineCount);
     auto spanOf = [&](std::string_view field) {
         return ConceptRegistry::Span{static_cast<uint32_t>(field.data() - bytes.data()),
                                      static_cast<uint32_t>(field.size())};
     };
     size_t lineNumber = 0;
+    size_t baseLine = 0;
+    size_t nextLine = 0;
     bool signed_ = false;
     for (size_t start = 0; start < bytes.size();)
     {
         size_t end = bytes.find('\n', start);
+        // The registry always ends with a line end: a last line without one
+        // is where a copy or a write was cut short.
         if (end == std::string::npos)
-            end = bytes.size();
+            return fail(lineNumber + 1, "the last line has no line end: the registry was cut short");
         std::string_view line = std::string_view(bytes).substr(start, end - start);
         start = end + 1;
         ++lineNumber;
+        if (!validUtf8 && !IsValidUtf8(line))
+            return fail(lineNumber, "a line that is not valid UTF-8");
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (!signed_)
@@ -401,6 +401,9 @@ bool ReadConceptRegistry(std::string text, ConceptRegistry& registry, size_t& er
         const auto& fields = split.Field;
         if (fields[0] == "base" && split.Count == 2)
         {
+            if (baseLine != 0)
+                return fail(lineNumber, "a second base line (the first is line " + std::to_string(baseLine) + ")");
+            baseLine = lineNumber;
             // Written as it is: a carriage return there would not read back.
             if (std::any_of(fields[1].begin(), fields[1].end(),
                             [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7F; }))
@@ -410,15 +413,27 @@ bool ReadConceptRegistry(std::string text, ConceptRegistry& registry, size_t& er
         }
         if (fields[0] == "next" && split.Count == 2)
         {
+            if (nextLine != 0)
+                return fail(lineNumber, "a second next line (the first is line " + std::to_string(nextLine) + ")");
+            nextLine = lineNumber;
             const auto [last, code] =
                 std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), registry.NextNumber);
-            if (code != std::errc() || last != fields[1].data() + fields[1].size())
-                return fail(lineNumber, "the next number is no number");
+            if (code != std::errc() || last != fields[1].data() + fields[1].size() || registry.NextNumber == 0)
+                return fail(lineNumber, "the next number is no number from 1 up");
             continue;
         }
         if (split.Count != 5 || fields[0].empty() || (fields[1] != "active" && fields[1] != "deprecated"))
             return fail(lineNumber, "not an identifier line");
+        // The identifier ends a URI: a blank, a quote or an angle bracket
+        // there makes one that no parser takes.
+        if (std::any_of(fields[0].begin(), fields[0].end(), [](char c) {
+                return static_cast<unsigned char>(c) <= ' ' || c == 0x7F ||
+                       std::string_view("<>\"{}|^`\\").find(c) != std::string_view::npos;
+            }))
+            return fail(lineNumber, "an identifier with a character that a URI cannot hold: " +
+                                        std::string(fields[0]));
         ConceptRegistry::Stored& entry = registry.entries.emplace_back();
+        lineOfEntry.push_back(static_cast<uint32_t>(lineNumber));
         entry.Id = spanOf(fields[0]);
         entry.Deprecated = fields[1] == "deprecated";
         if (fields[2] != "-")
@@ -434,6 +449,42 @@ bool ReadConceptRegistry(std::string text, ConceptRegistry& registry, size_t& er
     }
     if (!signed_)
         return fail(1, "not an identifier registry");
+    if (nextLine == 0)
+        return fail(lineNumber, "no next line: the registry was cut short or lines were lost");
+
+    // Identifiers are never removed and never given twice: c1 up to the one
+    // before the next number are all there, each once, and none above.
+    const uint64_t next = registry.NextNumber;
+    std::vector<uint32_t> lineOfNumber;
+    std::unordered_map<std::string_view, uint32_t> lineOfOther;
+    for (size_t e = 0; e < registry.entries.size(); ++e)
+    {
+        const std::string_view id = registry.View(registry.entries[e].Id);
+        const uint32_t line = lineOfEntry[e];
+        uint32_t* first = nullptr;
+        if (const uint64_t number = IdentifierNumber(id); number != 0)
+        {
+            if (number >= next)
+                return fail(nextLine, "the next number " + std::to_string(next) + " is not above identifier " +
+                                          std::string(id) + " (line " + std::to_string(line) + ")");
+            // Below next, and next is at most one above the entries if none is missing.
+            if (number > registry.entries.size())
+                break;
+            if (lineOfNumber.empty())
+                lineOfNumber.assign(registry.entries.size() + 1, 0);
+            first = &lineOfNumber[number];
+        }
+        else
+            first = &lineOfOther.try_emplace(id, 0).first->second;
+        if (*first != 0)
+            return fail(line, "identifier " + std::string(id) + " given twice (also on line " +
+                                  std::to_string(*first) + ")");
+        *first = line;
+    }
+    for (uint64_t number = 1; number < next; ++number)
+        if (number >= lineOfNumber.size() || lineOfNumber[number] == 0)
+            return fail(nextLine, "identifier c" + std::to_string(number) + ", below the next number " +
+                                      std::to_string(next) + ", is missing: lines of the registry were lost");
     return true;
 }
 
@@ -473,20 +524,17 @@ std::string ConceptRegistryText(const ConceptRegistry& registry, const HeadingLi
 ConceptMatch MatchConcepts(const HeadingList& headings, ConceptRegistry& registry)
 {
     Matcher matcher(headings, registry);
-    matcher.InStep();
-    std::vector<size_t> loose;
-    matcher.ByLabel(&HeadingRecord::CzLabel, &ConceptEntry::CzLabel, nullptr);
-    matcher.ByLabel(&HeadingRecord::EnLabel, &ConceptEntry::EnLabel, &loose);
-    matcher.ByPlace(loose);
-    return matcher.Finish(std::move(loose));
+    matcher.Pair(false);
+    matcher.ByPlace();
+    return matcher.Finish(true);
 }
 
 ConceptMatch MatchConcepts(const HeadingList& headings, const std::vector<std::string>& knownIds,
-                           ConceptRegistry& registry)
+                           ConceptRegistry& registry, const std::vector<std::string>& goneIds)
 {
     Matcher matcher(headings, registry);
     matcher.Keep(knownIds);
-    matcher.InStep();
-    matcher.ByLabel(&HeadingRecord::CzLabel, &ConceptEntry::CzLabel, nullptr);
-    return matcher.Finish({});
+    matcher.Close(goneIds);
+    matcher.Pair(true);
+    return matcher.Finish(false);
 }

@@ -51,6 +51,12 @@ public:
         const Stored& entry = entries[index];
         return {View(entry.Id), entry.Deprecated, View(entry.Parent), View(entry.CzLabel), View(entry.EnLabel)};
     }
+    // The fields of one entry alone, for the loops over half a million.
+    std::string_view IdAt(size_t index) const { return View(entries[index].Id); }
+    std::string_view ParentAt(size_t index) const { return View(entries[index].Parent); }
+    std::string_view CzLabelAt(size_t index) const { return View(entries[index].CzLabel); }
+    std::string_view EnLabelAt(size_t index) const { return View(entries[index].EnLabel); }
+    bool DeprecatedAt(size_t index) const { return entries[index].Deprecated; }
     // Adds a copy of the entry.
     void Add(const ConceptEntry& entry);
 
@@ -71,15 +77,23 @@ private:
         Span EnLabel;
         bool Deprecated = false;
     };
-    std::string_view View(Span span) const { return std::string_view(text).substr(span.Start, span.Size); }
+    std::string_view View(Span span) const { return std::string_view(text.data() + span.Start, span.Size); }
     Span Append(std::string_view part);
 
     std::string text;
     std::vector<Stored> entries;
 };
 
+// The number of an identifier the registry gave, "c" and the number in
+// decimal; 0 for any other identifier (one written by hand).
+uint64_t IdentifierNumber(std::string_view id);
+
 // Reads a registry's text, which it keeps; false, with the 1-based line and
-// what is wrong, when it is no registry.
+// what is wrong, when it is no registry or one that lost lines or was edited
+// into one that would publish wrongly: a last line without its line end, a
+// missing next line, an identifier from c1 below the next number missing,
+// one at or above it, one given twice, a second base or next line, an
+// identifier a URI cannot end with, bytes that are no UTF-8.
 bool ReadConceptRegistry(std::string text, ConceptRegistry& registry, size_t& errorLine, std::string& error);
 
 // Writes the registry piece by piece: the headings with their identifiers
@@ -111,21 +125,22 @@ struct ConceptMatch
 // carries, all deprecated: written with the headings and their identifiers
 // (WriteConceptRegistry), it is the registry to save. Matched again, it
 // would give every heading a new identifier.
-// A heading is matched, in the order the list has them (parents first), by
-// its Czech label; where several identifiers carry it, the one under the
-// same parent, then the first in the registry's order (duplicates pair by
-// place). What is left is matched by the English label the same way, and
-// last by place: the one heading left under a parent to the one identifier
-// left there.
+// The headings pair with the active identifiers as the merge pairs two
+// versions (PairHeadings, core/HeadingPairing.h): by the Czech label, under
+// the same parent first, then anywhere, namesakes by their English label,
+// then in order; then by the English label. What is left is matched last by
+// place: the one heading left under a parent to the one identifier left
+// there.
 ConceptMatch MatchConcepts(const HeadingList& headings, ConceptRegistry& registry);
 
 // Gives the headings the identifiers that the editor kept for them while
 // they were renamed and moved (empty where it kept none), and brings the
 // registry up to date. A kept identifier that the registry holds deprecated
 // is active again: the editor knows its heading is the one it was given to,
-// come back (a deletion taken back). A heading without one is matched by its
-// Czech label only: the editor saw it made or named so, and would have
-// followed a rename, so the one identifier left under its parent is a
-// deleted heading's, not its own.
+// come back (a deletion taken back). goneIds are those of headings the
+// editor deleted: no other heading takes them, whatever its label. A heading
+// without an identifier is matched by its Czech label only: the editor saw
+// it made or named so, and would have followed a rename, so the one
+// identifier left under its parent is a deleted heading's, not its own.
 ConceptMatch MatchConcepts(const HeadingList& headings, const std::vector<std::string>& knownIds,
-                           ConceptRegistry& registry);
+                           ConceptRegistry& registry, const std::vector<std::string>& goneIds = {});

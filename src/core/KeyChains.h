@@ -6,11 +6,12 @@
 #include <vector>
 
 // A text and a place (a parent, or 0 where the place does not count) that
-// items are looked up by.
+// items are looked up by, and a second text where one alone does not tell.
 struct ChainKey
 {
     std::string_view Text;
     int32_t Place = 0;
+    std::string_view Second = {};
 
     friend bool operator==(const ChainKey&, const ChainKey&) = default;
 };
@@ -74,8 +75,10 @@ private:
 
     static uint32_t HashOf(const ChainKey& key)
     {
-        const size_t hash = std::hash<std::string_view>{}(key.Text) ^
-                            (static_cast<size_t>(static_cast<uint32_t>(key.Place)) * 0x9E3779B97F4A7C15ull);
+        size_t hash = std::hash<std::string_view>{}(key.Text) ^
+                      (static_cast<size_t>(static_cast<uint32_t>(key.Place)) * 0x9E3779B97F4A7C15ull);
+        if (!key.Second.empty())
+            hash ^= std::hash<std::string_view>{}(key.Second) * 0xC2B2AE3D27D4EB4Full;
         return static_cast<uint32_t>(hash ^ (hash >> 32));
     }
 

@@ -25,10 +25,20 @@ ConceptMatch ConceptIds::Match(const wxString& registry, const TreeHeadings& hea
     if (registry != registryFile)
         return MatchConcepts(headings.List, entries);
     std::vector<std::string> known(headings.List.size());
+    std::vector<bool> present(byHandle.size(), false);
     for (size_t i = 0; i < known.size(); ++i)
         if (const uint32_t handle = HandleOf(headings, i); handle < byHandle.size())
+        {
             known[i] = byHandle[handle];
-    return MatchConcepts(headings.List, known, entries);
+            present[handle] = true;
+        }
+    // A heading deleted in the editor keeps its identifier to itself: a new
+    // heading of its label is another concept (and Undo brings it back).
+    std::vector<std::string> gone;
+    for (size_t handle = 0; handle < byHandle.size(); ++handle)
+        if (!present[handle] && !byHandle[handle].empty())
+            gone.push_back(byHandle[handle]);
+    return MatchConcepts(headings.List, known, entries, gone);
 }
 
 void ConceptIds::Keep(const wxString& registry, const TreeHeadings& headings, const std::vector<std::string>& ids)

@@ -9,6 +9,7 @@
 #include "core/FileNames.h"
 #include "core/HeadingList.h"
 #include "core/HeadingWriter.h"
+#include "core/RegistryMerge.h"
 #include "core/SafeFileWriter.h"
 #include "core/SkosWriter.h"
 #include "core/TextEncoding.h"
@@ -32,6 +33,7 @@ const char* const UsageText =
     "       kzvtool skos FILE --base URI [--title TEXT[@LANG]]... [--ids FILE]\n"
     "                    [--format turtle|ntriples] [-o OUT]\n"
     "       kzvtool merge BASE MINE THEIRS [-o OUT] [--name NAME]\n"
+    "       kzvtool merge-ids BASE MINE THEIRS [-o OUT]\n"
     "       kzvtool git-diff PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE\n"
     "       kzvtool --help | --version\n";
 
@@ -71,6 +73,14 @@ const char* const HelpText =
     "                   (default: the standard output)\n"
     "    --name NAME    the result's name in the conflict lines, and MINE's in\n"
     "                   its skipped lines (git's %P, where OUT is a temporary file)\n"
+    "  merge-ids BASE MINE THEIRS\n"
+    "                 merges two copies of an identifier registry (FILE.ids) so\n"
+    "                 that no identifier is given twice: THEIRS' new identifiers\n"
+    "                 take numbers after MINE's; a base URI both changed is a\n"
+    "                 conflict, MINE's kept (exit status 1). An empty BASE is an\n"
+    "                 empty registry.\n"
+    "    -o OUT         into OUT, replaced only once it is whole; may be MINE\n"
+    "                   (default: the standard output)\n"
     "  git-diff PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE\n"
     "                 the change report of NEW against OLD for git's diff.*.command;\n"
     "                 /dev/null is an empty thesaurus; exit status 0 whatever the\n"
@@ -205,6 +215,54 @@ int Merge(const std::string& baseName, const std::string& mineName, const std::s
     }
     for (const MergeConflict& conflict : merged.Conflicts)
         err << ConflictLine(shownName, conflict) << '\n';
+    return merged.Conflicts.empty() ? Clean : Found;
+}
+
+// One of the registries merge-ids merges; an empty BASE (git's, for copies
+// without a common ancestor) is an empty registry.
+bool ReadRegistryVersion(const std::string& name, bool emptyIsNone, ConceptRegistry& registry, std::ostream& err)
+{
+    const wxString fileName = FileNameOf(name);
+    std::string bytes;
+    wxString problem;
+    if (emptyIsNone && ReadFileBytes(fileName, bytes, problem) && bytes.empty())
+    {
+        registry = ConceptRegistry();
+        return true;
+    }
+    if (!ReadFileBytes(fileName, bytes, problem))
+    {
+        err << "kzvtool: " << name << ": cannot be read: " << problem.utf8_string() << "\n";
+        return false;
+    }
+    if (LoadConceptRegistry(fileName, registry, problem))
+        return true;
+    err << "kzvtool: " << problem.utf8_string() << "\n";
+    return false;
+}
+
+int MergeIds(const std::string& baseName, const std::string& mineName, const std::string& theirsName,
+             const std::string& outName, std::ostream& out, std::ostream& err)
+{
+    // All three are read before anything is written: git's driver writes
+    // the result over MINE.
+    ConceptRegistry base, mine, theirs;
+    if (!ReadRegistryVersion(baseName, true, base, err) || !ReadRegistryVersion(mineName, false, mine, err) ||
+        !ReadRegistryVersion(theirsName, false, theirs, err))
+        return Failed;
+    const MergedRegistry merged = MergeConceptRegistries(base, mine, theirs);
+    if (outName.empty())
+        out << ConceptRegistryText(merged.Registry);
+    else if (wxString reason; !SaveConceptRegistry(FileNameOf(outName), merged.Registry, {}, {}, reason))
+    {
+        err << "kzvtool: " << outName << ": cannot be written: " << reason.utf8_string() << "\n";
+        return Failed;
+    }
+    const std::string shownName = outName.empty() ? "<stdout>" : outName;
+    for (const auto& [was, now] : merged.Renumbered)
+        err << shownName << ": identifier " << was << " of " << theirsName << " is " << now << " now\n";
+    for (const std::string& conflict : merged.Conflicts)
+        err << shownName << ": conflict: " << conflict << "\n";
     return merged.Conflicts.empty() ? Clean : Found;
 }
 
@@ -498,6 +556,23 @@ int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (files.size() != 3)
             return UsageError(err, "merge takes three files: BASE MINE THEIRS");
         return Merge(files[0], files[1], files[2], output, shownName, out, err);
+    }
+    if (command == "merge-ids")
+    {
+        std::vector<std::string> files;
+        std::string output;
+        for (size_t i = 1; i < args.size(); ++i)
+        {
+            if (args[i] != "-o")
+                files.push_back(args[i]);
+            else if (i + 1 == args.size())
+                return UsageError(err, "-o needs a value");
+            else
+                output = args[++i];
+        }
+        if (files.size() != 3)
+            return UsageError(err, "merge-ids takes three registries: BASE MINE THEIRS");
+        return MergeIds(files[0], files[1], files[2], output, out, err);
     }
     if (command == "git-diff")
     {

@@ -93,6 +93,10 @@ struct ChangeCase
     std::map<std::string, std::string> Ids;
     std::vector<std::string> Deprecated;
     size_t Loose = 0;
+    // The thesaurus first registered, and every heading's identifier in
+    // order where labels repeat.
+    std::vector<const char*> Before = Base;
+    std::vector<std::string> AllIds = {};
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* os)
@@ -107,12 +111,17 @@ class RegistryChange : public ::testing::TestWithParam<ChangeCase>
 TEST_P(RegistryChange, KeepsGivesAndDeprecatesIdentifiers)
 {
     const ChangeCase& c = GetParam();
-    ConceptRegistry registry = Registered(Parse(Base));
+    const ThesaurusHeadings before = Parse(c.Before);
+    ConceptRegistry registry = Registered(before);
     const ThesaurusHeadings changed = Parse(c.Lines);
     const ConceptMatch match = MatchConcepts(changed.Headings, registry);
     const auto ids = IdsByLabel(changed, match);
     for (const auto& [label, id] : c.Ids)
         EXPECT_EQ(ids.at(label), id) << label;
+    if (!c.AllIds.empty())
+    {
+        EXPECT_EQ(match.Ids, c.AllIds);
+    }
     EXPECT_EQ(match.Deprecated, c.Deprecated);
     EXPECT_EQ(match.MatchedLoosely.size(), c.Loose);
     // Every identifier ever given stays in the registry, once.
@@ -120,8 +129,8 @@ TEST_P(RegistryChange, KeepsGivesAndDeprecatesIdentifiers)
     std::map<std::string, int> seen;
     for (size_t e = 0; e < saved.Size(); ++e)
         ++seen[std::string(saved[e].Id)];
-    for (const char* id : {"c1", "c2", "c3", "c4", "c5"})
-        EXPECT_EQ(seen[id], 1) << id;
+    for (size_t number = 1; number <= before.Headings.size(); ++number)
+        EXPECT_EQ(seen["c" + std::to_string(number)], 1) << number;
     for (const std::string& id : c.Deprecated)
         EXPECT_TRUE(Entry(saved, id)->Deprecated) << id;
 }
@@ -156,6 +165,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "^.^_Brno^cBrno"},
                    {{"Slovensko", "c3"}, {"Brno", "c6"}},
                    {"c2"}},
+        // The X under Q moved to the top and Q before P: the X that stayed
+        // under P keeps P's X; pairing in one pass gave it Q's.
+        ChangeCase{"NamesakeMovedElsewhereLeavesTheOneThatStayed",
+                   {"^_X^cEX", "^_Q^cEQ", "^_P^cEP", "^.^_X^cEX"},
+                   {},
+                   {},
+                   0,
+                   {"^_P^cEP", "^.^_X^cEX", "^_Q^cEQ", "^.^_X^cEX"},
+                   {"c4", "c3", "c1", "c2"}},
+        // Siblings of one Czech label, told apart by their English one,
+        // keep theirs when their order changes.
+        ChangeCase{"NamesakeSiblingsSwappedPairByTheirEnglishLabel",
+                   {"^_P^cEP", "^.^_Dějiny^cStory", "^.^_Dějiny^cHistory"},
+                   {},
+                   {},
+                   0,
+                   {"^_P^cEP", "^.^_Dějiny^cHistory", "^.^_Dějiny^cStory"},
+                   {"c1", "c3", "c2"}},
+        // The same under different parents, both moved to the top.
+        ChangeCase{"NamesakesMovedTogetherPairByTheirEnglishLabel",
+                   {"^_P^cEP", "^_Q^cEQ", "^_Dějiny^cStory", "^_Dějiny^cHistory"},
+                   {},
+                   {},
+                   0,
+                   {"^_P^cEP", "^.^_Dějiny^cHistory", "^_Q^cEQ", "^.^_Dějiny^cStory"},
+                   {"c1", "c3", "c4", "c2"}},
         ChangeCase{"AddedGetsTheNextNumber",
                    {"^_Státy^cStates", "^.^_Česko^cCzechia^aČR", "^.^_Rakousko^cAustria", "^.^_Slovensko^cSlovakia",
                     "^_Města^cCities", "^.^_Praha^cPrague"},
@@ -211,6 +246,22 @@ TEST(ConceptRegistry, AHeadingTheEditorMadeTakesNoIdentifierByPlace)
     EXPECT_EQ(MatchConcepts(edited.Headings, fresh).Ids[2], "c3");
 }
 
+// A heading deleted in the editor and another made with its label: the
+// editor knows the new one is new, and the deleted one's identifier is
+// deprecated, not given to it.
+TEST(ConceptRegistry, AHeadingTheEditorDeletedKeepsItsIdentifierFromANamesake)
+{
+    ConceptRegistry registry = Registered(Parse(Base));
+    const ThesaurusHeadings edited = Parse(Base);
+    const std::vector<std::string> known = {"c1", "", "c3", "c4", "c5"};
+    const ConceptMatch match = MatchConcepts(edited.Headings, known, registry, {"c2"});
+    EXPECT_EQ(match.Ids[1], "c6");
+    EXPECT_EQ(match.Deprecated, std::vector<std::string>{"c2"});
+    // Not known to be gone, the label finds it (a heading new at the load).
+    ConceptRegistry fresh = Registered(Parse(Base));
+    EXPECT_EQ(MatchConcepts(edited.Headings, known, fresh).Ids[1], "c2");
+}
+
 TEST(ConceptRegistry, DuplicateLabelsPairByParent)
 {
     const std::vector<const char*> twice = {"^_A^cA", "^.^_Dějiny^cHistory", "^_B^cB",
@@ -239,6 +290,7 @@ TEST(ConceptRegistry, IdentifiersTheEditorKeptSurviveRenamingBothLabels)
 TEST(ConceptRegistry, LabelsWithTabsBackslashesAndLineBreaksReadBack)
 {
     ConceptRegistry registry;
+    registry.NextNumber = 2;
     registry.Add({"c1", true, "", "a\tb\\c", "d\re\nf"});
     const std::string text = ConceptRegistryText(registry);
     EXPECT_NE(text.find("a\\tb\\\\c\td\\re\\nf\n"), std::string::npos) << text;
@@ -252,20 +304,54 @@ TEST(ConceptRegistry, LabelsWithTabsBackslashesAndLineBreaksReadBack)
     EXPECT_TRUE(read[0].Deprecated);
 }
 
+// Every registry the reader refuses, with the line it names and why: text
+// that is no registry, and registries that lost lines or were edited into
+// ones that would publish wrongly.
 TEST(ConceptRegistry, TextThatIsNoRegistryIsRefusedWithItsLine)
 {
     const struct
     {
-        const char* Text;
+        std::string Text;
         size_t Line;
+        const char* Message;
     } cases[] = {
-        {"", 1},
-        {"something else\n", 1},
-        {"kzv-ids 1\nnext\tmany\n", 2},
-        {"kzv-ids 1\nbase\tx\nc1\tactive\t-\tA\n", 3},
-        {"kzv-ids 1\nc1\tgone\t-\tA\tB\n", 2},
-        {"kzv-ids 1\nc1\tactive\t-\tA\\x\tB\n", 2},
-        {"kzv-ids 1\nbase\thttp://example.org/\r\r\n", 2},
+        {"", 1, "not an identifier registry"},
+        {"something else\n", 1, "not an identifier registry"},
+        {"kzv-ids 1\nnext\tmany\n", 2, "the next number is no number"},
+        {"kzv-ids 1\nnext\t1\nbase\tx\nc1\tactive\t-\tA\n", 4, "not an identifier line"},
+        {"kzv-ids 1\nnext\t2\nc1\tgone\t-\tA\tB\n", 3, "not an identifier line"},
+        {"kzv-ids 1\nnext\t2\nc1\tactive\t-\tA\\x\tB\n", 3, "a backslash that escapes nothing"},
+        {"kzv-ids 1\nbase\thttp://example.org/\r\r\nnext\t1\n", 2, "a base URI with a control character"},
+        // The next number: below an identifier there, missing, too large.
+        {"kzv-ids 1\nnext\t2\nc1\tactive\t-\tA\tB\nc2\tactive\t-\tC\tD\n", 2,
+         "the next number 2 is not above identifier c2 (line 4)"},
+        {"kzv-ids 1\nnext\t0\n", 2, "the next number is no number from 1 up"},
+        {"kzv-ids 1\nbase\tx\nc1\tactive\t-\tA\tB\n", 3, "no next line"},
+        {"kzv-ids 1\nnext\t18446744073709551615\nc1\tactive\t-\tA\tB\n", 2,
+         "identifier c2, below the next number 18446744073709551615, is missing"},
+        {"kzv-ids 1\nnext\t18446744073709551616\n", 2, "the next number is no number"},
+        // Cut short: a last line without its end, identifiers lost.
+        {"kzv-ids 1\nnext\t3\nc1\tactive\t-\tA\tB\nc2\tactive\tc1\tC\tD", 4,
+         "the last line has no line end: the registry was cut short"},
+        {"kzv-ids 1", 1, "the last line has no line end"},
+        {"kzv-ids 1\nnext\t4\nc1\tactive\t-\tA\tB\nc3\tactive\t-\tC\tD\n", 2,
+         "identifier c2, below the next number 4, is missing: lines of the registry were lost"},
+        // Lines twice.
+        {"kzv-ids 1\nnext\t2\nc1\tactive\t-\tA\tB\nc1\tactive\t-\tA\tB\n", 4,
+         "identifier c1 given twice (also on line 3)"},
+        {"kzv-ids 1\nnext\t2\nc1\tactive\t-\tA\tB\nc1\tdeprecated\t-\tA\tB\n", 4, "identifier c1 given twice"},
+        {"kzv-ids 1\nnext\t1\nold-7\tactive\t-\tA\tB\nold-7\tactive\t-\tC\tD\n", 4,
+         "identifier old-7 given twice (also on line 3)"},
+        {"kzv-ids 1\nbase\thttp://a.org/\nbase\thttp://b.org/\nnext\t1\n", 3,
+         "a second base line (the first is line 2)"},
+        {"kzv-ids 1\nnext\t1\nnext\t1\n", 3, "a second next line (the first is line 2)"},
+        // Identifiers that no URI can end with.
+        {"kzv-ids 1\nnext\t1\nc 1\tactive\t-\tA\tB\n", 3, "an identifier with a character that a URI cannot hold: c 1"},
+        {"kzv-ids 1\nnext\t1\nc1>\tactive\t-\tA\tB\n", 3, "an identifier with a character that a URI cannot hold"},
+        // Bytes that are no UTF-8, in a label and in a deprecated one.
+        {"kzv-ids 1\nnext\t2\nc1\tactive\t-\tA\xC3(\tB\n", 3, "a line that is not valid UTF-8"},
+        {"kzv-ids 1\nnext\t3\nc1\tactive\t-\tA\tB\nc2\tdeprecated\t-\tA\tB\xF0\x9F\x98\n", 4,
+         "a line that is not valid UTF-8"},
     };
     for (const auto& c : cases)
     {
@@ -274,6 +360,24 @@ TEST(ConceptRegistry, TextThatIsNoRegistryIsRefusedWithItsLine)
         std::string error;
         EXPECT_FALSE(ReadConceptRegistry(c.Text, registry, line, error)) << c.Text;
         EXPECT_EQ(line, c.Line) << c.Text;
-        EXPECT_FALSE(error.empty());
+        EXPECT_NE(error.find(c.Message), std::string::npos) << c.Text << "\n" << error;
+        EXPECT_EQ(registry.Size(), 0u) << c.Text;
     }
+}
+
+// Identifiers written by hand (say those of URIs published before) stand
+// beside the numbered ones; only these are counted against the next number.
+TEST(ConceptRegistry, HandWrittenIdentifiersAreKept)
+{
+    ConceptRegistry registry;
+    size_t line = 0;
+    std::string error;
+    ASSERT_TRUE(ReadConceptRegistry("kzv-ids 1\r\nnext\t2\r\nold-7\tactive\t-\tA\tB\r\nc1\tactive\told-7\tC\tD\r\n"
+                                    "c01\tdeprecated\t-\tE\tF\r\n",
+                                    registry, line, error))
+        << line << ": " << error;
+    EXPECT_EQ(registry.Size(), 3u);
+    EXPECT_EQ(IdentifierNumber("c1"), 1u);
+    EXPECT_EQ(IdentifierNumber("c01"), 0u);
+    EXPECT_EQ(IdentifierNumber("old-7"), 0u);
 }

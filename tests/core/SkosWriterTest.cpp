@@ -191,7 +191,7 @@ TEST_F(SkosWriterTest, IdentifiersOfAnyShapeKeepTheirUris)
     ConceptRegistry registry;
     size_t line = 0;
     std::string error;
-    ASSERT_TRUE(ReadConceptRegistry("kzv-ids 1\nx.\tactive\t-\tA\tA\na/b\tactive\tx.\tB\tB\n-1\tactive\t-\tC\tC\n"
+    ASSERT_TRUE(ReadConceptRegistry("kzv-ids 1\nnext\t1\nx.\tactive\t-\tA\tA\na/b\tactive\tx.\tB\tB\n-1\tactive\t-\tC\tC\n"
                                     "1\tactive\t-\tD\tD\n\xC3\xA9\tactive\t-\tE\tE\n",
                                     registry, line, error))
         << line << ": " << error;

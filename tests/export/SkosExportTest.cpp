@@ -178,6 +178,56 @@ TEST_F(SkosExportTest, IdentifiersSurviveWhatTheEditorDoes)
               std::string::npos);
 }
 
+// A heading deleted and another made with its label in the same session:
+// the new one is another concept, and the deleted one's URI is deprecated.
+TEST_F(SkosExportTest, ANewHeadingDoesNotTakeTheIdentifierOfADeletedNamesake)
+{
+    Export("out.nt");
+    const auto before = Entries();
+    TreeCommand(ID_DeleteItem, Cz("C"));
+    ASSERT_FALSE(Cz("C").IsOk());
+    TreeCommand(ID_NewSibling, Cz("B"));
+    Rename("", "C");
+    ASSERT_TRUE(Cz("C").IsOk());
+
+    Export("again.nt");
+    EXPECT_TRUE(Status().Contains("1 of them new, 1 deprecated")) << Status();
+    const ConceptRegistry registry = Registry();
+    size_t active = 0, deprecated = 0;
+    for (size_t e = 0; e < registry.Size(); ++e)
+        if (registry[e].CzLabel == "C")
+        {
+            const bool old = registry[e].Id == before.at("C").Id;
+            EXPECT_EQ(registry[e].Deprecated, old) << registry[e].Id;
+            ++(registry[e].Deprecated ? deprecated : active);
+        }
+    EXPECT_EQ(active, 1u);
+    EXPECT_EQ(deprecated, 1u);
+    EXPECT_TRUE(log->Errors().empty());
+}
+
+// Loaded from a file changed outside the editor, namesakes keep their own
+// identifiers: the X that stayed under P is P's X, the one moved to the
+// top Q's, as the registry pairs them for kzvtool.
+TEST_F(SkosExportTest, LoadPairsNamesakesUnderTheSameParentFirst)
+{
+    thesaurus = LoadFile("n.kzv", "^_P^cEP\n^.^_X^cEX\n^_Q^cEQ\n^.^_X^cEX\n");
+    registryFile = thesaurus.string() + ".ids";
+    Export("n.nt");
+    ConceptRegistry first = Registry();
+    ASSERT_EQ(first.Size(), 4u);
+    const std::string underP(first[1].Id), underQ(first[3].Id);
+
+    thesaurus = LoadFile("n.kzv", "^_X^cEX\n^_Q^cEQ\n^_P^cEP\n^.^_X^cEX\n");
+    Export("n2.nt");
+    EXPECT_TRUE(Status().Contains("0 of them new, 0 deprecated")) << Status();
+    const ConceptRegistry after = Registry();
+    ASSERT_EQ(after.Size(), 4u);
+    EXPECT_EQ(after[0].Id, underQ) << "the X moved to the top";
+    EXPECT_EQ(after[0].Parent, "");
+    EXPECT_EQ(after[3].Id, underP) << "the X that stayed under P";
+}
+
 TEST_F(SkosExportTest, SaveAsTakesTheRegistryAlong)
 {
     Export("out.nt");
