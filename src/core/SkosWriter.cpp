@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -98,8 +97,27 @@ struct NamedByAlso
     std::vector<UnexportedLine> Unexported;           // in the list's order
 };
 
-NamedByAlso NamedBy(const HeadingList& headings, const RecordText HeadingRecord::*label,
-                    const RecordText HeadingRecord::*also)
+// For each heading, the index after its last descendant: the list holds
+// each heading before its descendants.
+std::vector<uint32_t> SubtreeEnds(const HeadingList& headings)
+{
+    std::vector<uint32_t> end(headings.size());
+    for (size_t h = 0; h < headings.size(); ++h)
+        end[h] = static_cast<uint32_t>(h + 1);
+    for (size_t h = headings.size(); h-- > 0;)
+        if (const int32_t parent = headings[h].Parent; parent >= 0)
+            end[static_cast<size_t>(parent)] = std::max(end[static_cast<size_t>(parent)], end[h]);
+    return end;
+}
+
+// Whether one of the two headings is above the other.
+bool InLineage(const std::vector<uint32_t>& subtreeEnd, size_t a, size_t b)
+{
+    return a < b ? b < subtreeEnd[a] : a < subtreeEnd[b];
+}
+
+NamedByAlso NamedBy(const HeadingList& headings, const std::vector<uint32_t>& subtreeEnd,
+                    const RecordText HeadingRecord::*label, const RecordText HeadingRecord::*also)
 {
     NamedByAlso named;
     const UniqueLabels labels(headings, label);
@@ -117,7 +135,9 @@ NamedByAlso NamedBy(const HeadingList& headings, const RecordText HeadingRecord:
         for (const Line& line : std::span(batch).first(batched))
         {
             const size_t other = labels.OnlyHeading(line.Text, line.Hash);
-            if (other == NoneOrSeveral || other == line.Heading)
+            // A heading above or below is already broader or narrower:
+            // related as well would break SKOS's disjointness of the two.
+            if (other == NoneOrSeveral || other == line.Heading || InLineage(subtreeEnd, line.Heading, other))
             {
                 named.Unexported.push_back({line.Heading, std::string(line.Text)});
                 continue;
@@ -140,17 +160,19 @@ NamedByAlso NamedBy(const HeadingList& headings, const RecordText HeadingRecord:
 }
 
 // The related headings of each heading, both ways, each once and in the
-// list's order; the See Also lines that name no heading, several, or their
-// own heading are what is not exported, a heading's Czech ones first. The
-// two languages are looked up at the same time.
+// list's order; the See Also lines that name no heading, several, their
+// own heading or one of its ancestors or descendants are what is not
+// exported, a heading's Czech ones first. The two languages are looked up
+// at the same time.
 HeadingLists RelatedOf(const HeadingList& headings, std::vector<UnexportedLine>& unexported)
 {
+    const std::vector<uint32_t> subtreeEnd = SubtreeEnds(headings);
     NamedByAlso english;
     NamedByAlso czech;
     {
         const std::jthread englishLookup(
-            [&] { english = NamedBy(headings, &HeadingRecord::EnLabel, &HeadingRecord::EnAlso); });
-        czech = NamedBy(headings, &HeadingRecord::CzLabel, &HeadingRecord::CzAlso);
+            [&] { english = NamedBy(headings, subtreeEnd, &HeadingRecord::EnLabel, &HeadingRecord::EnAlso); });
+        czech = NamedBy(headings, subtreeEnd, &HeadingRecord::CzLabel, &HeadingRecord::CzAlso);
     }
     std::merge(std::make_move_iterator(czech.Unexported.begin()), std::make_move_iterator(czech.Unexported.end()),
                std::make_move_iterator(english.Unexported.begin()),
@@ -193,6 +215,23 @@ bool SubjectLess(std::string_view a, std::string_view b)
 const uint8_t* Bytes(const char* text)
 {
     return reinterpret_cast<const uint8_t*>(text);
+}
+
+// A literal's node, all of its bytes: serd's own constructor stops at a NUL,
+// which a label may hold, and serd's writer escapes it.
+SerdNode LiteralNode(std::string_view text)
+{
+    size_t chars = 0;
+    SerdNodeFlags flags = 0;
+    for (const char c : text)
+    {
+        chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (c == '\n' || c == '\r')
+            flags |= SERD_HAS_NEWLINE;
+        else if (c == '"')
+            flags |= SERD_HAS_QUOTE;
+    }
+    return {Bytes(text.data()), text.size(), chars, flags, SERD_LITERAL};
 }
 
 // A URI and its serd node, made once.
@@ -292,8 +331,7 @@ public:
     void Text(const Term& predicate, std::string_view literal, std::string_view language)
     {
         const SerdNode lang = serd_node_from_substring(SERD_LITERAL, Bytes(language.data()), language.size());
-        Put(predicate, serd_node_from_substring(SERD_LITERAL, Bytes(literal.data()), literal.size()), nullptr,
-            language.empty() ? nullptr : &lang);
+        Put(predicate, LiteralNode(literal), nullptr, language.empty() ? nullptr : &lang);
     }
     void True(const Term& predicate, const Term& boolean)
     {
@@ -428,20 +466,6 @@ void WriteSubject(const Thesaurus& thesaurus, size_t subject, Statements& out)
 }
 
 } // namespace
-
-bool IsUsableBaseUri(std::string_view uri)
-{
-    const size_t colon = uri.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(uri[0])))
-        return false;
-    for (size_t i = 1; i < colon; ++i)
-        if (!std::isalnum(static_cast<unsigned char>(uri[i])) && uri[i] != '+' && uri[i] != '-' && uri[i] != '.')
-            return false;
-    for (const char c : uri)
-        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F || std::string_view("<>\"{}|\\^`").find(c) != std::string_view::npos)
-            return false;
-    return true;
-}
 
 bool WriteSkos(const HeadingList& headings, const std::vector<std::string>& ids, const ConceptRegistry& registry,
                const SkosOptions& options, const std::function<bool(std::string_view)>& sink,
