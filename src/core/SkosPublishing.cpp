@@ -93,8 +93,8 @@ bool CheckAuthority(std::string_view authority, wxString& why)
 // well, where it leads to no file yet) and made absolute.
 fs::path ResolvedPath(const wxString& name)
 {
-    fs::path path(FileNameBytes(name));
     std::error_code error;
+    fs::path path = fs::absolute(fs::path(FileNameBytes(name)), error);
     for (int links = 0; links < 40 && fs::is_symlink(path, error); ++links)
     {
         const fs::path target = fs::read_symlink(path, error);
@@ -185,7 +185,7 @@ bool CheckBaseUri(std::string_view uri, wxString& why)
     for (size_t i = 0; i < uri.size(); ++i)
         if (uri[i] == '%' && !(i + 2 < uri.size() && IsHexDigit(uri[i + 1]) && IsHexDigit(uri[i + 2])))
         {
-            why = _("a % in it is not followed by two hexadecimal digits");
+            why = _("a percent sign in it is not followed by two hexadecimal digits");
             return false;
         }
     if (std::count(uri.begin(), uri.end(), '#') > 1)

@@ -56,8 +56,8 @@ TEST(SkosPublishing, BaseUriMustBeAbsoluteWithAHostOrAUrnAndEndApart)
         {"http://exa mple.org/", "it holds a space"},
         {"http://x/>", "it holds a character no URI may hold (>)"},
         {"http://x/\t/", "it holds a character no URI may hold (U+0009)"},
-        {"http://x/a%zz/", "a % in it is not followed by two hexadecimal digits"},
-        {"http://x/a%4/", "a % in it is not followed by two hexadecimal digits"},
+        {"http://x/a%zz/", "a percent sign in it is not followed by two hexadecimal digits"},
+        {"http://x/a%4/", "a percent sign in it is not followed by two hexadecimal digits"},
         {"http://x:8o/t/", "its port is not a number"},
         {"http://[::1/t/", "its host has a [ without a ]"},
         {"http://x/t#a#", "it holds # more than once"},
@@ -177,6 +177,27 @@ TEST_F(SkosPublishingTest, TheRegistryIsWrittenOnlyWithTheWholeExport)
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"out.ttl", "source.ids", "t.kzv", "t.kzv.ids"}))
         << "no temporary file is left";
+}
+
+// Names relative to the working folder, as a command line gives them.
+TEST_F(SkosPublishingTest, RelativeNamesAreLockedAndWritten)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(temp.Root());
+    SkosPublication publication;
+    publication.ThesaurusFile = "t.kzv";
+    publication.RegistryFile = "t.kzv.ids";
+    publication.BaseUri = "http://example.org/t/";
+    publication.Output = "out.nt";
+    publication.Options.Syntax = RdfSyntax::NTriples;
+    const SkosPublished published = PublishSkos(Headings("^_A\r\n").Headings, publication);
+    publication.Output = "./t.kzv";
+    const SkosPublished over = PublishSkos(Headings("^_A\r\n").Headings, publication);
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(published) << published.Reason;
+    EXPECT_NE(ReadBytes(registry).find("c1\tactive"), std::string::npos);
+    EXPECT_NE(ReadBytes(temp.Path("out.nt")).find("<http://example.org/t/c1>"), std::string::npos);
+    EXPECT_EQ(over.Failure, PublishingFailure::OutputIsInput);
 }
 
 // Titles and base URIs are refused before anything is read or written.
