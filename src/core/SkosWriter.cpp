@@ -217,41 +217,63 @@ const uint8_t* Bytes(const char* text)
     return reinterpret_cast<const uint8_t*>(text);
 }
 
-// A literal's node, all of its bytes: serd's own constructor stops at a NUL,
-// which a label may hold, and serd's writer escapes it.
-SerdNode LiteralNode(std::string_view text)
+// A node of all of the text's bytes: serd's own constructor stops at a NUL,
+// which a label may hold (serd's writer escapes it), and it decodes every
+// character where the writer needs only their count, and for a literal
+// whether it holds a line break or a quote (written as a long string).
+SerdNode NodeOf(SerdType type, std::string_view text)
 {
-    size_t chars = 0;
-    SerdNodeFlags flags = 0;
+    size_t continuations = 0;
     for (const char c : text)
+        continuations += (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    SerdNodeFlags flags = 0;
+    if (type == SERD_LITERAL)
     {
-        chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        if (c == '\n' || c == '\r')
+        if (text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos)
             flags |= SERD_HAS_NEWLINE;
-        else if (c == '"')
+        if (text.find('"') != std::string_view::npos)
             flags |= SERD_HAS_QUOTE;
     }
-    return {Bytes(text.data()), text.size(), chars, flags, SERD_LITERAL};
+    return {Bytes(text.data()), text.size(), text.size() - continuations, flags, type};
 }
 
-// A URI and its serd node, made once.
+// An identifier that is a prefixed name's local part as it stands (c12):
+// Turtle names its concept ":c12" without asking serd to find the prefix.
+// Any other is left to serd, which abbreviates what it can.
+bool IsPlainName(std::string_view id)
+{
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return !id.empty() && letter(id[0]) &&
+           std::all_of(id.begin() + 1, id.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+}
+
+// A URI and its serd node, made once; in Turtle a predicate or class is
+// written by its prefixed name (skos:narrower), which serd would otherwise
+// look up for every statement.
 class Term
 {
 public:
-    explicit Term(std::string_view uri, std::string_view name = {})
+    explicit Term(std::string_view uri, std::string_view name = {}, std::string_view prefix = {})
         : uri(std::string(uri).append(name)),
-          node(serd_node_from_substring(SERD_URI, Bytes(this->uri.data()), this->uri.size()))
+          curie(prefix.empty() ? std::string() : std::string(prefix).append(":").append(name)),
+          node(NodeOf(SERD_URI, this->uri)), curieNode(NodeOf(SERD_CURIE, curie))
     {
     }
-    // The node points into the text.
+    // The nodes point into the texts.
     Term(const Term&) = delete;
     Term& operator=(const Term&) = delete;
 
     const SerdNode& Node() const { return node; }
+    const SerdNode& Node(RdfSyntax syntax) const
+    {
+        return syntax == RdfSyntax::Turtle && !curie.empty() ? curieNode : node;
+    }
 
 private:
     std::string uri;
+    std::string curie;
     SerdNode node;
+    SerdNode curieNode;
 };
 
 // The predicates and classes written, and the scheme.
@@ -260,19 +282,20 @@ struct Vocabulary
     explicit Vocabulary(const std::string& baseUri) : Scheme(baseUri) {}
 
     const Term Scheme;
+    // A URI node: serd writes rdf:type as "a" only when given it so.
     const Term Type{Rdf, "type"};
-    const Term Title{Dct, "title"};
-    const Term HasTopConcept{Skos, "hasTopConcept"};
-    const Term InScheme{Skos, "inScheme"};
-    const Term PrefLabel{Skos, "prefLabel"};
-    const Term AltLabel{Skos, "altLabel"};
-    const Term TopConceptOf{Skos, "topConceptOf"};
-    const Term Broader{Skos, "broader"};
-    const Term Narrower{Skos, "narrower"};
-    const Term Related{Skos, "related"};
-    const Term Deprecated{Owl, "deprecated"};
-    const Term Concept{Skos, "Concept"};
-    const Term ConceptScheme{Skos, "ConceptScheme"};
+    const Term Title{Dct, "title", "dct"};
+    const Term HasTopConcept{Skos, "hasTopConcept", "skos"};
+    const Term InScheme{Skos, "inScheme", "skos"};
+    const Term PrefLabel{Skos, "prefLabel", "skos"};
+    const Term AltLabel{Skos, "altLabel", "skos"};
+    const Term TopConceptOf{Skos, "topConceptOf", "skos"};
+    const Term Broader{Skos, "broader", "skos"};
+    const Term Narrower{Skos, "narrower", "skos"};
+    const Term Related{Skos, "related", "skos"};
+    const Term Deprecated{Owl, "deprecated", "owl"};
+    const Term Concept{Skos, "Concept", "skos"};
+    const Term ConceptScheme{Skos, "ConceptScheme", "skos"};
     const Term Boolean{Xsd, "boolean"};
 };
 
@@ -285,8 +308,10 @@ public:
     Statements(const SkosOptions& options, bool writePrefixes) : options(options)
     {
         env = serd_env_new(nullptr);
+        // Turtle in bulk: serd gathers its many small writes into pages.
+        // N-Triples sorts each subject's lines, which must have come out.
         const auto style = options.Syntax == RdfSyntax::Turtle
-                               ? static_cast<SerdStyle>(SERD_STYLE_ABBREVIATED | SERD_STYLE_CURIED)
+                               ? static_cast<SerdStyle>(SERD_STYLE_ABBREVIATED | SERD_STYLE_CURIED | SERD_STYLE_BULK)
                                : static_cast<SerdStyle>(0);
         writer = serd_writer_new(options.Syntax == RdfSyntax::Turtle ? SERD_TURTLE : SERD_NTRIPLES, style, env,
                                  nullptr, &Statements::Write, this);
@@ -317,21 +342,16 @@ public:
     void Subject(std::string_view id)
     {
         EndSubject();
-        subject.assign(options.BaseUri).append(id);
-        subjectNode = serd_node_from_substring(SERD_URI, Bytes(subject.data()), subject.size());
+        subjectNode = ConceptNode(id, subject);
         subjectStart = text.size();
     }
     // A URI object, the base URI and an identifier.
-    void Concept(const Term& predicate, std::string_view id)
-    {
-        object.assign(options.BaseUri).append(id);
-        Put(predicate, serd_node_from_substring(SERD_URI, Bytes(object.data()), object.size()), nullptr, nullptr);
-    }
-    void Uri(const Term& predicate, const Term& uri) { Put(predicate, uri.Node(), nullptr, nullptr); }
+    void Concept(const Term& predicate, std::string_view id) { Put(predicate, ConceptNode(id, object), nullptr, nullptr); }
+    void Uri(const Term& predicate, const Term& uri) { Put(predicate, uri.Node(options.Syntax), nullptr, nullptr); }
     void Text(const Term& predicate, std::string_view literal, std::string_view language)
     {
-        const SerdNode lang = serd_node_from_substring(SERD_LITERAL, Bytes(language.data()), language.size());
-        Put(predicate, LiteralNode(literal), nullptr, language.empty() ? nullptr : &lang);
+        const SerdNode lang = NodeOf(SERD_LITERAL, language);
+        Put(predicate, NodeOf(SERD_LITERAL, literal), nullptr, language.empty() ? nullptr : &lang);
     }
     void True(const Term& predicate, const Term& boolean)
     {
@@ -349,7 +369,17 @@ public:
 private:
     void Put(const Term& predicate, const SerdNode& object, const SerdNode* datatype, const SerdNode* lang)
     {
-        serd_writer_write_statement(writer, 0, nullptr, &subjectNode, &predicate.Node(), &object, datatype, lang);
+        serd_writer_write_statement(writer, 0, nullptr, &subjectNode, &predicate.Node(options.Syntax), &object,
+                                    datatype, lang);
+    }
+
+    // The concept of the identifier, its text kept in text: ":c12" in
+    // Turtle where that is the name, else the base URI and the identifier.
+    SerdNode ConceptNode(std::string_view id, std::string& text) const
+    {
+        if (options.Syntax == RdfSyntax::Turtle && IsPlainName(id))
+            return NodeOf(SERD_CURIE, text.assign(":").append(id));
+        return NodeOf(SERD_URI, text.assign(options.BaseUri).append(id));
     }
 
     static size_t Write(const void* bytes, size_t length, void* stream)
