@@ -324,10 +324,18 @@ struct ToolFigures
     size_t PeakBytes = 0;        // peak resident memory
 };
 
+// The kzvtool timed: the one built with the benchmark, or the build that
+// KZV_TOOL names.
+std::string ToolPath()
+{
+    const char* const other = std::getenv("KZV_TOOL");
+    return other ? other : KZV_TOOL_PATH;
+}
+
 // Runs kzvtool (or another build of it, tool) as a whole process, its output
 // thrown away. GNU time measures the processor time and the memory: a child
 // forked from this large process would inherit its peak.
-ToolFigures RunTool(const std::vector<std::string>& args, const std::string& tool = KZV_TOOL_PATH)
+ToolFigures RunTool(const std::vector<std::string>& args, const std::string& tool = ToolPath())
 {
     const std::string figuresFile = std::filesystem::temp_directory_path() / "kzvtool-figures.txt";
     std::vector<std::string> command{"/usr/bin/time", "-f", "%U %S %M", "-o", figuresFile, tool};
@@ -371,7 +379,8 @@ double Median(std::vector<double> values)
 }
 
 // "skos" as the first argument measures only kzvtool skos, each row run
-// SkosRuns times; with KZV_TOOL_BEFORE naming another build of kzvtool,
+// SkosRuns times; with KZV_TOOL_BEFORE naming another build of kzvtool
+// (an earlier version, say),
 // that one too, the runs of the two taken in turn so that the machine's
 // load falls on both alike.
 bool SkosRowsOnly = false;
@@ -482,9 +491,9 @@ void MeasureTool(size_t headings, const std::filesystem::path& folder, const std
         if (before)
             Report(name + ": KZV_TOOL_BEFORE, median, wall / user+sys", headings,
                    Ms(Median(beforeWall)) + " / " + Ms(Median(beforeProcessor)));
-        std::filesystem::remove(beforeRegistry);
     }
     std::filesystem::remove(registry);
+    std::filesystem::remove(registry + ".before");
     std::filesystem::remove(skosOut);
 }
 
