@@ -1,8 +1,9 @@
 // Times the real editor on generated thesauri of several sizes and prints a
 // table, then a table of files that are no thesaurus. Usage: kzv_bench
-// [load|subtree] [HEADINGS...]  (default 10000 100000 500000; "load" and
-// "subtree" measure fewer rows, see LoadRowsOnly), or kzv_bench mistaken for
-// the second table alone; needs a display (xvfb-run -a).
+// [load|subtree|skos] [HEADINGS...]  (default 10000 100000 500000; "load",
+// "subtree" and "skos" measure fewer rows, see LoadRowsOnly, SkosRowsOnly),
+// or kzv_bench mistaken for the second table alone; needs a display
+// (xvfb-run -a).
 #include "ThesaurusGenerator.h"
 
 #include "app/MainFrame.h"
@@ -41,7 +42,9 @@
 #include <wx/testing.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <cstdio>
@@ -313,13 +316,29 @@ void ReportCheck(const std::string& name, size_t headings, const CheckFigures& f
     Report(name + ": GTK measuring the rows after", headings, Ms(figures.Settled));
 }
 
-// Runs kzvtool as a whole process, its output thrown away; gives the wall
-// time and the peak resident memory of the process. GNU time measures the
-// memory: a child forked from this large process would inherit its peak.
-std::pair<double, size_t> RunTool(const std::vector<std::string>& args)
+// What a run of kzvtool took.
+struct ToolFigures
 {
-    const std::string peakFile = std::filesystem::temp_directory_path() / "kzvtool-peak.txt";
-    std::vector<std::string> command{"/usr/bin/time", "-f", "%M", "-o", peakFile, KZV_TOOL_PATH};
+    double Seconds = 0;          // wall time, start to exit
+    double ProcessorSeconds = 0; // user + system time of the process
+    size_t PeakBytes = 0;        // peak resident memory
+};
+
+// The kzvtool timed: the one built with the benchmark, or the build that
+// KZV_TOOL names.
+std::string ToolPath()
+{
+    const char* const other = std::getenv("KZV_TOOL");
+    return other ? other : KZV_TOOL_PATH;
+}
+
+// Runs kzvtool (or another build of it, tool) as a whole process, its output
+// thrown away. GNU time measures the processor time and the memory: a child
+// forked from this large process would inherit its peak.
+ToolFigures RunTool(const std::vector<std::string>& args, const std::string& tool = ToolPath())
+{
+    const std::string figuresFile = std::filesystem::temp_directory_path() / "kzvtool-figures.txt";
+    std::vector<std::string> command{"/usr/bin/time", "-f", "%U %S %M", "-o", figuresFile, tool};
     command.insert(command.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : command)
@@ -338,13 +357,144 @@ std::pair<double, size_t> RunTool(const std::vector<std::string>& args)
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     ::waitpid(child, &status, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // The figure is the last line; a line about the exit status may come first.
-    size_t kilobytes = 0;
-    std::ifstream peak(peakFile);
-    for (std::string line; std::getline(peak, line);)
-        kilobytes = std::strtoull(line.c_str(), nullptr, 10);
-    return {seconds, kilobytes * 1024};
+    ToolFigures figures;
+    figures.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The figures are the last line; a line about the exit status may come first.
+    std::ifstream measured(figuresFile);
+    for (std::string line; std::getline(measured, line);)
+    {
+        double user = 0, system = 0;
+        size_t kilobytes = 0;
+        if (std::sscanf(line.c_str(), "%lf %lf %zu", &user, &system, &kilobytes) == 3)
+            figures = {figures.Seconds, user + system, kilobytes * 1024};
+    }
+    return figures;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// "skos" as the first argument measures only kzvtool skos, each row run
+// SkosRuns times; with KZV_TOOL_BEFORE naming another build of kzvtool
+// (an earlier version, say),
+// that one too, the runs of the two taken in turn so that the machine's
+// load falls on both alike.
+bool SkosRowsOnly = false;
+constexpr int SkosRuns = 7;
+
+// kzvtool as a script runs it: whole processes, from start to exit.
+void MeasureTool(size_t headings, const std::filesystem::path& folder, const std::filesystem::path& utf8Path)
+{
+    const auto changedPath = folder / ("thesaurus-" + std::to_string(headings) + "-changed.txt");
+    const std::string file = utf8Path.string();
+    // About ten edits on each side, for merge.
+    const std::string mine = (folder / ("thesaurus-" + std::to_string(headings) + "-mine.txt")).string();
+    const std::string theirs = (folder / ("thesaurus-" + std::to_string(headings) + "-theirs.txt")).string();
+    if (!SkosRowsOnly)
+    {
+        const std::string original = ReadAll(utf8Path);
+        std::ofstream(mine, std::ios::binary) << ChangeHeadings(original, 3, std::max<size_t>(headings / 10, 1));
+        std::ofstream(theirs, std::ios::binary) << ChangeHeadings(original, 4, std::max<size_t>(headings / 10, 1));
+    }
+    const double fileBytes = static_cast<double>(std::filesystem::file_size(utf8Path));
+    // Its memory bound: 1.5 times each file it reads plus that file's
+    // records, as this process reads them.
+    double recordBytes = 0;
+    {
+        const size_t arenaBefore = RecordArena::BytesHeld();
+        ThesaurusHeadings read;
+        ReadThesaurusHeadings(wxString::FromUTF8(file), read);
+        recordBytes = static_cast<double>(RecordArena::BytesHeld() - arenaBefore +
+                                          read.Records.size() * sizeof(HeadingRecord));
+    }
+    const double bound = 1.5 * fileBytes + recordBytes;
+    if (!SkosRowsOnly)
+        Report("kzvtool: bound per file read (1.5 x file + records)", headings, Fixed(bound / 1e6, " MB"));
+    // skos holds more: the identifiers and the registry.
+    const double skosBound = 2 * fileBytes + recordBytes;
+    Report("kzvtool skos: bound (2 x file + records)", headings, Fixed(skosBound / 1e6, " MB"));
+    const std::string registry = (folder / "bench.ids").string();
+    const std::string skosOut = (folder / "bench.nt").string();
+    std::filesystem::remove(registry);
+    const struct
+    {
+        std::string Name;
+        std::vector<std::string> Args;
+        double Bound;
+        bool Skos;
+    } runs[] = {
+        {"kzvtool check", {"check", file}, bound, false},
+        {"kzvtool compare, same file", {"compare", file, file}, 2 * bound, false},
+        {"kzvtool compare, 1 % changed", {"compare", file, changedPath.string()}, 2 * bound, false},
+        {"kzvtool export, everything", {"export", file, "--fields", "cz,cz-see,cz-also,en,en-see,en-also"}, bound,
+         false},
+        // The first run makes the registry; the best is a later one.
+        {"kzvtool skos, Turtle", {"skos", file, "--base", BenchBaseUri, "--ids", registry}, skosBound, true},
+        {"kzvtool skos, N-Triples sorted, -o FILE",
+         {"skos", file, "--ids", registry, "--format", "ntriples", "-o", skosOut},
+         skosBound,
+         true},
+        {"kzvtool merge, a few edits on each side", {"merge", file, mine, theirs}, 3 * bound, false},
+    };
+    const char* const before = std::getenv("KZV_TOOL_BEFORE");
+    for (const auto& [name, args, runBound, skos] : runs)
+    {
+        if (SkosRowsOnly && !skos)
+            continue;
+        if (!SkosRowsOnly)
+        {
+            ToolFigures best{1e9, 0, 0};
+            for (int i = 0; i < 3; ++i)
+                if (const ToolFigures run = RunTool(args); run.Seconds < best.Seconds)
+                    best = run;
+            Report(name, headings,
+                   Ms(best.Seconds) + " (peak " + Fixed(double(best.PeakBytes) / runBound, "x") + " the bound)");
+            continue;
+        }
+        // The first run of each makes the registry its own: the old and the
+        // new may write it differently, and each is timed on its own.
+        const std::string beforeRegistry = registry + ".before";
+        std::vector<std::string> beforeArgs = args;
+        for (std::string& arg : beforeArgs)
+            if (arg == registry)
+                arg = beforeRegistry;
+        if (name == "kzvtool skos, Turtle")
+        {
+            RunTool(args);
+            if (before)
+                RunTool(beforeArgs, before);
+        }
+        std::vector<double> wall, processor, beforeWall, beforeProcessor;
+        ToolFigures best{1e9, 0, 0};
+        for (int i = 0; i < SkosRuns; ++i)
+        {
+            const ToolFigures run = RunTool(args);
+            wall.push_back(run.Seconds);
+            processor.push_back(run.ProcessorSeconds);
+            if (run.Seconds < best.Seconds)
+                best = run;
+            if (before)
+            {
+                const ToolFigures old = RunTool(beforeArgs, before);
+                beforeWall.push_back(old.Seconds);
+                beforeProcessor.push_back(old.ProcessorSeconds);
+            }
+        }
+        Report(name, headings,
+               Ms(best.Seconds) + " (peak " + Fixed(double(best.PeakBytes) / runBound, "x") + " the bound)");
+        Report(name + ": median of " + std::to_string(SkosRuns) + ", wall / user+sys", headings,
+               Ms(Median(wall)) + " / " + Ms(Median(processor)));
+        if (before)
+            Report(name + ": KZV_TOOL_BEFORE, median, wall / user+sys", headings,
+                   Ms(Median(beforeWall)) + " / " + Ms(Median(beforeProcessor)));
+    }
+    std::filesystem::remove(registry);
+    std::filesystem::remove(registry + ".before");
+    std::filesystem::remove(skosOut);
 }
 
 // Exit, timed until the window is gone.
@@ -672,6 +822,13 @@ void Measure(size_t headings, const std::filesystem::path& folder)
 {
     const auto utf8Path = folder / ("thesaurus-" + std::to_string(headings) + ".txt");
     const auto cpPath = folder / ("thesaurus-" + std::to_string(headings) + "-cp1250.txt");
+    if (SkosRowsOnly)
+    {
+        std::ofstream(utf8Path, std::ios::binary) << GenerateThesaurus(headings, FileEncoding::Utf8);
+        MeasureTool(headings, folder, utf8Path);
+        std::filesystem::remove(utf8Path);
+        return;
+    }
     {
         std::ofstream(utf8Path, std::ios::binary) << GenerateThesaurus(headings, FileEncoding::Utf8);
         std::ofstream(cpPath, std::ios::binary) << GenerateThesaurus(headings, FileEncoding::Windows1250);
@@ -1027,64 +1184,11 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     FoundListBox->Clear();
     ResultsFrame->Show(false);
 
+    MeasureTool(headings, folder, utf8Path);
     {
-        // kzvtool as a script runs it: whole processes, from start to exit.
-        const auto changedPath = folder / ("thesaurus-" + std::to_string(headings) + "-changed.txt");
         const std::string file = utf8Path.string();
-        // About ten edits on each side, for merge.
         const std::string mine = (folder / ("thesaurus-" + std::to_string(headings) + "-mine.txt")).string();
         const std::string theirs = (folder / ("thesaurus-" + std::to_string(headings) + "-theirs.txt")).string();
-        {
-            const std::string original = ReadAll(utf8Path);
-            std::ofstream(mine, std::ios::binary) << ChangeHeadings(original, 3, std::max<size_t>(headings / 10, 1));
-            std::ofstream(theirs, std::ios::binary) << ChangeHeadings(original, 4, std::max<size_t>(headings / 10, 1));
-        }
-        const double fileBytes = static_cast<double>(std::filesystem::file_size(utf8Path));
-        // Its memory bound: 1.5 times each file it reads plus that file's
-        // records, as this process reads them.
-        double recordBytes = 0;
-        {
-            const size_t arenaBefore = RecordArena::BytesHeld();
-            ThesaurusHeadings read;
-            ReadThesaurusHeadings(utf8File, read);
-            recordBytes = static_cast<double>(RecordArena::BytesHeld() - arenaBefore +
-                                              read.Records.size() * sizeof(HeadingRecord));
-        }
-        const double bound = 1.5 * fileBytes + recordBytes;
-        Report("kzvtool: bound per file read (1.5 x file + records)", headings, Fixed(bound / 1e6, " MB"));
-        // skos holds more: the identifiers and the registry.
-        const double skosBound = 2 * fileBytes + recordBytes;
-        Report("kzvtool skos: bound (2 x file + records)", headings, Fixed(skosBound / 1e6, " MB"));
-        const std::string registry = (folder / "bench.ids").string();
-        const std::string skosOut = (folder / "bench.nt").string();
-        std::filesystem::remove(registry);
-        const struct
-        {
-            std::string Name;
-            std::vector<std::string> Args;
-            double Bound;
-        } runs[] = {
-            {"kzvtool check", {"check", file}, bound},
-            {"kzvtool compare, same file", {"compare", file, file}, 2 * bound},
-            {"kzvtool compare, 1 % changed", {"compare", file, changedPath.string()}, 2 * bound},
-            {"kzvtool export, everything", {"export", file, "--fields", "cz,cz-see,cz-also,en,en-see,en-also"}, bound},
-            // The first run makes the registry; the best is a later one.
-            {"kzvtool skos, Turtle", {"skos", file, "--base", BenchBaseUri, "--ids", registry}, skosBound},
-            {"kzvtool skos, N-Triples sorted, -o FILE",
-             {"skos", file, "--ids", registry, "--format", "ntriples", "-o", skosOut},
-             skosBound},
-            {"kzvtool merge, a few edits on each side", {"merge", file, mine, theirs}, 3 * bound},
-        };
-        for (const auto& [name, args, runBound] : runs)
-        {
-            std::pair<double, size_t> best{1e9, 0};
-            for (int i = 0; i < 3; ++i)
-                best = std::min(best, RunTool(args));
-            Report(name, headings,
-                   Ms(best.first) + " (peak " + Fixed(double(best.second) / runBound, "x") + " the bound)");
-        }
-        std::filesystem::remove(registry);
-        std::filesystem::remove(skosOut);
 
         // Merge with file as the Command menu runs it, the loaded thesaurus
         // being MINE and the generated file BASE; taken back between runs.
@@ -1177,8 +1281,9 @@ int main(int argc, char** argv)
     const bool mistakenOnly = argc == 2 && std::string(argv[1]) == "mistaken";
     LoadRowsOnly = argc >= 2 && std::string(argv[1]) == "load";
     SubtreeRowsOnly = argc >= 2 && std::string(argv[1]) == "subtree";
+    SkosRowsOnly = argc >= 2 && std::string(argv[1]) == "skos";
     std::vector<size_t> sizes;
-    for (int i = LoadRowsOnly || SubtreeRowsOnly ? 2 : 1; i < argc; ++i)
+    for (int i = LoadRowsOnly || SubtreeRowsOnly || SkosRowsOnly ? 2 : 1; i < argc; ++i)
         sizes.push_back(std::strtoull(argv[i], nullptr, 10));
     if (sizes.empty())
         sizes = {10000, 100000, 500000};
@@ -1230,7 +1335,7 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
-    if (!LoadRowsOnly && !SubtreeRowsOnly)
+    if (!LoadRowsOnly && !SubtreeRowsOnly && !SkosRowsOnly)
         MeasureMistakenFiles(folder);
     std::filesystem::remove_all(folder);
     wxTheApp->OnExit();

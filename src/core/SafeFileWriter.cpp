@@ -105,7 +105,7 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
 }
 
 bool WriteFileSafely(const wxString& target, const std::function<bool(const PieceWriter& write)>& produce,
-                     wxString& reason)
+                     wxString& reason, const std::function<bool(wxString& reason)>& beforeReplacing)
 {
     std::string targetPath;
     if (!FollowLinks(FileNameBytes(target), targetPath, reason))
@@ -212,6 +212,11 @@ bool WriteFileSafely(const wxString& target, const std::function<bool(const Piec
         const int code = errno;
         ::unlink(tempPath.c_str());
         reason = ErrnoText(code);
+        return false;
+    }
+    if (beforeReplacing && !beforeReplacing(reason))
+    {
+        ::unlink(tempPath.c_str());
         return false;
     }
     if (::rename(tempPath.c_str(), targetPath.c_str()) != 0)

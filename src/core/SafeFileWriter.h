@@ -23,6 +23,10 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
 // whole: produce hands each piece to the writer it is given, which gives
 // false once the file refuses one. When produce gives false (the writer
 // failed, or making the text did), the target is not touched.
+// beforeReplacing, when given, runs once the new file is whole and on disk,
+// just before it replaces the target: what must be kept only with the file
+// (another file it goes with) is kept there; when it gives false, with its
+// reason, the target is not touched either.
 using PieceWriter = std::function<bool(std::string_view piece)>;
 bool WriteFileSafely(const wxString& target, const std::function<bool(const PieceWriter& write)>& produce,
-                     wxString& reason);
+                     wxString& reason, const std::function<bool(wxString& reason)>& beforeReplacing = {});

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -98,8 +97,27 @@ struct NamedByAlso
     std::vector<UnexportedLine> Unexported;           // in the list's order
 };
 
-NamedByAlso NamedBy(const HeadingList& headings, const RecordText HeadingRecord::*label,
-                    const RecordText HeadingRecord::*also)
+// For each heading, the index after its last descendant: the list holds
+// each heading before its descendants.
+std::vector<uint32_t> SubtreeEnds(const HeadingList& headings)
+{
+    std::vector<uint32_t> end(headings.size());
+    for (size_t h = 0; h < headings.size(); ++h)
+        end[h] = static_cast<uint32_t>(h + 1);
+    for (size_t h = headings.size(); h-- > 0;)
+        if (const int32_t parent = headings[h].Parent; parent >= 0)
+            end[static_cast<size_t>(parent)] = std::max(end[static_cast<size_t>(parent)], end[h]);
+    return end;
+}
+
+// Whether one of the two headings is above the other.
+bool InLineage(const std::vector<uint32_t>& subtreeEnd, size_t a, size_t b)
+{
+    return a < b ? b < subtreeEnd[a] : a < subtreeEnd[b];
+}
+
+NamedByAlso NamedBy(const HeadingList& headings, const std::vector<uint32_t>& subtreeEnd,
+                    const RecordText HeadingRecord::*label, const RecordText HeadingRecord::*also)
 {
     NamedByAlso named;
     const UniqueLabels labels(headings, label);
@@ -117,7 +135,9 @@ NamedByAlso NamedBy(const HeadingList& headings, const RecordText HeadingRecord:
         for (const Line& line : std::span(batch).first(batched))
         {
             const size_t other = labels.OnlyHeading(line.Text, line.Hash);
-            if (other == NoneOrSeveral || other == line.Heading)
+            // A heading above or below is already broader or narrower:
+            // related as well would break SKOS's disjointness of the two.
+            if (other == NoneOrSeveral || other == line.Heading || InLineage(subtreeEnd, line.Heading, other))
             {
                 named.Unexported.push_back({line.Heading, std::string(line.Text)});
                 continue;
@@ -140,17 +160,19 @@ NamedByAlso NamedBy(const HeadingList& headings, const RecordText HeadingRecord:
 }
 
 // The related headings of each heading, both ways, each once and in the
-// list's order; the See Also lines that name no heading, several, or their
-// own heading are what is not exported, a heading's Czech ones first. The
-// two languages are looked up at the same time.
+// list's order; the See Also lines that name no heading, several, their
+// own heading or one of its ancestors or descendants are what is not
+// exported, a heading's Czech ones first. The two languages are looked up
+// at the same time.
 HeadingLists RelatedOf(const HeadingList& headings, std::vector<UnexportedLine>& unexported)
 {
+    const std::vector<uint32_t> subtreeEnd = SubtreeEnds(headings);
     NamedByAlso english;
     NamedByAlso czech;
     {
         const std::jthread englishLookup(
-            [&] { english = NamedBy(headings, &HeadingRecord::EnLabel, &HeadingRecord::EnAlso); });
-        czech = NamedBy(headings, &HeadingRecord::CzLabel, &HeadingRecord::CzAlso);
+            [&] { english = NamedBy(headings, subtreeEnd, &HeadingRecord::EnLabel, &HeadingRecord::EnAlso); });
+        czech = NamedBy(headings, subtreeEnd, &HeadingRecord::CzLabel, &HeadingRecord::CzAlso);
     }
     std::merge(std::make_move_iterator(czech.Unexported.begin()), std::make_move_iterator(czech.Unexported.end()),
                std::make_move_iterator(english.Unexported.begin()),
@@ -195,24 +217,63 @@ const uint8_t* Bytes(const char* text)
     return reinterpret_cast<const uint8_t*>(text);
 }
 
-// A URI and its serd node, made once.
+// A node of all of the text's bytes: serd's own constructor stops at a NUL,
+// which a label may hold (serd's writer escapes it), and it decodes every
+// character where the writer needs only their count, and for a literal
+// whether it holds a line break or a quote (written as a long string).
+SerdNode NodeOf(SerdType type, std::string_view text)
+{
+    size_t continuations = 0;
+    for (const char c : text)
+        continuations += (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    SerdNodeFlags flags = 0;
+    if (type == SERD_LITERAL)
+    {
+        if (text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos)
+            flags |= SERD_HAS_NEWLINE;
+        if (text.find('"') != std::string_view::npos)
+            flags |= SERD_HAS_QUOTE;
+    }
+    return {Bytes(text.data()), text.size(), text.size() - continuations, flags, type};
+}
+
+// An identifier that is a prefixed name's local part as it stands (c12):
+// Turtle names its concept ":c12" without asking serd to find the prefix.
+// Any other is left to serd, which abbreviates what it can.
+bool IsPlainName(std::string_view id)
+{
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return !id.empty() && letter(id[0]) &&
+           std::all_of(id.begin() + 1, id.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+}
+
+// A URI and its serd node, made once; in Turtle a predicate or class is
+// written by its prefixed name (skos:narrower), which serd would otherwise
+// look up for every statement.
 class Term
 {
 public:
-    explicit Term(std::string_view uri, std::string_view name = {})
+    explicit Term(std::string_view uri, std::string_view name = {}, std::string_view prefix = {})
         : uri(std::string(uri).append(name)),
-          node(serd_node_from_substring(SERD_URI, Bytes(this->uri.data()), this->uri.size()))
+          curie(prefix.empty() ? std::string() : std::string(prefix).append(":").append(name)),
+          node(NodeOf(SERD_URI, this->uri)), curieNode(NodeOf(SERD_CURIE, curie))
     {
     }
-    // The node points into the text.
+    // The nodes point into the texts.
     Term(const Term&) = delete;
     Term& operator=(const Term&) = delete;
 
     const SerdNode& Node() const { return node; }
+    const SerdNode& Node(RdfSyntax syntax) const
+    {
+        return syntax == RdfSyntax::Turtle && !curie.empty() ? curieNode : node;
+    }
 
 private:
     std::string uri;
+    std::string curie;
     SerdNode node;
+    SerdNode curieNode;
 };
 
 // The predicates and classes written, and the scheme.
@@ -221,19 +282,20 @@ struct Vocabulary
     explicit Vocabulary(const std::string& baseUri) : Scheme(baseUri) {}
 
     const Term Scheme;
+    // A URI node: serd writes rdf:type as "a" only when given it so.
     const Term Type{Rdf, "type"};
-    const Term Title{Dct, "title"};
-    const Term HasTopConcept{Skos, "hasTopConcept"};
-    const Term InScheme{Skos, "inScheme"};
-    const Term PrefLabel{Skos, "prefLabel"};
-    const Term AltLabel{Skos, "altLabel"};
-    const Term TopConceptOf{Skos, "topConceptOf"};
-    const Term Broader{Skos, "broader"};
-    const Term Narrower{Skos, "narrower"};
-    const Term Related{Skos, "related"};
-    const Term Deprecated{Owl, "deprecated"};
-    const Term Concept{Skos, "Concept"};
-    const Term ConceptScheme{Skos, "ConceptScheme"};
+    const Term Title{Dct, "title", "dct"};
+    const Term HasTopConcept{Skos, "hasTopConcept", "skos"};
+    const Term InScheme{Skos, "inScheme", "skos"};
+    const Term PrefLabel{Skos, "prefLabel", "skos"};
+    const Term AltLabel{Skos, "altLabel", "skos"};
+    const Term TopConceptOf{Skos, "topConceptOf", "skos"};
+    const Term Broader{Skos, "broader", "skos"};
+    const Term Narrower{Skos, "narrower", "skos"};
+    const Term Related{Skos, "related", "skos"};
+    const Term Deprecated{Owl, "deprecated", "owl"};
+    const Term Concept{Skos, "Concept", "skos"};
+    const Term ConceptScheme{Skos, "ConceptScheme", "skos"};
     const Term Boolean{Xsd, "boolean"};
 };
 
@@ -246,8 +308,10 @@ public:
     Statements(const SkosOptions& options, bool writePrefixes) : options(options)
     {
         env = serd_env_new(nullptr);
+        // Turtle in bulk: serd gathers its many small writes into pages.
+        // N-Triples sorts each subject's lines, which must have come out.
         const auto style = options.Syntax == RdfSyntax::Turtle
-                               ? static_cast<SerdStyle>(SERD_STYLE_ABBREVIATED | SERD_STYLE_CURIED)
+                               ? static_cast<SerdStyle>(SERD_STYLE_ABBREVIATED | SERD_STYLE_CURIED | SERD_STYLE_BULK)
                                : static_cast<SerdStyle>(0);
         writer = serd_writer_new(options.Syntax == RdfSyntax::Turtle ? SERD_TURTLE : SERD_NTRIPLES, style, env,
                                  nullptr, &Statements::Write, this);
@@ -278,22 +342,16 @@ public:
     void Subject(std::string_view id)
     {
         EndSubject();
-        subject.assign(options.BaseUri).append(id);
-        subjectNode = serd_node_from_substring(SERD_URI, Bytes(subject.data()), subject.size());
+        subjectNode = ConceptNode(id, subject);
         subjectStart = text.size();
     }
     // A URI object, the base URI and an identifier.
-    void Concept(const Term& predicate, std::string_view id)
-    {
-        object.assign(options.BaseUri).append(id);
-        Put(predicate, serd_node_from_substring(SERD_URI, Bytes(object.data()), object.size()), nullptr, nullptr);
-    }
-    void Uri(const Term& predicate, const Term& uri) { Put(predicate, uri.Node(), nullptr, nullptr); }
+    void Concept(const Term& predicate, std::string_view id) { Put(predicate, ConceptNode(id, object), nullptr, nullptr); }
+    void Uri(const Term& predicate, const Term& uri) { Put(predicate, uri.Node(options.Syntax), nullptr, nullptr); }
     void Text(const Term& predicate, std::string_view literal, std::string_view language)
     {
-        const SerdNode lang = serd_node_from_substring(SERD_LITERAL, Bytes(language.data()), language.size());
-        Put(predicate, serd_node_from_substring(SERD_LITERAL, Bytes(literal.data()), literal.size()), nullptr,
-            language.empty() ? nullptr : &lang);
+        const SerdNode lang = NodeOf(SERD_LITERAL, language);
+        Put(predicate, NodeOf(SERD_LITERAL, literal), nullptr, language.empty() ? nullptr : &lang);
     }
     void True(const Term& predicate, const Term& boolean)
     {
@@ -311,7 +369,17 @@ public:
 private:
     void Put(const Term& predicate, const SerdNode& object, const SerdNode* datatype, const SerdNode* lang)
     {
-        serd_writer_write_statement(writer, 0, nullptr, &subjectNode, &predicate.Node(), &object, datatype, lang);
+        serd_writer_write_statement(writer, 0, nullptr, &subjectNode, &predicate.Node(options.Syntax), &object,
+                                    datatype, lang);
+    }
+
+    // The concept of the identifier, its text kept in text: ":c12" in
+    // Turtle where that is the name, else the base URI and the identifier.
+    SerdNode ConceptNode(std::string_view id, std::string& text) const
+    {
+        if (options.Syntax == RdfSyntax::Turtle && IsPlainName(id))
+            return NodeOf(SERD_CURIE, text.assign(":").append(id));
+        return NodeOf(SERD_URI, text.assign(options.BaseUri).append(id));
     }
 
     static size_t Write(const void* bytes, size_t length, void* stream)
@@ -428,20 +496,6 @@ void WriteSubject(const Thesaurus& thesaurus, size_t subject, Statements& out)
 }
 
 } // namespace
-
-bool IsUsableBaseUri(std::string_view uri)
-{
-    const size_t colon = uri.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(uri[0])))
-        return false;
-    for (size_t i = 1; i < colon; ++i)
-        if (!std::isalnum(static_cast<unsigned char>(uri[i])) && uri[i] != '+' && uri[i] != '-' && uri[i] != '.')
-            return false;
-    for (const char c : uri)
-        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F || std::string_view("<>\"{}|\\^`").find(c) != std::string_view::npos)
-            return false;
-    return true;
-}
 
 bool WriteSkos(const HeadingList& headings, const std::vector<std::string>& ids, const ConceptRegistry& registry,
                const SkosOptions& options, const std::function<bool(std::string_view)>& sink,

@@ -12,8 +12,8 @@
 // A thesaurus as SKOS: one concept scheme (the base URI), a concept for each
 // heading (the base URI and the heading's identifier), its labels, its place
 // in the hierarchy both ways, its See lines as alternative labels and the
-// See Also lines that name exactly one heading as related concepts, both
-// ways. Identifiers the registry holds deprecated are concepts marked
+// See Also lines that name exactly one heading outside its own line of
+// ancestors and descendants as related concepts, both ways. Identifiers the registry holds deprecated are concepts marked
 // owl:deprecated, with their last labels. The RDF is written by libserd.
 
 enum class RdfSyntax
@@ -30,14 +30,9 @@ struct SkosOptions
     RdfSyntax Syntax = RdfSyntax::Turtle;
 };
 
-// True for a URI that can start the scheme's and the concepts' URIs: an
-// absolute one (a scheme, then ":"), without spaces, control characters or
-// the characters no URI may hold (<>"{}|\^`). Any other would make output
-// that RDF readers refuse or read as something else.
-bool IsUsableBaseUri(std::string_view uri);
-
-// A See Also line that names no heading, several, or its own heading: it
-// becomes no triple.
+// A See Also line that names no heading, several, its own heading, or one
+// above or below it in the hierarchy (skos:related is disjoint with
+// skos:broaderTransitive): it becomes no triple.
 struct UnexportedLine
 {
     size_t Heading = 0; // index in the list

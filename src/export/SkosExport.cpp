@@ -2,8 +2,7 @@
 
 #include "core/ConceptRegistryFile.h"
 #include "core/FileNames.h"
-#include "core/SafeFileWriter.h"
-#include "core/SkosWriter.h"
+#include "core/SkosPublishing.h"
 #include "model/ConceptIds.h"
 #include "model/Document.h"
 #include "model/FileDialogs.h"
@@ -34,9 +33,12 @@ wxString AskBaseUri(wxWindow* parent, const wxString& remembered)
         if (dialog.ShowModal() != wxID_OK)
             return wxString();
         uri = dialog.GetValue();
-        if (IsUsableBaseUri(uri.utf8_string()))
+        wxString why;
+        if (CheckBaseUri(uri.utf8_string(), why))
             return uri;
-        wxMessageBox(_("The base URI must be absolute, such as http://example.org/thesaurus/, and without spaces."),
+        wxMessageBox(wxString::Format(_("The base URI cannot be used: %s. It must be absolute and end in / or #, "
+                                        "such as http://example.org/thesaurus/."),
+                                      why),
                      _("Export SKOS"), wxOK | wxICON_ERROR, parent);
     }
 }
@@ -59,6 +61,8 @@ void ExportSkos(wxWindow* parent)
                      _("Export SKOS"), wxOK | wxICON_INFORMATION, parent);
         return;
     }
+    // Read here for the base URI it remembers; the export reads it again,
+    // locked, as it is then.
     const wxString registryFile = RegistryFileOf(thesaurusFile);
     ConceptRegistry registry;
     wxString problem;
@@ -76,33 +80,39 @@ void ExportSkos(wxWindow* parent)
         return;
 
     wxBusyCursor busy;
-    registry.BaseUri = baseUri.utf8_string();
+    SkosPublication publication;
+    publication.ThesaurusFile = thesaurusFile;
+    publication.RegistryFile = registryFile;
+    publication.BaseUri = baseUri.utf8_string();
+    publication.Output = output;
+    publication.Options.Syntax = output.Lower().EndsWith(".nt") ? RdfSyntax::NTriples : RdfSyntax::Turtle;
+    publication.Options.Titles.push_back({DisplayFileName(wxFileName(thesaurusFile).GetFullName()).utf8_string(), ""});
     const TreeHeadings headings = CollectHeadings(*CzTree, CzTree->GetRootItem());
-    const ConceptMatch match = MatchDocumentConcepts(registryFile, headings, registry);
-    // The registry first: an identifier once published is never given to
-    // another heading.
-    if (!SaveConceptRegistry(registryFile, registry, headings.List, match.Ids, problem))
+    const SkosPublished published = PublishDocumentConcepts(headings, publication);
+    switch (published.Failure)
     {
-        wxLogError(_("Cannot save %s: %s. Nothing was written."), DisplayFileName(registryFile), problem);
+    case PublishingFailure::None:
+        break;
+    case PublishingFailure::OutputIsInput:
+        wxLogError(_("Cannot save %s: it is %s, which the export must not replace. Nothing was written."),
+                   DisplayFileName(published.File), DisplayFileName(published.Reason));
+        return;
+    case PublishingFailure::OutputNotWritten:
+    case PublishingFailure::RegistryNotWritten:
+        // Only a rename refused at the very end leaves the registry written.
+        if (published.RegistrySaved)
+            wxLogError(_("Cannot save %s: %s. The identifier registry was brought up to date, the SKOS not written."),
+                       DisplayFileName(published.File), published.Reason);
+        else
+            wxLogError(_("Cannot save %s: %s. Nothing was written."), DisplayFileName(published.File),
+                       published.Reason);
+        return;
+    default:
+        wxLogError("%s", published.Reason);
         return;
     }
-
-    SkosOptions options;
-    options.BaseUri = registry.BaseUri;
-    options.Syntax = output.Lower().EndsWith(".nt") ? RdfSyntax::NTriples : RdfSyntax::Turtle;
-    options.Titles.push_back({wxFileName(thesaurusFile).GetFullName().utf8_string(), ""});
-    std::vector<UnexportedLine> unexported;
-    const bool written = WriteFileSafely(
-        output,
-        [&](const PieceWriter& write) { return WriteSkos(headings.List, match.Ids, registry, options, write, unexported); },
-        problem);
-    if (!written)
-    {
-        wxLogError(_("Cannot save %s: %s. Nothing was written."), DisplayFileName(output), problem);
-        return;
-    }
-    // What the headings do not carry is left in the registry, deprecated.
-    const size_t deprecated = registry.Size();
-    wxLogStatus(MainWindow, _("SKOS written to %s: %zu concepts, %zu of them new, %zu deprecated; %zu See Also lines not exported"),
-                DisplayFileName(output), headings.List.size(), match.NewHeadings.size(), deprecated, unexported.size());
+    wxLogStatus(MainWindow,
+                _("SKOS written to %s: %zu concepts, %zu of them new, %zu deprecated; %zu See Also lines not exported"),
+                DisplayFileName(output), headings.List.size(), published.Match.NewHeadings.size(), published.Deprecated,
+                published.Unexported.size());
 }

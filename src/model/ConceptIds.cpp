@@ -61,13 +61,16 @@ void ConceptIds::Clear()
     byHandle.clear();
 }
 
-ConceptMatch MatchDocumentConcepts(const wxString& registryFile, const TreeHeadings& headings,
-                                   ConceptRegistry& registry)
+SkosPublished PublishDocumentConcepts(const TreeHeadings& headings, SkosPublication publication)
 {
     ConceptIds& ids = CurrentDocument->Concepts;
-    ConceptMatch match = ids.Match(registryFile, headings, registry);
-    ids.Keep(registryFile, headings, match.Ids);
-    return match;
+    const wxString source = publication.RegistrySource.empty() ? publication.RegistryFile : publication.RegistrySource;
+    publication.Match = [&](ConceptRegistry& registry) { return ids.Match(source, headings, registry); };
+    SkosPublished published = PublishSkos(headings.List, publication);
+    // Identifiers the registry does not hold were never given.
+    if (published.RegistrySaved)
+        ids.Keep(publication.RegistryFile, headings, published.Match.Ids);
+    return published;
 }
 
 void ReadConceptIds(const wxString& thesaurusFile)
@@ -93,26 +96,23 @@ void ReadConceptIds(const wxString& thesaurusFile)
 
 void UpdateConceptRegistry(const wxString& thesaurusFile, const TreeHeadings& headings)
 {
-    const wxString registryFile = RegistryFileOf(thesaurusFile);
-    ConceptIds& ids = CurrentDocument->Concepts;
+    SkosPublication publication;
+    publication.ThesaurusFile = thesaurusFile;
+    publication.RegistryFile = RegistryFileOf(thesaurusFile);
     // Saved under a new name, the thesaurus takes its registry along: the
     // identifiers it has published stay its own.
-    wxString source = registryFile;
-    if (!wxFileName::FileExists(registryFile))
+    if (!wxFileName::FileExists(publication.RegistryFile))
     {
-        if (ids.RegistryFile().empty() || !wxFileName::FileExists(ids.RegistryFile()))
+        const wxString& known = CurrentDocument->Concepts.RegistryFile();
+        if (known.empty() || !wxFileName::FileExists(known))
             return;
-        source = ids.RegistryFile();
+        publication.RegistrySource = known;
     }
-    ConceptRegistry registry;
-    wxString problem;
-    if (!LoadConceptRegistry(source, registry, problem))
-    {
-        wxLogError(_("The identifier registry was not brought up to date: %s"), problem);
-        return;
-    }
-    const ConceptMatch match = ids.Match(source, headings, registry);
-    ids.Keep(registryFile, headings, match.Ids);
-    if (!SaveConceptRegistry(registryFile, registry, headings.List, match.Ids, problem))
-        wxLogError(_("Cannot save %s: %s. Nothing was written."), DisplayFileName(registryFile), problem);
+    const SkosPublished published = PublishDocumentConcepts(headings, publication);
+    // The thesaurus is saved all the same.
+    if (published.Failure == PublishingFailure::RegistryNotWritten)
+        wxLogError(_("The identifier registry was not brought up to date: %s"),
+                   DisplayFileName(published.File) + ": " + published.Reason);
+    else if (!published)
+        wxLogError(_("The identifier registry was not brought up to date: %s"), published.Reason);
 }

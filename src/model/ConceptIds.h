@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ConceptRegistry.h"
+#include "core/SkosPublishing.h"
 
 #include <wx/string.h>
 
@@ -34,11 +35,10 @@ private:
     std::vector<std::string> byHandle;
 };
 
-// Matches the headings to the registry, with the identifiers the document
-// knows, and keeps the identifiers they get. The registry is brought up to
-// date in memory; the caller saves it.
-ConceptMatch MatchDocumentConcepts(const wxString& registryFile, const TreeHeadings& headings,
-                                   ConceptRegistry& registry);
+// Publishes the headings (PublishSkos), matched to the registry with the
+// identifiers the document knows; once the registry is written, the
+// document keeps the identifiers they got.
+SkosPublished PublishDocumentConcepts(const TreeHeadings& headings, SkosPublication publication);
 
 // After a load: the identifiers that the file's registry, if it has one,
 // gives its headings. Nothing is written.

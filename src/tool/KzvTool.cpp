@@ -11,7 +11,7 @@
 #include "core/HeadingWriter.h"
 #include "core/RegistryMerge.h"
 #include "core/SafeFileWriter.h"
-#include "core/SkosWriter.h"
+#include "core/SkosPublishing.h"
 #include "core/TextEncoding.h"
 #include "core/ThesaurusMerge.h"
 
@@ -54,15 +54,17 @@ const char* const HelpText =
     "  skos FILE      writes the thesaurus as SKOS (UTF-8), each heading a concept\n"
     "                 named by the base URI and an identifier that lasts, kept in\n"
     "                 a registry next to the thesaurus; reports the See Also lines\n"
-    "                 that name no heading or several (exit status 0 all the same)\n"
-    "    --base URI     the concept scheme's URI, and the start of every concept's\n"
-    "                   (default: the one the registry remembers)\n"
+    "                 that name no heading, several, or one above or below their\n"
+    "                 own (exit status 0 all the same)\n"
+    "    --base URI     the concept scheme's URI, and the start of every concept's:\n"
+    "                   with a host (or a URN), ending in / or # (default: the\n"
+    "                   one the registry remembers)\n"
     "    --title TEXT   the scheme's title, with @cs or @en for its language; may\n"
     "                   be given more times (default: the file's name)\n"
     "    --ids FILE     the identifier registry (default: FILE.ids)\n"
     "    --format F     turtle (default) or ntriples, sorted one triple a line\n"
-    "    -o OUT         into OUT, replaced only once it is whole (default: the\n"
-    "                   standard output)\n"
+    "    -o OUT         into OUT, replaced only once it is whole, never FILE or\n"
+    "                   its registry (default: the standard output)\n"
     "  merge BASE MINE THEIRS\n"
     "                 merges the changes MINE and THEIRS made to BASE, written in\n"
     "                 MINE's encoding; lists each conflict on the error output as\n"
@@ -381,14 +383,17 @@ struct SkosCommand
 };
 
 // A title's text and language: "TEXT@cs" is Czech, a title without a tag
-// has no language.
+// has no language. What follows the last "@" is taken for a tag when it is
+// made of letters, digits, hyphens and underscores only ("TEXT@-cs" and
+// "TEXT@cs_CZ" too, which are then refused); anything else there is part
+// of the text (a@b.c).
 std::pair<std::string, std::string> TitleOfArgument(const std::string& argument)
 {
     const size_t at = argument.rfind('@');
-    if (at == std::string::npos || at + 1 == argument.size() || argument.size() - at > 9)
+    if (at == std::string::npos || at + 1 == argument.size())
         return {argument, ""};
     for (size_t i = at + 1; i < argument.size(); ++i)
-        if (!std::isalpha(static_cast<unsigned char>(argument[i])) && argument[i] != '-')
+        if (!std::isalnum(static_cast<unsigned char>(argument[i])) && argument[i] != '-' && argument[i] != '_')
             return {argument, ""};
     return {argument.substr(0, at), argument.substr(at + 1)};
 }
@@ -397,65 +402,65 @@ int Skos(const std::string& name, const SkosCommand& command, std::ostream& out,
 {
     if (command.Format != "turtle" && command.Format != "ntriples")
         return UsageError(err, "--format is turtle or ntriples, not \"" + command.Format + "\"");
+    SkosPublication publication;
+    publication.ThesaurusFile = FileNameOf(name);
+    publication.RegistryFile = command.Ids.empty() ? RegistryFileOf(FileNameOf(name)) : FileNameOf(command.Ids);
+    publication.BaseUri = command.Base;
+    publication.Output = command.Output.empty() ? wxString() : FileNameOf(command.Output);
+    publication.Sink = [&](std::string_view piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        return bool(out);
+    };
+    publication.FinishSink = [&] { return bool(out.flush()); };
+    publication.Options.Syntax = command.Format == "ntriples" ? RdfSyntax::NTriples : RdfSyntax::Turtle;
+    for (const std::string& title : command.Titles)
+        publication.Options.Titles.push_back(TitleOfArgument(title));
+    // The file's name as people read it: it need not be UTF-8.
+    if (publication.Options.Titles.empty())
+        publication.Options.Titles.push_back(
+            {DisplayFileName(FileNameOf(name.substr(name.rfind('/') + 1))).utf8_string(), ""});
+
     ThesaurusHeadings file;
     if (!Read(name, file, err))
         return Failed;
 
-    const wxString idsName = command.Ids.empty() ? RegistryFileOf(FileNameOf(name)) : FileNameOf(command.Ids);
-    ConceptRegistry registry;
-    wxString problem;
-    if (!LoadConceptRegistry(idsName, registry, problem))
-    {
-        err << "kzvtool: " << problem.utf8_string() << "\n";
-        return Failed;
-    }
-    if (!command.Base.empty())
-        registry.BaseUri = command.Base;
-    if (registry.BaseUri.empty())
-        return UsageError(err, "skos needs --base URI: " + DisplayFileName(idsName).utf8_string() + " remembers none");
-    if (!IsUsableBaseUri(registry.BaseUri))
-        return UsageError(err, "the base URI must be absolute, such as http://example.org/thesaurus/, and without "
-                               "spaces: \"" + registry.BaseUri + "\"");
-
-    const ConceptMatch match = MatchConcepts(file.Headings, registry);
-    // The registry first: an identifier once published must never be given
-    // to another heading, so it is kept before anything is written with it.
-    wxString reason;
-    if (!SaveConceptRegistry(idsName, registry, file.Headings, match.Ids, reason))
-    {
-        err << "kzvtool: " << DisplayFileName(idsName).utf8_string() << ": cannot be written: " << reason.utf8_string()
-            << "\n";
-        return Failed;
-    }
-    for (const std::string& id : match.Deprecated)
-        err << name << ": identifier " << id << " names no heading any more and is kept as deprecated\n";
-
-    SkosOptions options;
-    options.BaseUri = registry.BaseUri;
-    options.Syntax = command.Format == "ntriples" ? RdfSyntax::NTriples : RdfSyntax::Turtle;
-    for (const std::string& title : command.Titles)
-        options.Titles.push_back(TitleOfArgument(title));
-    if (options.Titles.empty())
-        options.Titles.push_back({name.substr(name.rfind('/') + 1), ""});
-
-    std::vector<UnexportedLine> unexported;
-    auto writeSkos = [&](const PieceWriter& write) {
-        return WriteSkos(file.Headings, match.Ids, registry, options, write, unexported);
-    };
-    const bool written = command.Output.empty()
-                             ? writeSkos([&](std::string_view piece) {
-                                   out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-                                   return bool(out);
-                               })
-                             : WriteFileSafely(FileNameOf(command.Output), writeSkos, reason);
-    for (const UnexportedLine& line : unexported)
+    const SkosPublished published = PublishSkos(file.Headings, publication);
+    for (const UnexportedLine& line : published.Unexported)
         err << name << ":" << file.HeadingLines[line.Heading] + 1 << ": See Also not exported: " << line.Text << "\n";
-    if (!written)
+    const std::string shown = published.File.empty() ? std::string("the standard output") : DisplayFileName(published.File).utf8_string();
+    switch (published.Failure)
     {
-        err << "kzvtool: " << (command.Output.empty() ? std::string("output") : command.Output)
-            << ": cannot be written" << (reason.empty() ? "" : ": " + reason.utf8_string()) << "\n";
+    case PublishingFailure::None:
+        break;
+    case PublishingFailure::BadTitle:
+        return UsageError(err, "--title: " + published.Reason.utf8_string());
+    case PublishingFailure::BadBaseUri:
+        return UsageError(err, "the base URI \"" + published.BaseUri + "\"" +
+                                   (published.File.empty() ? "" : " remembered by " + shown) +
+                                   " cannot be used: " + published.Reason.utf8_string());
+    case PublishingFailure::NoBaseUri:
+        return UsageError(err, "skos needs --base URI: " + shown + " remembers none");
+    case PublishingFailure::OutputIsInput:
+        return UsageError(err, "-o " + command.Output + " would replace " +
+                                   DisplayFileName(published.Reason).utf8_string());
+    case PublishingFailure::RegistryNotLocked:
+    case PublishingFailure::RegistryUnreadable:
+        err << "kzvtool: " << published.Reason.utf8_string() << "\n";
+        return Failed;
+    case PublishingFailure::OutputNotWritten:
+        err << "kzvtool: " << shown << ": cannot be written"
+            << (published.Reason.empty() ? "" : ": " + published.Reason.utf8_string())
+            << "; the registry is as it was\n";
+        return Failed;
+    case PublishingFailure::RegistryNotWritten:
+        err << "kzvtool: " << shown << ": cannot be written: " << published.Reason.utf8_string()
+            << (published.Exported ? "; the SKOS written holds identifiers the registry does not keep: do not "
+                                     "publish it\n"
+                                   : "; nothing was written\n");
         return Failed;
     }
+    for (const std::string& id : published.Match.Deprecated)
+        err << name << ": identifier " << id << " names no heading any more and is kept as deprecated\n";
     return Clean;
 }
 

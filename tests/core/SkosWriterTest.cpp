@@ -55,7 +55,7 @@ protected:
 
 // Labels with quotes, a backslash, a control character, non-Latin scripts;
 // See lines, one equal to the label; See Also lines naming one heading,
-// none, several, and the heading itself.
+// none, several, the heading's parent (States, "Praha" \ 1 of Twin B).
 const char* Fixture = "^_Státy^cStates^aZemě^aStáty\r\n"
                       "^.^_Česko^cCzechia^b\"Praha\" \\ 1^bNikde^bDvojí^eStates\r\n"
                       "^.^_Ελλάδα^cGreece^dHellas\r\n"
@@ -78,14 +78,12 @@ const char* Expected = R"(<http://example.org/t/> <http://www.w3.org/1999/02/22-
 <http://example.org/t/c1> <http://www.w3.org/2004/02/skos/core#topConceptOf> <http://example.org/t/> .
 <http://example.org/t/c1> <http://www.w3.org/2004/02/skos/core#narrower> <http://example.org/t/c2> .
 <http://example.org/t/c1> <http://www.w3.org/2004/02/skos/core#narrower> <http://example.org/t/c3> .
-<http://example.org/t/c1> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/c2> .
 <http://example.org/t/c2> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://www.w3.org/2004/02/skos/core#Concept> .
 <http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#inScheme> <http://example.org/t/> .
 <http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#prefLabel> "Česko"@cs .
 <http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#prefLabel> "Czechia"@en .
 <http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#broader> <http://example.org/t/c1> .
 <http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/c4> .
-<http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/c1> .
 <http://example.org/t/c2> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/c5> .
 <http://example.org/t/c3> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://www.w3.org/2004/02/skos/core#Concept> .
 <http://example.org/t/c3> <http://www.w3.org/2004/02/skos/core#inScheme> <http://example.org/t/> .
@@ -101,7 +99,6 @@ const char* Expected = R"(<http://example.org/t/> <http://www.w3.org/1999/02/22-
 <http://example.org/t/c4> <http://www.w3.org/2004/02/skos/core#narrower> <http://example.org/t/c5> .
 <http://example.org/t/c4> <http://www.w3.org/2004/02/skos/core#narrower> <http://example.org/t/c6> .
 <http://example.org/t/c4> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/c2> .
-<http://example.org/t/c4> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/c6> .
 <http://example.org/t/c5> <http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://www.w3.org/2004/02/skos/core#Concept> .
 <http://example.org/t/c5> <http://www.w3.org/2004/02/skos/core#inScheme> <http://example.org/t/> .
 <http://example.org/t/c5> <http://www.w3.org/2004/02/skos/core#prefLabel> "Dvojí"@cs .
@@ -113,7 +110,6 @@ const char* Expected = R"(<http://example.org/t/> <http://www.w3.org/1999/02/22-
 <http://example.org/t/c6> <http://www.w3.org/2004/02/skos/core#prefLabel> "Dvojí"@cs .
 <http://example.org/t/c6> <http://www.w3.org/2004/02/skos/core#prefLabel> "Twin B"@en .
 <http://example.org/t/c6> <http://www.w3.org/2004/02/skos/core#broader> <http://example.org/t/c4> .
-<http://example.org/t/c6> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/c4> .
 )";
 
 // rdflib's verdict on whether the files hold the same graph as the
@@ -155,11 +151,15 @@ TEST_F(SkosWriterTest, IndependentReadersFindExactlyTheMapping)
     EXPECT_EQ(std::system(rdflib.c_str()), 0) << turtle;
 
     // Twice: once from each syntax written. Nikde names no heading, Dvojí
-    // two, and the States line of Česko's English list names Státy.
+    // two, and the States line of Česko's English list and the "Praha" \ 1
+    // line of Twin B name their parents.
     std::vector<std::string> lines;
     for (const UnexportedLine& line : unexported)
         lines.push_back(std::to_string(line.Heading) + " " + line.Text);
-    EXPECT_EQ(lines, (std::vector<std::string>{"1 Nikde", "1 Dvojí", "1 Nikde", "1 Dvojí"}));
+    const std::vector<std::string> once{"1 Nikde", "1 Dvojí", "1 States", "5 \"Praha\" \\ 1"};
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(lines, twice);
 }
 
 TEST_F(SkosWriterTest, NTriplesAreSortedOneALineWithoutRepeats)
@@ -233,4 +233,83 @@ TEST_F(SkosWriterTest, ALargeThesaurusWrittenInRunsSaysTheSameInBothSyntaxes)
     const std::string readBack((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
     EXPECT_EQ(readBack.size(), ntriples.size());
     EXPECT_TRUE(readBack == ntriples) << "the Turtle and the N-Triples differ";
+}
+
+// A See Also line naming a heading above or below its own, at any depth,
+// makes no skos:related: SKOS holds related disjoint with
+// broaderTransitive. Lines naming a sibling, a cousin or a heading of
+// another branch still do. rdflib checks the output against the rule.
+TEST_F(SkosWriterTest, SeeAlsoWithinTheLineOfAncestorsIsNotRelated)
+{
+    ThesaurusHeadings parsed;
+    ParseHeadings(std::string_view("^_A^cA^bC^bB2\r\n"    // a grandchild and a child: left out
+                                   "^.^_B^cB^bB2^eD\r\n"  // a sibling, another branch (English): related
+                                   "^.^.^_C^cC^bA^eB\r\n" // its grandparent, its parent (English): left out
+                                   "^.^_B2^cB2^bC\r\n"    // its sibling's child: related
+                                   "^_D^cD^bD\r\n"),      // itself: left out
+                  parsed);
+    std::vector<UnexportedLine> unexported;
+    const std::string ntriples = Write(parsed, RdfSyntax::NTriples, unexported);
+    std::vector<std::string> lines;
+    for (const UnexportedLine& line : unexported)
+        lines.push_back(std::to_string(line.Heading) + " " + line.Text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"0 C", "0 B2", "2 A", "2 B", "4 D"}));
+    std::vector<std::string> related;
+    for (size_t at = ntriples.find("core#related"); at != std::string::npos; at = ntriples.find("core#related", at + 1))
+    {
+        const size_t start = ntriples.rfind('\n', at) + 1;
+        related.push_back(ntriples.substr(start, ntriples.find('\n', at) - start));
+    }
+    const std::string r = "> <http://www.w3.org/2004/02/skos/core#related> <http://example.org/t/";
+    EXPECT_EQ(related, (std::vector<std::string>{"<http://example.org/t/c2" + r + "c4> .",
+                                                 "<http://example.org/t/c2" + r + "c5> .",
+                                                 "<http://example.org/t/c3" + r + "c4> .",
+                                                 "<http://example.org/t/c4" + r + "c2> .",
+                                                 "<http://example.org/t/c4" + r + "c3> .",
+                                                 "<http://example.org/t/c5" + r + "c2> ."}));
+
+    const fs::path turtle = Save("line.ttl", Write(parsed, RdfSyntax::Turtle, unexported));
+    const fs::path script = Save("s27.py", R"(import sys
+from rdflib import Graph
+g = Graph().parse(sys.argv[1], format="turtle")
+clash = g.query("""PREFIX skos: <http://www.w3.org/2004/02/skos/core#>
+SELECT ?a ?b WHERE { ?a skos:related ?b . ?a (skos:broader|^skos:narrower)+ ?b }""")
+sys.exit(1 if len(clash) or len(g) == 0 else 0)
+)");
+    EXPECT_EQ(std::system(("/usr/bin/python3 '" + script.string() + "' '" + turtle.string() + "'").c_str()), 0);
+}
+
+// A label may hold a NUL, as the file does: the literal keeps all of it,
+// escaped, in both syntaxes, and the readers read it back whole.
+TEST_F(SkosWriterTest, ALabelWithANulIsWrittenWhole)
+{
+    std::string text = "^_A?B^cEn?glish^aS?ee\r\n";
+    std::replace(text.begin(), text.end(), '?', '\0');
+    ThesaurusHeadings parsed;
+    ParseHeadings(std::string_view(text), parsed);
+    ASSERT_EQ(parsed.Headings[0].Record->CzLabel.View(), std::string_view("A\0B", 3));
+    std::vector<UnexportedLine> unexported;
+    const std::string ntriples = Write(parsed, RdfSyntax::NTriples, unexported);
+    EXPECT_NE(ntriples.find("core#prefLabel> \"A\\u0000B\"@cs ."), std::string::npos) << ntriples;
+    const fs::path turtle = Save("nul.ttl", Write(parsed, RdfSyntax::Turtle, unexported));
+    const fs::path triples = Save("nul.nt", ntriples);
+    for (const auto& [path, syntax] : {std::pair{turtle, "turtle"}, {triples, "ntriples"}})
+        EXPECT_EQ(std::system(("rapper -q -c -i " + std::string(syntax) + " '" + path.string() + "' >/dev/null 2>&1")
+                                  .c_str()),
+                  0)
+            << syntax;
+    const fs::path script = Save("nul.py", R"(import sys
+from rdflib import Graph, Literal
+for path, fmt in zip(sys.argv[1::2], sys.argv[2::2]):
+    g = Graph().parse(path, format=fmt)
+    labels = set(g.objects())
+    for text, lang in (("A\0B", "cs"), ("En\0glish", "en"), ("S\0ee", "cs")):
+        if Literal(text, lang=lang) not in labels:
+            print(path, "lacks", repr(text), sorted(labels))
+            sys.exit(1)
+)");
+    EXPECT_EQ(std::system(("/usr/bin/python3 '" + script.string() + "' '" + turtle.string() + "' turtle '" +
+                           triples.string() + "' nt")
+                              .c_str()),
+              0);
 }

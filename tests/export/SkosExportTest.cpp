@@ -10,6 +10,8 @@
 #include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 // Answers the text entry dialog with a value, and tells what it offered.
@@ -41,6 +43,23 @@ namespace
 {
 
 const char* const Base = "http://example.org/t/";
+
+// Answers a message box with OK, and tells what it said.
+class MessageShown : public wxExpectModalBase<wxMessageDialog>
+{
+public:
+    explicit MessageShown(wxString& message) : message(message) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        message = dialog->GetMessage();
+        return wxID_OK;
+    }
+
+private:
+    wxString& message;
+};
 
 class SkosExportTest : public MainWindowTest
 {
@@ -316,6 +335,53 @@ TEST_F(SkosExportTest, BaseUriTypedAndEntered)
     EXPECT_TRUE(watch.Closed);
     EXPECT_EQ(Registry().BaseUri, typed.utf8_string());
     EXPECT_NE(ReadBytes(temp.Path("typed.ttl")).find("<http://example.org/typed/>"), std::string::npos);
+}
+
+// A base URI that would glue the identifiers onto its last word, or that
+// has no host, is asked again, the message saying why.
+TEST_F(SkosExportTest, BaseUriRefusedWithTheReason)
+{
+    wxString glued, hostless;
+    AnswerFileDialogs({ToWx(temp.Path("out.ttl"))});
+    wxTEST_DIALOG(Command(ID_ExportSkos), wxExpectModal<wxTextEntryDialog>("http://example.org/kzv"),
+                  MessageShown(glued), wxExpectModal<wxTextEntryDialog>("http://"), MessageShown(hostless),
+                  wxExpectModal<wxTextEntryDialog>(Base));
+    EXPECT_TRUE(glued.Contains(_("it does not end in / or #, which keeps each heading's identifier apart from it")))
+        << glued;
+    EXPECT_TRUE(hostless.Contains(_("it has no host: the scheme is followed by // and a host, as in "
+                                    "http://example.org/")))
+        << hostless;
+    EXPECT_EQ(Registry().BaseUri, Base);
+}
+
+// An export that fails leaves the registry as it was: a new base URI is
+// not remembered, no identifier is given, and what the status says holds.
+TEST_F(SkosExportTest, FailedExportLeavesTheRegistry)
+{
+    Export("out.ttl");
+    const std::string registry = ReadBytes(registryFile);
+    TreeCommand(ID_NewSibling, Cz("C"));
+    Export("missing/out.ttl", "http://example.org/new/");
+    ASSERT_EQ(log->Errors().size(), 1u);
+    EXPECT_EQ(log->Errors()[0], wxString::Format(_("Cannot save %s: %s. Nothing was written."),
+                                                 DisplayFileName(ToWx(temp.Path("missing/out.ttl"))),
+                                                 wxString::FromUTF8(std::strerror(ENOENT))));
+    EXPECT_EQ(ReadBytes(registryFile), registry);
+
+    // The thesaurus and its registry are no output, whatever name leads there.
+    std::filesystem::create_symlink(thesaurus, temp.Path("link.ttl"));
+    const std::string text = ReadBytes(thesaurus);
+    for (const char* output : {"t.kzv", "t.kzv.ids", "link.ttl"})
+    {
+        Export(output, "http://example.org/new/");
+        EXPECT_EQ(ReadBytes(thesaurus), text) << output;
+        EXPECT_EQ(ReadBytes(registryFile), registry) << output;
+        EXPECT_TRUE(log->Errors().back().StartsWith(_("Cannot save %s: it is %s, which the export must not "
+                                                      "replace. Nothing was written.")
+                                                        .BeforeFirst('%')))
+            << log->Errors().back();
+    }
+    EXPECT_EQ(log->Errors().size(), 4u);
 }
 
 } // namespace

@@ -348,18 +348,157 @@ TEST_F(KzvToolTest, SkosWrongUseIsStatusTwo)
     const std::string file = Write("t.kzv", "^_A\r\n");
     EXPECT_EQ(Tool({"skos", file}).Status, 2) << "no base URI anywhere";
     EXPECT_EQ(Tool({"skos", file, "--base", "http://x/", "--format", "rdfxml"}).Status, 2);
-    // RDF readers would refuse these, or read them as other URIs.
-    for (const char* base : {"thesaurus/", "http://x/a b/", "http://x/>", ":x", "1http://x/"})
+    // RDF readers would refuse these, read them as other URIs, or glue the
+    // identifiers onto their last word; the reason is told.
+    const std::pair<const char*, const char*> bases[] = {
+        {"thesaurus/", "it does not start with a scheme"},
+        {"http://x/a b/", "it holds a space"},
+        {"http://x/>", "it holds a character no URI may hold (>)"},
+        {"http:", "it has no host"},
+        {"http://", "it has no host"},
+        {"x:", "it has no host"},
+        {"urn:isbn:", "a URN needs a namespace and a name"},
+        {"http://example.org/kzv", "it does not end in / or #"},
+    };
+    for (const auto& [base, reason] : bases)
     {
         const ToolRun run = Tool({"skos", file, "--base", base});
         EXPECT_EQ(run.Status, 2) << base;
-        EXPECT_NE(run.Err.find("must be absolute"), std::string::npos) << base << ": " << run.Err;
+        EXPECT_EQ(run.Err.rfind(std::string("kzvtool: the base URI \"") + base + "\" cannot be used: " + reason, 0), 0u)
+            << run.Err;
         EXPECT_FALSE(std::filesystem::exists(file + ".ids")) << base;
+    }
+    // Titles: text that is no UTF-8, tags of no language tag's shape.
+    for (const char* title : {"T\xC3", "T\xE8st@cs", "T@-cs", "T@cs-", "T@cs_CZ"})
+    {
+        const ToolRun run = Tool({"skos", file, "--base", "http://x/", "--title", title});
+        EXPECT_EQ(run.Status, 2) << title;
+        EXPECT_EQ(run.Out, "") << title;
+        EXPECT_EQ(run.Err.rfind("kzvtool: --title: ", 0), 0u) << title << ": " << run.Err;
+        EXPECT_FALSE(std::filesystem::exists(file + ".ids")) << title;
     }
     Write("t.kzv.ids", "not a registry\n");
     const ToolRun broken = Tool({"skos", file, "--base", "http://x/"});
     EXPECT_EQ(broken.Status, 2);
     EXPECT_EQ(broken.Err, "kzvtool: " + file + ".ids:1: not an identifier registry\n");
+}
+
+// Titles with a language, without one, and with an @ that is part of the
+// text; the file's name that is not UTF-8 becomes a title that is.
+TEST_F(KzvToolTest, SkosTitlesAreValidText)
+{
+    const std::string file = Write("t\xE8.kzv", "^_A\r\n");
+    const ToolRun named = Tool({"skos", file, "--base", "http://x/", "--format", "ntriples"});
+    ASSERT_EQ(named.Status, 0) << named.Err;
+    EXPECT_NE(named.Out.find("<http://purl.org/dc/terms/title> \"t\xEF\xBF\xBD.kzv\" ."), std::string::npos)
+        << named.Out;
+    const ToolRun titled = Tool({"skos", file, "--format", "ntriples", "--title", "Tezaurus@cs", "--title",
+                                 "Thesaurus@en-GB", "--title", "mail@example.org"});
+    ASSERT_EQ(titled.Status, 0) << titled.Err;
+    for (const char* title : {"\"Tezaurus\"@cs .", "\"Thesaurus\"@en-GB .", "\"mail@example.org\" ."})
+        EXPECT_NE(titled.Out.find(std::string("<http://purl.org/dc/terms/title> ") + title), std::string::npos)
+            << title << "\n"
+            << titled.Out;
+}
+
+// -o never replaces the thesaurus or its registry, whatever name leads to
+// them.
+TEST_F(KzvToolTest, SkosOutputIsNeverItsOwnInput)
+{
+    const std::string file = Write("t.kzv", "^_A\r\n");
+    ASSERT_EQ(Tool({"skos", file, "--base", "http://x/"}).Status, 0);
+    const std::string registry = ReadBytes(file + ".ids");
+    std::filesystem::create_symlink(file, folder / "link.ttl");
+    std::filesystem::create_directory(folder / "sub");
+    const std::string ids = (folder / "other.ids").string();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-o", file},
+             {"-o", file + ".ids"},
+             {"-o", (folder / "sub/../t.kzv").string()},
+             {"-o", (folder / "link.ttl").string()},
+             {"--ids", ids, "-o", ids}})
+    {
+        std::vector<std::string> command{"skos", file};
+        command.insert(command.end(), args.begin(), args.end());
+        const ToolRun run = Tool(command);
+        EXPECT_EQ(run.Status, 2) << args.back();
+        EXPECT_NE(run.Err.find(" would replace "), std::string::npos) << run.Err;
+        EXPECT_EQ(ReadBytes(file), "^_A\r\n") << args.back();
+        EXPECT_EQ(ReadBytes(file + ".ids"), registry) << args.back();
+    }
+    EXPECT_FALSE(std::filesystem::exists(ids));
+}
+
+// A new base URI and an output that cannot be written: the registry stays
+// as it was, so the next export does not publish under a base never used.
+TEST_F(KzvToolTest, SkosThatFailsLeavesTheRegistry)
+{
+    const std::string file = Write("t.kzv", "^_A\r\n");
+    ASSERT_EQ(Tool({"skos", file, "--base", "http://example.org/t/"}).Status, 0);
+    const std::string registry = ReadBytes(file + ".ids");
+    Write("t.kzv", "^_A\r\n^_B\r\n");
+    const ToolRun missing =
+        Tool({"skos", file, "--base", "http://example.org/new/", "-o", (folder / "missing/out.ttl").string()});
+    EXPECT_EQ(missing.Status, 2);
+    EXPECT_EQ(missing.Err, "kzvtool: " + (folder / "missing/out.ttl").string() +
+                               ": cannot be written: No such file or directory; the registry is as it was\n");
+    EXPECT_EQ(ReadBytes(file + ".ids"), registry);
+
+    // The standard output on a full device.
+    const ToolRun full = Process({"skos", file, "--base", "http://example.org/new/"}, "/dev/full");
+    EXPECT_EQ(full.Status, 2);
+    EXPECT_EQ(ReadBytes(file + ".ids"), registry) << full.Err;
+}
+
+// Two exports of one registry at once, as a scheduled export and a second
+// one, each of its own version of the thesaurus: no identifier is given to
+// two headings.
+TEST_F(KzvToolTest, SkosExportsAtOnceGiveNoIdentifierTwice)
+{
+    std::string common;
+    for (int i = 0; i < 20000; ++i)
+        common += "^_Heading " + std::to_string(i) + "\r\n";
+    const std::string file = Write("t.kzv", common + "^_P\r\n^_Q\r\n");
+    ASSERT_EQ(Tool({"skos", file, "--base", "http://x/", "-o", (folder / "first.nt").string()}).Status, 0);
+    // Under two parents: neither is taken for the other renamed.
+    const std::string mine = Write("mine.kzv", common + "^_P\r\n^.^_Mine\r\n^_Q\r\n");
+    const std::string theirs = Write("theirs.kzv", common + "^_P\r\n^_Q\r\n^.^_Theirs\r\n");
+    const std::string ids = file + ".ids";
+    std::vector<pid_t> children;
+    for (const std::string& version : {mine, theirs})
+    {
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            const std::string out = version + ".nt";
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 2);
+            ::execl(KZV_TOOL_PATH, KZV_TOOL_PATH, "skos", version.c_str(), "--ids", ids.c_str(), "--format",
+                    "ntriples", "-o", out.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children)
+    {
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    // The identifier of each new heading, from its own export.
+    auto idOf = [](const std::string& triples, const std::string& label) {
+        const size_t at = triples.find("> <http://www.w3.org/2004/02/skos/core#prefLabel> \"" + label + "\"@cs");
+        const size_t start = triples.rfind("<http://x/", at);
+        return at == std::string::npos ? std::string() : triples.substr(start, at - start);
+    };
+    const std::string mineId = idOf(ReadBytes(mine + ".nt"), "Mine");
+    const std::string theirsId = idOf(ReadBytes(theirs + ".nt"), "Theirs");
+    ASSERT_FALSE(mineId.empty());
+    ASSERT_FALSE(theirsId.empty());
+    EXPECT_NE(mineId, theirsId);
+    const std::string registry = ReadBytes(ids);
+    for (const std::string& id : {mineId, theirsId})
+        EXPECT_NE(registry.find("\n" + id.substr(std::string("<http://x/").size()) + "\t"), std::string::npos) << id;
 }
 
 TEST_F(KzvToolTest, MergeWritesTheMergeAndListsConflicts)
