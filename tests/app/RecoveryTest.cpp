@@ -45,19 +45,25 @@ protected:
         EXPECT_EQ(dialog->GetCaption(), "Recover unsaved changes");
         const wxString message = dialog->GetMessage();
         if (what.empty())
+        {
             EXPECT_TRUE(message.StartsWith("Unsaved changes to a new thesaurus from ")) << message;
+        }
         else
+        {
             EXPECT_TRUE(message.StartsWith("Unsaved changes to " + what + " from ")) << message;
+        }
         EXPECT_EQ(message.find("changed on disk") != wxString::npos, fileChanged) << message;
         EXPECT_NE(message.find("Discard deletes the recovery data; this cannot be undone."), wxString::npos)
             << message;
         EXPECT_EQ(message.find("cut short or damaged") != wxString::npos, recoverable >= 0) << message;
         if (recoverable > 0)
+        {
             EXPECT_NE(message.find(wxString::Format(" %d edit%s can be recovered; the rest of the recovery data is "
                                                     "cut short or damaged.",
                                                     recoverable, recoverable == 1 ? "" : "s")),
                       wxString::npos)
                 << message;
+        }
         EXPECT_EQ(message.find("Recover them?") != wxString::npos, recoverable != 0) << message;
         const long style = dialog->GetMessageDialogStyle();
         // GTK writes the mnemonic with "_".
