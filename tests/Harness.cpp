@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "app/App.h"
+
 #include "core/HeadingWriter.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeHeadings.h"
@@ -17,6 +19,8 @@
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+
+#include <dlfcn.h>
 
 #include <chrono>
 #include <fstream>
@@ -437,4 +441,74 @@ void MainWindowTest::Drag(const wxTreeItemId& source, const wxTreeItemId& target
     wxTreeEvent end(wxEVT_TREE_END_DRAG, CzTree);
     end.SetItem(target);
     CzTree->ProcessWindowEvent(end);
+}
+
+int AnswerNextDialog::Enter(wxDialog* dialog)
+{
+    Shown = true;
+    ticks = 0;
+    timer.Bind(wxEVT_TIMER, [this, dialog](wxTimerEvent&) { Tick(dialog); });
+    timer.Start(100);
+    return wxID_NONE;
+}
+
+void AnswerNextDialog::Tick(wxDialog* dialog)
+{
+    using GetWindow = void* (*)(void*);
+    using GetOrigin = int (*)(void*, int*, int*);
+    using Respond = void (*)(void*, int);
+    using Close = void (*)(void*);
+    static const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto getOrigin = reinterpret_cast<GetOrigin>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
+    static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+    // What GTK does when the window manager's close box is clicked.
+    static const auto close = reinterpret_cast<Close>(dlsym(RTLD_DEFAULT, "gtk_window_close"));
+    ++ticks;
+    void* widget = dialog->GetHandle();
+    void* window = widget && getWindow ? getWindow(widget) : nullptr;
+    if (!Pressed && window && getOrigin && ticks >= 3)
+    {
+        if (key == CloseBox)
+        {
+            ASSERT_TRUE(close);
+            close(widget);
+        }
+        else
+        {
+            // Without a window manager keys go to the window under the pointer.
+            int x = 0, y = 0;
+            getOrigin(window, &x, &y);
+            wxUIActionSimulator sim;
+            sim.MouseMove(x + 10, y + 10);
+            wxMilliSleep(50);
+            sim.Char(key);
+        }
+        Pressed = true;
+    }
+    if (ticks == 60 && widget && respond)
+    {
+        ADD_FAILURE() << "the answer did not close the question";
+        respond(widget, -6); // GTK_RESPONSE_CANCEL
+    }
+}
+
+CzechSession::CzechSession()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+    {
+        wxString value;
+        if (wxGetEnv(name, &value))
+            savedEnvironment[name] = value;
+        wxUnsetEnv(name);
+    }
+    wxSetEnv("LANG", "cs_CZ.UTF-8");
+    locale = InitLocale();
+}
+
+CzechSession::~CzechSession()
+{
+    locale.reset();
+    wxUnsetEnv("LANG");
+    for (const auto& [name, value] : savedEnvironment)
+        wxSetEnv(name, value);
 }

@@ -19,9 +19,13 @@
 #include <wx/log.h>
 #include <wx/modalhook.h>
 #include <wx/testing.h>
+#include <wx/intl.h>
+#include <wx/timer.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +115,50 @@ private:
     std::function<void(wxDialog*)> onShown;
 };
 
+
+// Lets the next message box show as GTK shows it and answers it as a user
+// does: a key pressed on it (Enter takes the default answer, Escape), or its
+// close box. wxTEST_DIALOG would answer in place of the dialog, and so would
+// never see which button GTK makes the default or what it makes of Escape.
+// Should the box not close, it is answered Cancel after a while so that the
+// run does not hang, and the test fails.
+class AnswerNextDialog : public wxModalDialogHook
+{
+public:
+    // A key, or CloseBox.
+    static constexpr int CloseBox = -1;
+    explicit AnswerNextDialog(int key) : key(key) { Register(); }
+    ~AnswerNextDialog() override { Unregister(); }
+
+    bool Shown = false;
+    bool Pressed = false;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override { timer.Stop(); }
+
+private:
+    void Tick(wxDialog* dialog);
+
+    int key;
+    wxTimer timer;
+    int ticks = 0;
+};
+
+// The program's texts in Czech while it lives, as on a Czech desktop; the
+// environment and English come back after. The main window is to be started
+// anew after it is made and closed before it goes.
+class CzechSession
+{
+public:
+    CzechSession();
+    ~CzechSession();
+    bool IsOk() const { return locale && locale->IsOk(); }
+
+private:
+    std::map<wxString, wxString> savedEnvironment;
+    std::unique_ptr<wxLocale> locale;
+};
 
 // The clipboard's text, or a marker text when it holds none.
 wxString ReadClipboard();

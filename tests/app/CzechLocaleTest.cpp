@@ -73,36 +73,24 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
-        {
-            wxString value;
-            if (wxGetEnv(name, &value))
-                savedEnvironment[name] = value;
-            wxUnsetEnv(name);
-        }
-        wxSetEnv("LANG", "cs_CZ.UTF-8");
-        locale = InitLocale();
+        czech = std::make_unique<CzechSession>();
         Restart(wxString());
     }
 
     void TearDown() override
     {
         CloseMainWindow();
-        locale.reset();
-        wxUnsetEnv("LANG");
-        for (const auto& [name, value] : savedEnvironment)
-            wxSetEnv(name, value);
+        czech.reset();
         EXPECT_EQ(wxGetTranslation("&File"), "&File") << "English is back for the tests that follow";
         MainWindowTest::TearDown();
     }
 
-    std::unique_ptr<wxLocale> locale;
-    std::map<wxString, wxString> savedEnvironment;
+    std::unique_ptr<CzechSession> czech;
 };
 
 TEST_F(CzechLocaleTest, MainWindowSpeaksCzech)
 {
-    ASSERT_TRUE(locale->IsOk()) << "the locale cs_CZ.UTF-8 is missing: run scripts/install-deps.sh";
+    ASSERT_TRUE(czech->IsOk()) << "the locale cs_CZ.UTF-8 is missing: run scripts/install-deps.sh";
     wxMenuBar* bar = frame->GetMenuBar();
     EXPECT_EQ(bar->GetMenuLabel(0).utf8_string(), "&Soubor");
     EXPECT_EQ(bar->GetMenuLabel(1).utf8_string(), "&Příkazy");
@@ -254,7 +242,7 @@ private:
 // not a file's name put into the sentence about a file.
 TEST_F(CzechLocaleTest, RecoveryQuestionOfANewThesaurus)
 {
-    ASSERT_TRUE(locale->IsOk()) << "the locale cs_CZ.UTF-8 is missing: run scripts/install-deps.sh";
+    ASSERT_TRUE(czech->IsOk()) << "the locale cs_CZ.UTF-8 is missing: run scripts/install-deps.sh";
     TreeCommand(ID_NewChild, CzTree->GetRootItem());
     ASSERT_TRUE(WaitFor([] { return CzTree->GetEditControl() != nullptr; }));
     CzTree->GetEditControl()->SetValue("Prvni");

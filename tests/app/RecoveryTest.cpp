@@ -13,10 +13,8 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <functional>
@@ -111,80 +109,6 @@ protected:
 
 private:
     int answer;
-};
-
-// Lets the next message box show as GTK shows it and answers it as a user
-// does: a key pressed on it (Enter takes the default answer, Escape), or its
-// close box. wxTEST_DIALOG would answer in place of the dialog, and so would
-// never see which button GTK makes the default or what it makes of Escape.
-// Should the box not close, it is answered Cancel after a while so that the
-// run does not hang, and the test fails.
-class AnswerNextDialog : public wxModalDialogHook
-{
-public:
-    // A key, or CloseBox.
-    static constexpr int CloseBox = -1;
-    explicit AnswerNextDialog(int key) : key(key) { Register(); }
-    ~AnswerNextDialog() override { Unregister(); }
-
-    bool Shown = false;
-    bool Pressed = false;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        Shown = true;
-        ticks = 0;
-        timer.Bind(wxEVT_TIMER, [this, dialog](wxTimerEvent&) { Tick(dialog); });
-        timer.Start(100);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override { timer.Stop(); }
-
-private:
-    void Tick(wxDialog* dialog)
-    {
-        using GetWindow = void* (*)(void*);
-        using GetOrigin = int (*)(void*, int*, int*);
-        using Respond = void (*)(void*, int);
-        using Close = void (*)(void*);
-        static const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-        static const auto getOrigin = reinterpret_cast<GetOrigin>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
-        static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-        // What GTK does when the window manager's close box is clicked.
-        static const auto close = reinterpret_cast<Close>(dlsym(RTLD_DEFAULT, "gtk_window_close"));
-        ++ticks;
-        void* widget = dialog->GetHandle();
-        void* window = widget && getWindow ? getWindow(widget) : nullptr;
-        if (!Pressed && window && getOrigin && ticks >= 3)
-        {
-            if (key == CloseBox)
-            {
-                ASSERT_TRUE(close);
-                close(widget);
-            }
-            else
-            {
-                // Without a window manager keys go to the window under the pointer.
-                int x = 0, y = 0;
-                getOrigin(window, &x, &y);
-                wxUIActionSimulator sim;
-                sim.MouseMove(x + 10, y + 10);
-                wxMilliSleep(50);
-                sim.Char(key);
-            }
-            Pressed = true;
-        }
-        if (ticks == 60 && widget && respond)
-        {
-            ADD_FAILURE() << "the answer did not close the question";
-            respond(widget, -6); // GTK_RESPONSE_CANCEL
-        }
-    }
-
-    int key;
-    wxTimer timer;
-    int ticks = 0;
 };
 
 fs::path StateFolder()

@@ -3,6 +3,8 @@
 
 #include "core/ConceptRegistry.h"
 
+#include "RecordList.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,17 +12,6 @@
 
 namespace
 {
-
-// A thesaurus from its lines, joined with CR LF as files have them.
-ThesaurusHeadings Parse(const std::vector<const char*>& lines)
-{
-    std::string text;
-    for (const char* line : lines)
-        text += std::string(line) + "\r\n";
-    ThesaurusHeadings parsed;
-    ParseHeadings(std::string_view(text), parsed);
-    return parsed;
-}
 
 // Each heading's identifier by its Czech label (labels unique in a fixture).
 std::map<std::string, std::string> IdsByLabel(const ThesaurusHeadings& parsed, const ConceptMatch& match)
@@ -67,7 +58,7 @@ const std::vector<const char*> Base = {
 
 TEST(ConceptRegistry, FirstExportNumbersInFileOrderAndReadsBack)
 {
-    const ThesaurusHeadings parsed = Parse(Base);
+    const ThesaurusHeadings parsed = ParseLines(Base);
     ConceptRegistry registry;
     const ConceptMatch match = MatchConcepts(parsed.Headings, registry);
     EXPECT_EQ(match.Ids, (std::vector<std::string>{"c1", "c2", "c3", "c4", "c5"}));
@@ -111,9 +102,9 @@ class RegistryChange : public ::testing::TestWithParam<ChangeCase>
 TEST_P(RegistryChange, KeepsGivesAndDeprecatesIdentifiers)
 {
     const ChangeCase& c = GetParam();
-    const ThesaurusHeadings before = Parse(c.Before);
+    const ThesaurusHeadings before = ParseLines(c.Before);
     ConceptRegistry registry = Registered(before);
-    const ThesaurusHeadings changed = Parse(c.Lines);
+    const ThesaurusHeadings changed = ParseLines(c.Lines);
     const ConceptMatch match = MatchConcepts(changed.Headings, registry);
     const auto ids = IdsByLabel(changed, match);
     for (const auto& [label, id] : c.Ids)
@@ -199,12 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConceptRegistry, DeprecatedIdentifiersAreNeverGivenAgain)
 {
-    ConceptRegistry registry = Registered(Parse(Base));
-    const ThesaurusHeadings onlyStates = Parse({"^_Státy^cStates"});
+    ConceptRegistry registry = Registered(ParseLines(Base));
+    const ThesaurusHeadings onlyStates = ParseLines({"^_Státy^cStates"});
     const ConceptMatch deleted = MatchConcepts(onlyStates.Headings, registry);
     registry = Saved(registry, onlyStates, deleted);
     // The deleted headings come back: each gets a new identifier.
-    const ThesaurusHeadings back = Parse(Base);
+    const ThesaurusHeadings back = ParseLines(Base);
     const ConceptMatch match = MatchConcepts(back.Headings, registry);
     const auto ids = IdsByLabel(back, match);
     EXPECT_EQ(ids.at("Státy"), "c1");
@@ -217,12 +208,12 @@ TEST(ConceptRegistry, DeprecatedIdentifiersAreNeverGivenAgain)
 // back): that heading, and only it, takes its deprecated identifier again.
 TEST(ConceptRegistry, AKeptIdentifierOfAHeadingThatCameBackIsActiveAgain)
 {
-    ConceptRegistry registry = Registered(Parse(Base));
-    const ThesaurusHeadings without = Parse({"^_Státy^cStates", "^_Města^cCities", "^.^_Praha^cPrague"});
+    ConceptRegistry registry = Registered(ParseLines(Base));
+    const ThesaurusHeadings without = ParseLines({"^_Státy^cStates", "^_Města^cCities", "^.^_Praha^cPrague"});
     const ConceptMatch deleted = MatchConcepts(without.Headings, registry);
     ASSERT_TRUE(Entry(registry, "c2")->Deprecated);
     registry = Saved(registry, without, deleted);
-    const ThesaurusHeadings back = Parse(Base);
+    const ThesaurusHeadings back = ParseLines(Base);
     const ConceptMatch match = MatchConcepts(back.Headings, {"c1", "c2", "", "c4", "c5"}, registry);
     EXPECT_EQ(match.Ids[1], "c2");
     const ConceptRegistry saved = Saved(registry, back, match);
@@ -235,14 +226,14 @@ TEST(ConceptRegistry, AKeptIdentifierOfAHeadingThatCameBackIsActiveAgain)
 // would take Slovensko's identifier, but the editor knows it is new.
 TEST(ConceptRegistry, AHeadingTheEditorMadeTakesNoIdentifierByPlace)
 {
-    ConceptRegistry registry = Registered(Parse(Base));
+    ConceptRegistry registry = Registered(ParseLines(Base));
     const ThesaurusHeadings edited =
-        Parse({"^_Státy^cStates", "^.^_Česko^cCzechia", "^.^_Nové^cNew", "^_Města^cCities", "^.^_Praha^cPrague"});
+        ParseLines({"^_Státy^cStates", "^.^_Česko^cCzechia", "^.^_Nové^cNew", "^_Města^cCities", "^.^_Praha^cPrague"});
     const ConceptMatch match = MatchConcepts(edited.Headings, {"c1", "c2", "", "c4", "c5"}, registry);
     EXPECT_EQ(match.Ids[2], "c6");
     EXPECT_EQ(match.Deprecated, std::vector<std::string>{"c3"});
     // Read from the file alone, the same is taken for a rename.
-    ConceptRegistry fresh = Registered(Parse(Base));
+    ConceptRegistry fresh = Registered(ParseLines(Base));
     EXPECT_EQ(MatchConcepts(edited.Headings, fresh).Ids[2], "c3");
 }
 
@@ -251,14 +242,14 @@ TEST(ConceptRegistry, AHeadingTheEditorMadeTakesNoIdentifierByPlace)
 // deprecated, not given to it.
 TEST(ConceptRegistry, AHeadingTheEditorDeletedKeepsItsIdentifierFromANamesake)
 {
-    ConceptRegistry registry = Registered(Parse(Base));
-    const ThesaurusHeadings edited = Parse(Base);
+    ConceptRegistry registry = Registered(ParseLines(Base));
+    const ThesaurusHeadings edited = ParseLines(Base);
     const std::vector<std::string> known = {"c1", "", "c3", "c4", "c5"};
     const ConceptMatch match = MatchConcepts(edited.Headings, known, registry, {"c2"});
     EXPECT_EQ(match.Ids[1], "c6");
     EXPECT_EQ(match.Deprecated, std::vector<std::string>{"c2"});
     // Not known to be gone, the label finds it (a heading new at the load).
-    ConceptRegistry fresh = Registered(Parse(Base));
+    ConceptRegistry fresh = Registered(ParseLines(Base));
     EXPECT_EQ(MatchConcepts(edited.Headings, known, fresh).Ids[1], "c2");
 }
 
@@ -266,19 +257,19 @@ TEST(ConceptRegistry, DuplicateLabelsPairByParent)
 {
     const std::vector<const char*> twice = {"^_A^cA", "^.^_Dějiny^cHistory", "^_B^cB",
                                                       "^.^_Dějiny^cHistory"};
-    ConceptRegistry registry = Registered(Parse(twice));
+    ConceptRegistry registry = Registered(ParseLines(twice));
     // B now comes first: each "Dějiny" keeps the identifier of its own parent.
-    const ThesaurusHeadings swapped = Parse({"^_B^cB", "^.^_Dějiny^cHistory", "^_A^cA", "^.^_Dějiny^cHistory"});
+    const ThesaurusHeadings swapped = ParseLines({"^_B^cB", "^.^_Dějiny^cHistory", "^_A^cA", "^.^_Dějiny^cHistory"});
     const ConceptMatch match = MatchConcepts(swapped.Headings, registry);
     EXPECT_EQ(match.Ids, (std::vector<std::string>{"c3", "c4", "c1", "c2"}));
 }
 
 TEST(ConceptRegistry, IdentifiersTheEditorKeptSurviveRenamingBothLabels)
 {
-    ConceptRegistry registry = Registered(Parse(Base));
+    ConceptRegistry registry = Registered(ParseLines(Base));
     // Both children of Státy renamed in both languages: neither label nor
     // place could tell them apart, the editor's identifiers can.
-    const ThesaurusHeadings renamed = Parse({"^_Státy^cStates", "^.^_Slovácko^cSlovacko", "^.^_Morava^cMoravia",
+    const ThesaurusHeadings renamed = ParseLines({"^_Státy^cStates", "^.^_Slovácko^cSlovacko", "^.^_Morava^cMoravia",
                                              "^_Města^cCities", "^.^_Praha^cPrague"});
     const ConceptMatch match = MatchConcepts(renamed.Headings, {"c1", "c3", "c2", "c4", "c5"}, registry);
     EXPECT_EQ(match.Ids, (std::vector<std::string>{"c1", "c3", "c2", "c4", "c5"}));

@@ -8,6 +8,9 @@
 
 #include <deque>
 #include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
 
 struct RecordList
 {
@@ -31,3 +34,14 @@ struct RecordList
     std::deque<HeadingRecord> Records;
     HeadingList List;
 };
+
+// A thesaurus from its lines, joined with CR LF as files have them.
+inline ThesaurusHeadings ParseLines(const std::vector<const char*>& lines)
+{
+    std::string text;
+    for (const char* line : lines)
+        text += std::string(line) + "\r\n";
+    ThesaurusHeadings parsed;
+    ParseHeadings(std::string_view(text), parsed);
+    return parsed;
+}

@@ -6,20 +6,15 @@
 #include "core/FileNames.h"
 #include "core/HeadingWriter.h"
 #include "core/ThesaurusMerge.h"
-#include "app/App.h"
 #include "model/DocumentMerge.h"
 #include "model/TreeHeadings.h"
 
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include <wx/timer.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include <dlfcn.h>
 
-#include <map>
 #include <memory>
 
 namespace
@@ -197,64 +192,6 @@ TEST_F(MergeWithFileTest, MergeThatCannotBeAppliedChangesNothing)
     ExpectTreesPaired();
 }
 
-// Lets the next message box show as GTK shows it and presses a key on it, as
-// a user does. Should the key not close it, the box is answered Cancel after
-// a while so that the run does not hang, and the test fails.
-class PressKeyOnNextDialog : public wxModalDialogHook
-{
-public:
-    explicit PressKeyOnNextDialog(int key) : key(key) { Register(); }
-    ~PressKeyOnNextDialog() override { Unregister(); }
-
-    bool Shown = false;
-    bool Pressed = false;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        Shown = true;
-        ticks = 0;
-        timer.Bind(wxEVT_TIMER, [this, dialog](wxTimerEvent&) { Tick(dialog); });
-        timer.Start(100);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override { timer.Stop(); }
-
-private:
-    void Tick(wxDialog* dialog)
-    {
-        using GetWindow = void* (*)(void*);
-        using GetOrigin = int (*)(void*, int*, int*);
-        using Respond = void (*)(void*, int);
-        static const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-        static const auto getOrigin = reinterpret_cast<GetOrigin>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
-        static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-        ++ticks;
-        void* widget = dialog->GetHandle();
-        void* window = widget && getWindow ? getWindow(widget) : nullptr;
-        if (!Pressed && window && getOrigin && ticks >= 3)
-        {
-            // Without a window manager keys go to the window under the pointer.
-            int x = 0, y = 0;
-            getOrigin(window, &x, &y);
-            wxUIActionSimulator sim;
-            sim.MouseMove(x + 10, y + 10);
-            wxMilliSleep(50);
-            sim.Char(key);
-            Pressed = true;
-        }
-        if (ticks == 60 && widget && respond)
-        {
-            ADD_FAILURE() << "the key did not close the question";
-            respond(widget, -6); // GTK_RESPONSE_CANCEL
-        }
-    }
-
-    int key;
-    wxTimer timer;
-    int ticks = 0;
-};
-
 // The question before a merge with a file that looks like no copy, answered
 // so; checks that it says why and that not merging is the default.
 class DoubtQuestion : public wxExpectModalBase<wxMessageDialog, DoubtQuestion>
@@ -322,7 +259,7 @@ TEST_F(MergeWithFileTest, FileThatLooksLikeNoCopyIsMergedOnlyWhenConfirmed)
 TEST_F(MergeWithFileTest, EscapeOnTheQuestionMergesNothing)
 {
     LoadFile("mine.kzv", Base);
-    PressKeyOnNextDialog escape(WXK_ESCAPE);
+    AnswerNextDialog escape(WXK_ESCAPE);
     MergeWith(Base, "error: no such file\n");
     EXPECT_TRUE(escape.Shown);
     EXPECT_TRUE(escape.Pressed);
@@ -338,35 +275,23 @@ protected:
     void SetUp() override
     {
         MergeWithFileTest::SetUp();
-        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
-        {
-            wxString value;
-            if (wxGetEnv(name, &value))
-                savedEnvironment[name] = value;
-            wxUnsetEnv(name);
-        }
-        wxSetEnv("LANG", "cs_CZ.UTF-8");
-        locale = InitLocale();
+        czech = std::make_unique<CzechSession>();
         Restart(wxString());
     }
 
     void TearDown() override
     {
         CloseMainWindow();
-        locale.reset();
-        wxUnsetEnv("LANG");
-        for (const auto& [name, value] : savedEnvironment)
-            wxSetEnv(name, value);
+        czech.reset();
         MergeWithFileTest::TearDown();
     }
 
-    std::unique_ptr<wxLocale> locale;
-    std::map<wxString, wxString> savedEnvironment;
+    std::unique_ptr<CzechSession> czech;
 };
 
 TEST_F(MergeWithFileInCzech, ConflictsAndTheStepAreCzech)
 {
-    ASSERT_TRUE(locale->IsOk()) << "the locale cs_CZ.UTF-8 is missing: run scripts/install-deps.sh";
+    ASSERT_TRUE(czech->IsOk()) << "the locale cs_CZ.UTF-8 is missing: run scripts/install-deps.sh";
     const std::string mine = "^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^.^_A2^cEA2\r\n^_B^aseeB^cMine B\r\n"
                              "^.^_B1^cEB1\r\n^_C^bmine^cEC\r\n";
     const std::string theirs = "^_A^cEA\r\n^.^_A1^bx^cEA1\r\n^.^.^_A11^cEA11\r\n^.^_A2^cEA2\r\n"

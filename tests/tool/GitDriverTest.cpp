@@ -1,6 +1,6 @@
 // kzvtool as git's merge driver and diff command, in a real repository.
 
-#include "TempDir.h"
+#include "tool/GitRepository.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,9 @@
 namespace
 {
 
-class GitDriverTest : public ::testing::Test
+class GitDriverTest : public GitRepositoryTest
 {
 protected:
-    // git in the repository, away from the user's and the system's settings.
-    ShellRun Git(const std::string& arguments)
-    {
-        return RunShell("cd '" + folder.string() +
-                        "' && GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 git --no-pager " + arguments + " 2>&1");
-    }
-
     void Commit(const std::string& text, const std::string& message)
     {
         std::ofstream(folder / "t.kzv", std::ios::binary) << text;
@@ -41,23 +34,13 @@ protected:
     // A repository whose *.kzv files kzvtool merges and diffs, holding t.kzv.
     void SetUp() override
     {
-        if (std::system("git --version >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "git is not installed";
-        const std::string tool = std::string("'") + KZV_TOOL_PATH + "'";
-        for (const std::string& setting : std::vector<std::string>{
-                 "init -q --initial-branch=main", "config user.name Tester", "config user.email tester@example.org",
-              "config merge.kzv.driver \"" + tool + " merge %O %A %B -o %A --name %P\"",
-              "config merge.kzv.recursive binary",
-              "config diff.kzv.command \"" + tool + " git-diff\""})
-            ASSERT_EQ(Git(setting).Status, 0) << setting;
-        std::ofstream(folder / ".gitattributes") << "*.kzv merge=kzv diff=kzv\n";
+        GitRepositoryTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         std::ofstream(folder / "t.kzv", std::ios::binary) << "^_A\r\n^.^_A1\r\n^.^.^_A11\r\n^_B\r\n";
-        ASSERT_EQ(Git("add .gitattributes t.kzv").Status, 0);
+        ASSERT_EQ(Git("add t.kzv").Status, 0);
         ASSERT_EQ(Git("commit -q -m base").Status, 0);
     }
-
-    TempDir temp;
-    const std::filesystem::path& folder = temp.Root();
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // kzvtool merge-ids as git's merge driver for identifier registries, in a
 // real repository: two branches that each add a heading and export.
 
-#include "TempDir.h"
+#include "tool/GitRepository.h"
 
 #include "core/ConceptRegistry.h"
 
@@ -16,20 +16,9 @@
 namespace
 {
 
-class IdsMergeGitTest : public ::testing::Test
+class IdsMergeGitTest : public GitRepositoryTest
 {
 protected:
-    ShellRun Git(const std::string& arguments)
-    {
-        return RunShell("cd '" + folder.string() +
-                        "' && GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 git --no-pager " + arguments + " 2>&1");
-    }
-
-    ShellRun Tool(const std::string& arguments)
-    {
-        return RunShell("cd '" + folder.string() + "' && '" + KZV_TOOL_PATH + "' " + arguments + " 2>&1");
-    }
-
     // Writes the thesaurus, exports it (which brings its registry up to
     // date) and commits both.
     void ExportAndCommit(const std::string& thesaurus, const std::string& message)
@@ -54,25 +43,15 @@ protected:
 
     void SetUp() override
     {
-        if (std::system("git --version >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "git is not installed";
-        const std::string tool = std::string("'") + KZV_TOOL_PATH + "'";
-        for (const std::string& setting : std::vector<std::string>{
-                 "init -q --initial-branch=main", "config user.name Tester", "config user.email tester@example.org",
-                 "config merge.kzv.driver \"" + tool + " merge %O %A %B -o %A --name %P\"",
-                 "config merge.kzv-ids.driver \"" + tool + " merge-ids %O %A %B -o %A\""})
-            ASSERT_EQ(Git(setting).Status, 0) << setting;
-        std::ofstream(folder / ".gitattributes") << "*.kzv merge=kzv\n*.ids merge=kzv-ids\n";
-        ASSERT_EQ(Git("add .gitattributes").Status, 0);
+        GitRepositoryTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         std::ofstream(folder / "t.kzv", std::ios::binary) << "^_A^cEA\r\n^_B^cEB\r\n";
         const ShellRun skos = Tool("skos t.kzv --base http://example.org/t/ --format ntriples -o t.nt");
         ASSERT_EQ(skos.Status, 0) << skos.Output;
         ASSERT_EQ(Git("add t.kzv t.kzv.ids").Status, 0);
         ASSERT_EQ(Git("commit -q -m base").Status, 0);
     }
-
-    TempDir temp;
-    const std::filesystem::path& folder = temp.Root();
 };
 
 } // namespace
