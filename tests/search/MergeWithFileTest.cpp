@@ -164,15 +164,18 @@ TEST_F(MergeWithFileTest, ConflictsAreListedAndLeadToTheirHeadings)
     EXPECT_EQ(ListTexts(FoundListBox), found);
 }
 
-// A change the merge cannot make (here, MINE was collected from the trees
-// before a heading went) leaves the document, its history and the lists as
-// they were, and says so.
+// A change the merge cannot make (here, C's number no longer finds its
+// heading, as after the heading went; its item stays, so that nothing reads
+// a deleted one) leaves the document, its history and the lists as they
+// were, and says so.
 TEST_F(MergeWithFileTest, MergeThatCannotBeAppliedChangesNothing)
 {
     LoadFile("mine.kzv", Base);
     Rename("A", "A renamed");
     const TreeHeadings mine = CollectHeadings(*CzTree, CzTree->GetRootItem());
-    CzTree->RemoveSubtree(Cz("C"));
+    const wxTreeItemId c = Cz("C");
+    const uint32_t handleOfC = CzTree->HandleOf(c);
+    CzTree->Handles.Forget(handleOfC, c);
     const std::string before = DocumentText();
     const wxString undo = frame->GetMenuBar()->FindItem(ID_Undo)->GetItemLabel();
     // THEIRS changes A, B and C: the first two are done, then C fails.
@@ -189,6 +192,7 @@ TEST_F(MergeWithFileTest, MergeThatCannotBeAppliedChangesNothing)
     EXPECT_FALSE(CurrentDocument->History.CanRedo());
     ASSERT_EQ(log->Errors().size(), 1u);
     EXPECT_EQ(log->Errors()[0], "The merge could not be applied to the document, which is left as it was.");
+    CzTree->Handles.Set(handleOfC, c);
     ExpectTreesPaired();
 }
 
