@@ -7,6 +7,7 @@
 #include "panels/SeeAlsoTextCtrl.h"
 
 #include <wx/splitter.h>
+#include <wx/uiaction.h>
 
 #include <X11/Xlib.h>
 
@@ -272,10 +273,40 @@ TEST_P(WindowLayoutTest, MovedSashKeepsItsShareThroughResizing)
     const Layout opened = SettledLayout();
     const int sash = outer->GetSashSize();
     const int moved = (opened.Outer.x - sash) / 4;
-    outer->SetSashPosition(moved);
-    wxSplitterEvent moveEnded(wxEVT_SPLITTER_SASH_POS_CHANGED, outer);
-    moveEnded.SetSashPosition(moved);
-    outer->ProcessWindowEvent(moveEnded);
+    if (!GetParam())
+    {
+        // Dragged with the real mouse: pressed on the sash, the splitter
+        // takes the mouse, and lets it go where the button is released.
+        // (Under openbox, after the window was managed anew, the press
+        // reached the sash only now and then; there the drag's end is sent
+        // as the splitter sends it.)
+        const int y = outer->GetClientSize().y / 2;
+        const wxPoint start = outer->ClientToScreen(wxPoint(outer->GetSashPosition() + sash / 2, y));
+        const wxPoint end = outer->ClientToScreen(wxPoint(moved + sash / 2, y));
+        wxUIActionSimulator sim;
+        sim.MouseMove(start + wxPoint(40, 0));
+        Pump(100);
+        sim.MouseMove(start);
+        ASSERT_TRUE(WaitFor([&] { return wxGetMouseState().GetPosition() == start; }));
+        Pump(200);
+        sim.MouseDown();
+        ASSERT_TRUE(WaitFor([&] { return outer->HasCapture(); })) << "the press did not reach the sash";
+        for (int step = 1; step <= 8; ++step)
+        {
+            sim.MouseMove(start + (end - start) * step / 8);
+            Pump(30);
+        }
+        sim.MouseUp();
+        ASSERT_TRUE(WaitFor([&] { return !outer->HasCapture(); }));
+    }
+    else
+    {
+        outer->SetSashPosition(moved);
+        wxSplitterEvent moveEnded(wxEVT_SPLITTER_SASH_POS_CHANGED, outer);
+        moveEnded.SetSashPosition(moved);
+        outer->ProcessWindowEvent(moveEnded);
+    }
+    ASSERT_NEAR(outer->GetSashPosition(), moved, 2);
 
     for (const wxSize& size : {wxSize(1100, 850), wxSize(560, 420)})
     {
