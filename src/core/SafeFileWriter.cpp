@@ -26,10 +26,8 @@ wxString ErrnoText(int code)
 // Linux's own limit for the links of one name.
 constexpr int MaxLinksFollowed = 40;
 
-// The file a name leads to through symbolic links, which need not exist yet:
-// saving creates it and keeps the links. The system follows the links of the
-// folders on the way; those of the last part are followed here, relative
-// ones from the folder of the link.
+} // namespace
+
 bool FollowLinks(std::string path, std::string& followed, wxString& reason)
 {
     for (int links = 0; links <= MaxLinksFollowed; ++links)
@@ -53,6 +51,9 @@ bool FollowLinks(std::string path, std::string& followed, wxString& reason)
     reason = ErrnoText(ELOOP);
     return false;
 }
+
+namespace
+{
 
 // A save killed part way (by a power cut, say) leaves its temporary file
 // behind. Such a file older than any save could take belongs to no save still

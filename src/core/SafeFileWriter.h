@@ -6,6 +6,13 @@
 #include <string>
 #include <string_view>
 
+// The file a name (as bytes) leads to through symbolic links, which need not
+// exist yet: saving creates it and keeps the links. The system follows the
+// links of the folders on the way; those of the last part are followed here,
+// relative ones from the folder of the link. False, with why, for a loop or
+// a link that cannot be read.
+bool FollowLinks(std::string path, std::string& followed, wxString& reason);
+
 // Writes bytes into a temporary file in the target's folder, flushes it to
 // disk and only then renames it over the target, which replaces the old file
 // in one step: until then the old file stays as it was, and on any failure it

@@ -89,21 +89,19 @@ bool CheckAuthority(std::string_view authority, wxString& why)
     return true;
 }
 
-// The file a name leads to, its symbolic links followed (the last one as
-// well, where it leads to no file yet) and made absolute.
+// The file a name leads to as a save would write it, its symbolic links
+// followed (the last one as well, where it leads to no file yet) and made
+// absolute.
 fs::path ResolvedPath(const wxString& name)
 {
+    std::string followed;
+    wxString unused;
+    if (!FollowLinks(FileNameBytes(name), followed, unused))
+        followed = FileNameBytes(name);
     std::error_code error;
-    fs::path path = fs::absolute(fs::path(FileNameBytes(name)), error);
-    for (int links = 0; links < 40 && fs::is_symlink(path, error); ++links)
-    {
-        const fs::path target = fs::read_symlink(path, error);
-        if (error)
-            break;
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
+    const fs::path path = fs::absolute(fs::path(followed), error);
     const fs::path resolved = fs::weakly_canonical(path, error);
-    return error ? fs::absolute(path, error) : resolved;
+    return error ? path : resolved;
 }
 
 // Whether two names lead to the same file: through other paths, links or

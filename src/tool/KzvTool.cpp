@@ -220,6 +220,35 @@ int Merge(const std::string& baseName, const std::string& mineName, const std::s
     return merged.Conflicts.empty() ? Clean : Found;
 }
 
+// The arguments of merge and merge-ids: three files, -o OUT and, where
+// takesName, --name NAME, each option once. Empty when they are right, else
+// what is wrong.
+std::string ThreeFiles(const std::vector<std::string>& args, const std::string& usage, bool takesName,
+                       std::vector<std::string>& files, std::string& output, std::string& shownName)
+{
+    bool outputGiven = false, nameGiven = false;
+    for (size_t i = 1; i < args.size(); ++i)
+    {
+        const std::string& arg = args[i];
+        if (arg != "-o" && !(takesName && arg == "--name"))
+        {
+            // "-" alone is a file name, as elsewhere; "--frobnicate" is no file.
+            if (arg.size() > 1 && arg[0] == '-')
+                return "unknown option " + arg;
+            files.push_back(arg);
+            continue;
+        }
+        if (i + 1 == args.size())
+            return arg + " needs a value";
+        bool& given = arg == "-o" ? outputGiven : nameGiven;
+        if (given)
+            return arg + " given twice";
+        given = true;
+        (arg == "-o" ? output : shownName) = args[++i];
+    }
+    return files.size() == 3 ? std::string() : usage;
+}
+
 // One of the registries merge-ids merges; an empty BASE (git's, for copies
 // without a common ancestor) is an empty registry.
 bool ReadRegistryVersion(const std::string& name, bool emptyIsNone, ConceptRegistry& registry, std::ostream& err)
@@ -538,45 +567,20 @@ int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     {
         std::vector<std::string> files;
         std::string output, shownName;
-        bool outputGiven = false, nameGiven = false;
-        for (size_t i = 1; i < args.size(); ++i)
-        {
-            const std::string& arg = args[i];
-            if (arg != "-o" && arg != "--name")
-            {
-                // "-" alone is a file name, as elsewhere; "--frobnicate" is no file.
-                if (arg.size() > 1 && arg[0] == '-')
-                    return UsageError(err, "unknown option " + arg);
-                files.push_back(arg);
-                continue;
-            }
-            if (i + 1 == args.size())
-                return UsageError(err, arg + " needs a value");
-            bool& given = arg == "-o" ? outputGiven : nameGiven;
-            if (given)
-                return UsageError(err, arg + " given twice");
-            given = true;
-            (arg == "-o" ? output : shownName) = args[++i];
-        }
-        if (files.size() != 3)
-            return UsageError(err, "merge takes three files: BASE MINE THEIRS");
+        if (const std::string wrong = ThreeFiles(args, "merge takes three files: BASE MINE THEIRS", true, files,
+                                                 output, shownName);
+            !wrong.empty())
+            return UsageError(err, wrong);
         return Merge(files[0], files[1], files[2], output, shownName, out, err);
     }
     if (command == "merge-ids")
     {
         std::vector<std::string> files;
-        std::string output;
-        for (size_t i = 1; i < args.size(); ++i)
-        {
-            if (args[i] != "-o")
-                files.push_back(args[i]);
-            else if (i + 1 == args.size())
-                return UsageError(err, "-o needs a value");
-            else
-                output = args[++i];
-        }
-        if (files.size() != 3)
-            return UsageError(err, "merge-ids takes three registries: BASE MINE THEIRS");
+        std::string output, unused;
+        if (const std::string wrong = ThreeFiles(args, "merge-ids takes three registries: BASE MINE THEIRS", false,
+                                                 files, output, unused);
+            !wrong.empty())
+            return UsageError(err, wrong);
         return MergeIds(files[0], files[1], files[2], output, out, err);
     }
     if (command == "git-diff")

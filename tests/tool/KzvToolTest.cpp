@@ -591,6 +591,9 @@ TEST_F(KzvToolTest, MergeErrorsAreStatusTwo)
         {{"merge", "-x", file, file, file}, "unknown option -x"},
         {{"merge", file, file, file, "-o", out, "-o", file}, "-o given twice"},
         {{"merge", file, file, file, "--name", "a", "--name", "b"}, "--name given twice"},
+        {{"merge-ids", file, file}, "merge-ids takes three registries: BASE MINE THEIRS"},
+        {{"merge-ids", file, file, file, "--name", "a"}, "unknown option --name"},
+        {{"merge-ids", file, file, file, "-o", out, "-o", file}, "-o given twice"},
     };
     for (const auto& [args, problem] : wrong)
     {
