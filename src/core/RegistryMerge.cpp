@@ -63,9 +63,12 @@ MergedRegistry MergeConceptRegistries(const ConceptRegistry& base, const Concept
             continue;
         }
         std::string number = "c" + std::to_string(next++);
+        theirsAdded.push_back(e);
+        // Where MINE added none before it, it keeps its number.
+        if (number == entry.Id)
+            continue;
         merged.Renumbered.emplace_back(std::string(entry.Id), number);
         renamed.emplace(entry.Id, std::move(number));
-        theirsAdded.push_back(e);
     }
     out.NextNumber = next;
     // THEIRS' identifier as the result has it.

@@ -75,6 +75,16 @@ TEST(RegistryMerge, TheSameAdditionOnBothSidesStaysOneAndOneSidedChangesPass)
     EXPECT_EQ(unrelated.Registry.Size(), 5u);
     EXPECT_EQ(unrelated.Registry.NextNumber, 6u);
 
+    // THEIRS alone added, MINE only deprecated: the addition keeps its
+    // number, and nothing is said of it (C, active on one side, stays so
+    // until an export finds no heading for it).
+    const MergedRegistry theirsAlone = MergeConceptRegistries(
+        base, Read("c1\tactive\t-\tA\tEA\nc2\tactive\t-\tB\tEB\nc3\tdeprecated\tc2\tC\tEC\n", 4),
+        Read(BaseLines + added, 5));
+    EXPECT_TRUE(theirsAlone.Renumbered.empty());
+    EXPECT_EQ(ConceptRegistryText(theirsAlone.Registry),
+              "kzv-ids 1\nbase\thttp://example.org/t/\nnext\t5\n" + BaseLines + added);
+
     ConceptRegistry both = mine;
     both.BaseUri = "http://example.org/mine/";
     EXPECT_EQ(MergeConceptRegistries(base, both, theirs).Conflicts,
