@@ -2,7 +2,7 @@
 
 #include "core/ConceptRegistryFile.h"
 #include "core/FileNames.h"
-#include "core/SkosPublishing.h"
+#include "core/ThesaurusPublishing.h"
 #include "model/ConceptIds.h"
 #include "model/Document.h"
 #include "model/FileDialogs.h"
@@ -80,7 +80,7 @@ void ExportSkos(wxWindow* parent)
         return;
 
     wxBusyCursor busy;
-    SkosPublication publication;
+    Publication publication;
     publication.ThesaurusFile = thesaurusFile;
     publication.RegistryFile = registryFile;
     publication.BaseUri = baseUri.utf8_string();
@@ -88,7 +88,7 @@ void ExportSkos(wxWindow* parent)
     publication.Options.Syntax = output.Lower().EndsWith(".nt") ? RdfSyntax::NTriples : RdfSyntax::Turtle;
     publication.Options.Titles.push_back({DisplayFileName(wxFileName(thesaurusFile).GetFullName()).utf8_string(), ""});
     const TreeHeadings headings = CollectHeadings(*CzTree, CzTree->GetRootItem());
-    const SkosPublished published = PublishDocumentConcepts(headings, publication);
+    const Published published = PublishDocumentConcepts(headings, publication);
     switch (published.Failure)
     {
     case PublishingFailure::None:

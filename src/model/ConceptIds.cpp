@@ -61,12 +61,12 @@ void ConceptIds::Clear()
     byHandle.clear();
 }
 
-SkosPublished PublishDocumentConcepts(const TreeHeadings& headings, SkosPublication publication)
+Published PublishDocumentConcepts(const TreeHeadings& headings, Publication publication)
 {
     ConceptIds& ids = CurrentDocument->Concepts;
     const wxString source = publication.RegistrySource.empty() ? publication.RegistryFile : publication.RegistrySource;
     publication.Match = [&](ConceptRegistry& registry) { return ids.Match(source, headings, registry); };
-    SkosPublished published = PublishSkos(headings.List, publication);
+    Published published = PublishThesaurus(headings.List, publication);
     // Identifiers the registry does not hold were never given.
     if (published.RegistrySaved)
         ids.Keep(publication.RegistryFile, headings, published.Match.Ids);
@@ -96,7 +96,7 @@ void ReadConceptIds(const wxString& thesaurusFile)
 
 void UpdateConceptRegistry(const wxString& thesaurusFile, const TreeHeadings& headings)
 {
-    SkosPublication publication;
+    Publication publication;
     publication.ThesaurusFile = thesaurusFile;
     publication.RegistryFile = RegistryFileOf(thesaurusFile);
     // Saved under a new name, the thesaurus takes its registry along: the
@@ -108,7 +108,7 @@ void UpdateConceptRegistry(const wxString& thesaurusFile, const TreeHeadings& he
             return;
         publication.RegistrySource = known;
     }
-    const SkosPublished published = PublishDocumentConcepts(headings, publication);
+    const Published published = PublishDocumentConcepts(headings, publication);
     // The thesaurus is saved all the same.
     if (published.Failure == PublishingFailure::RegistryNotWritten)
         wxLogError(_("The identifier registry was not brought up to date: %s"),

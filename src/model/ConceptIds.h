@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ConceptRegistry.h"
-#include "core/SkosPublishing.h"
+#include "core/ThesaurusPublishing.h"
 
 #include <wx/string.h>
 
@@ -35,10 +35,10 @@ private:
     std::vector<std::string> byHandle;
 };
 
-// Publishes the headings (PublishSkos), matched to the registry with the
+// Publishes the headings (PublishThesaurus), matched to the registry with the
 // identifiers the document knows; once the registry is written, the
 // document keeps the identifiers they got.
-SkosPublished PublishDocumentConcepts(const TreeHeadings& headings, SkosPublication publication);
+Published PublishDocumentConcepts(const TreeHeadings& headings, Publication publication);
 
 // After a load: the identifiers that the file's registry, if it has one,
 // gives its headings. Nothing is written.

@@ -11,7 +11,7 @@
 #include "core/HeadingWriter.h"
 #include "core/RegistryMerge.h"
 #include "core/SafeFileWriter.h"
-#include "core/SkosPublishing.h"
+#include "core/ThesaurusPublishing.h"
 #include "core/TextEncoding.h"
 #include "core/ThesaurusMerge.h"
 
@@ -431,7 +431,7 @@ int Skos(const std::string& name, const SkosCommand& command, std::ostream& out,
 {
     if (command.Format != "turtle" && command.Format != "ntriples")
         return UsageError(err, "--format is turtle or ntriples, not \"" + command.Format + "\"");
-    SkosPublication publication;
+    Publication publication;
     publication.ThesaurusFile = FileNameOf(name);
     publication.RegistryFile = command.Ids.empty() ? RegistryFileOf(FileNameOf(name)) : FileNameOf(command.Ids);
     publication.BaseUri = command.Base;
@@ -453,7 +453,7 @@ int Skos(const std::string& name, const SkosCommand& command, std::ostream& out,
     if (!Read(name, file, err))
         return Failed;
 
-    const SkosPublished published = PublishSkos(file.Headings, publication);
+    const Published published = PublishThesaurus(file.Headings, publication);
     for (const UnexportedLine& line : published.Unexported)
         err << name << ":" << file.HeadingLines[line.Heading] + 1 << ": See Also not exported: " << line.Text << "\n";
     const std::string shown = published.File.empty() ? std::string("the standard output") : DisplayFileName(published.File).utf8_string();

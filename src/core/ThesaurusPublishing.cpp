@@ -1,4 +1,4 @@
-#include "core/SkosPublishing.h"
+#include "core/ThesaurusPublishing.h"
 
 #include "core/ConceptRegistryFile.h"
 #include "core/FileNames.h"
@@ -240,9 +240,9 @@ bool IsLanguageTag(std::string_view tag)
     return std::regex_match(tag.begin(), tag.end(), shape);
 }
 
-SkosPublished PublishSkos(const HeadingList& headings, const SkosPublication& publication)
+Published PublishThesaurus(const HeadingList& headings, const Publication& publication)
 {
-    SkosPublished result;
+    Published result;
     auto fail = [&result](PublishingFailure failure, const wxString& file, const wxString& reason) {
         result.Failure = failure;
         result.File = file;
@@ -283,9 +283,10 @@ SkosPublished PublishSkos(const HeadingList& headings, const SkosPublication& pu
     if (!publication.BaseUri.empty())
         registry.BaseUri = publication.BaseUri;
     result.BaseUri = registry.BaseUri;
-    if (exporting && registry.BaseUri.empty())
+    const bool skos = exporting && !publication.Write;
+    if (skos && registry.BaseUri.empty())
         return fail(PublishingFailure::NoBaseUri, publication.RegistryFile, {});
-    if (exporting && !CheckBaseUri(registry.BaseUri, why))
+    if (skos && !CheckBaseUri(registry.BaseUri, why))
         return fail(PublishingFailure::BadBaseUri, publication.RegistryFile, why);
     result.Match = publication.Match ? publication.Match(registry) : MatchConcepts(headings, registry);
     // What the headings do not carry is left in the registry, deprecated.
@@ -307,19 +308,21 @@ SkosPublished PublishSkos(const HeadingList& headings, const SkosPublication& pu
 
     SkosOptions options = publication.Options;
     options.BaseUri = registry.BaseUri;
-    auto writeSkos = [&](const PieceWriter& write) {
+    auto writeExport = [&](const PieceWriter& write) {
+        if (publication.Write)
+            return publication.Write(headings, result.Match.Ids, registry, write);
         return WriteSkos(headings, result.Match.Ids, registry, options, write, result.Unexported);
     };
     if (publication.Output.empty())
     {
-        if (!writeSkos(publication.Sink) || (publication.FinishSink && !publication.FinishSink()))
+        if (!writeExport(publication.Sink) || (publication.FinishSink && !publication.FinishSink()))
             return fail(PublishingFailure::OutputNotWritten, {}, {});
         result.Exported = true;
         if (!saveRegistry(reason))
             return fail(PublishingFailure::RegistryNotWritten, publication.RegistryFile, reason);
         return result;
     }
-    if (!WriteFileSafely(publication.Output, writeSkos, reason, saveRegistry))
+    if (!WriteFileSafely(publication.Output, writeExport, reason, saveRegistry))
     {
         if (registryAttempted && !result.RegistrySaved)
             return fail(PublishingFailure::RegistryNotWritten, publication.RegistryFile, reason);

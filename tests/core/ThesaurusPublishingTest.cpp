@@ -5,7 +5,7 @@
 #include "TempDir.h"
 #include "core/ConceptRegistryFile.h"
 #include "core/FileNames.h"
-#include "core/SkosPublishing.h"
+#include "core/ThesaurusPublishing.h"
 
 #include <gtest/gtest.h>
 
@@ -92,9 +92,9 @@ protected:
         return parsed;
     }
 
-    SkosPublication Publication(const std::string& output = "out.ttl") const
+    Publication Publication(const std::string& output = "out.ttl") const
     {
-        SkosPublication publication;
+        Publication publication;
         publication.ThesaurusFile = ToWx(thesaurus);
         publication.RegistryFile = ToWx(registry);
         publication.BaseUri = "http://example.org/t/";
@@ -115,7 +115,7 @@ protected:
 TEST_F(SkosPublishingTest, OutputIsNeverTheThesaurusOrItsRegistry)
 {
     const ThesaurusHeadings file = Headings("^_A\r\n^_B\r\n");
-    ASSERT_TRUE(PublishSkos(file.Headings, Publication()));
+    ASSERT_TRUE(PublishThesaurus(file.Headings, Publication()));
     const std::string registryBefore = ReadBytes(registry);
     std::filesystem::create_directory(temp.Path("sub"));
     std::filesystem::create_symlink(thesaurus, temp.Path("link.ttl"));
@@ -125,14 +125,14 @@ TEST_F(SkosPublishingTest, OutputIsNeverTheThesaurusOrItsRegistry)
                                       std::string("./t.kzv.ids"), std::string("link.ttl"),
                                       std::string("registry-link.nt"), std::string("hard.ttl")})
     {
-        const SkosPublished published = PublishSkos(file.Headings, Publication(output));
+        const Published published = PublishThesaurus(file.Headings, Publication(output));
         EXPECT_EQ(published.Failure, PublishingFailure::OutputIsInput) << output;
         EXPECT_EQ(ReadBytes(thesaurus), "^_A\r\n") << output;
         EXPECT_EQ(ReadBytes(registry), registryBefore) << output;
     }
     // A registry not made yet, which a link already names.
     std::filesystem::remove(registry);
-    const SkosPublished dangling = PublishSkos(file.Headings, Publication("registry-link.nt"));
+    const Published dangling = PublishThesaurus(file.Headings, Publication("registry-link.nt"));
     EXPECT_EQ(dangling.Failure, PublishingFailure::OutputIsInput);
     EXPECT_FALSE(std::filesystem::exists(registry));
 }
@@ -143,31 +143,31 @@ TEST_F(SkosPublishingTest, OutputIsNeverTheThesaurusOrItsRegistry)
 TEST_F(SkosPublishingTest, TheRegistryIsWrittenOnlyWithTheWholeExport)
 {
     const ThesaurusHeadings before = Headings("^_A\r\n");
-    ASSERT_TRUE(PublishSkos(before.Headings, Publication()));
+    ASSERT_TRUE(PublishThesaurus(before.Headings, Publication()));
     const std::string registryBefore = ReadBytes(registry);
     const std::string outputBefore = ReadBytes(temp.Path("out.ttl"));
 
     const ThesaurusHeadings after = Headings("^_A\r\n^_New\r\n");
-    SkosPublication unwritable = Publication("missing/out.ttl");
+    Publication unwritable = Publication("missing/out.ttl");
     unwritable.BaseUri = "http://example.org/other/";
-    const SkosPublished failed = PublishSkos(after.Headings, unwritable);
+    const Published failed = PublishThesaurus(after.Headings, unwritable);
     EXPECT_EQ(failed.Failure, PublishingFailure::OutputNotWritten);
     EXPECT_FALSE(failed.RegistrySaved);
     EXPECT_EQ(ReadBytes(registry), registryBefore);
 
     // A sink that refuses the SKOS part way.
-    SkosPublication refused = Publication("");
+    Publication refused = Publication("");
     refused.BaseUri = "http://example.org/other/";
     refused.Sink = [](std::string_view) { return false; };
-    EXPECT_EQ(PublishSkos(after.Headings, refused).Failure, PublishingFailure::OutputNotWritten);
+    EXPECT_EQ(PublishThesaurus(after.Headings, refused).Failure, PublishingFailure::OutputNotWritten);
     EXPECT_EQ(ReadBytes(registry), registryBefore);
 
     // A registry that cannot be replaced (here a folder's name).
     std::filesystem::remove(registry);
     std::filesystem::create_directory(registry);
-    SkosPublication registryUnwritable = Publication();
+    Publication registryUnwritable = Publication();
     registryUnwritable.RegistrySource = ToWx(temp.Write("source.ids", registryBefore));
-    const SkosPublished noRegistry = PublishSkos(after.Headings, registryUnwritable);
+    const Published noRegistry = PublishThesaurus(after.Headings, registryUnwritable);
     EXPECT_EQ(noRegistry.Failure, PublishingFailure::RegistryNotWritten);
     EXPECT_EQ(noRegistry.File, ToWx(registry));
     EXPECT_EQ(ReadBytes(temp.Path("out.ttl")), outputBefore);
@@ -184,15 +184,15 @@ TEST_F(SkosPublishingTest, RelativeNamesAreLockedAndWritten)
 {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(temp.Root());
-    SkosPublication publication;
+    Publication publication;
     publication.ThesaurusFile = "t.kzv";
     publication.RegistryFile = "t.kzv.ids";
     publication.BaseUri = "http://example.org/t/";
     publication.Output = "out.nt";
     publication.Options.Syntax = RdfSyntax::NTriples;
-    const SkosPublished published = PublishSkos(Headings("^_A\r\n").Headings, publication);
+    const Published published = PublishThesaurus(Headings("^_A\r\n").Headings, publication);
     publication.Output = "./t.kzv";
-    const SkosPublished over = PublishSkos(Headings("^_A\r\n").Headings, publication);
+    const Published over = PublishThesaurus(Headings("^_A\r\n").Headings, publication);
     std::filesystem::current_path(before);
     EXPECT_TRUE(published) << published.Reason;
     EXPECT_NE(ReadBytes(registry).find("c1\tactive"), std::string::npos);
@@ -207,13 +207,13 @@ TEST_F(SkosPublishingTest, WrongTitlesAndBaseUrisWriteNothing)
     const std::pair<std::string, std::string> titles[] = {{"T\xC3", ""}, {"T", "-cs"}, {"T", "cs_CZ"}};
     for (const auto& title : titles)
     {
-        SkosPublication publication = Publication();
+        Publication publication = Publication();
         publication.Options.Titles = {title};
-        EXPECT_EQ(PublishSkos(file.Headings, publication).Failure, PublishingFailure::BadTitle) << title.first;
+        EXPECT_EQ(PublishThesaurus(file.Headings, publication).Failure, PublishingFailure::BadTitle) << title.first;
     }
-    SkosPublication glued = Publication();
+    Publication glued = Publication();
     glued.BaseUri = "http://example.org/kzv";
-    const SkosPublished published = PublishSkos(file.Headings, glued);
+    const Published published = PublishThesaurus(file.Headings, glued);
     EXPECT_EQ(published.Failure, PublishingFailure::BadBaseUri);
     EXPECT_TRUE(published.File.empty());
     EXPECT_FALSE(std::filesystem::exists(registry));
@@ -230,7 +230,7 @@ TEST_F(SkosPublishingTest, PublicationsAtOnceGiveNoIdentifierTwice)
     // Under two parents: the registry does not take one for the other
     // renamed, as it would the one heading left in one place.
     const ThesaurusHeadings common = Headings("^_A\r\n^_B\r\n");
-    ASSERT_TRUE(PublishSkos(common.Headings, Publication()));
+    ASSERT_TRUE(PublishThesaurus(common.Headings, Publication()));
     const ThesaurusHeadings mine = Headings("^_A\r\n^.^_Mine\r\n^_B\r\n");
     const ThesaurusHeadings theirs = Headings("^_A\r\n^_B\r\n^.^_Theirs\r\n");
 
@@ -239,7 +239,7 @@ TEST_F(SkosPublishingTest, PublicationsAtOnceGiveNoIdentifierTwice)
     int inside = 0;
     int mostInside = 0;
     auto publish = [&](const ThesaurusHeadings& file, const std::string& output) {
-        SkosPublication publication = Publication(output);
+        Publication publication = Publication(output);
         publication.Match = [&](ConceptRegistry& entries) {
             {
                 std::unique_lock lock(mutex);
@@ -252,9 +252,9 @@ TEST_F(SkosPublishingTest, PublicationsAtOnceGiveNoIdentifierTwice)
             --inside;
             return match;
         };
-        return PublishSkos(file.Headings, publication);
+        return PublishThesaurus(file.Headings, publication);
     };
-    SkosPublished first, second;
+    Published first, second;
     {
         std::jthread other([&] { second = publish(theirs, "theirs.nt"); });
         first = publish(mine, "mine.nt");

@@ -12,10 +12,11 @@
 #include <string_view>
 #include <vector>
 
-// Publishing a thesaurus as SKOS and keeping its identifier registry, the one
-// path of `kzvtool skos`, the editor's Export SKOS and a save that brings the
-// registry up to date: the registry is locked, read, matched to the headings,
-// the SKOS is written whole, and only then is the registry written.
+// Publishing a thesaurus under the identifiers of its registry, the one path
+// of `kzvtool skos` and `kzvtool marc`, the editor's exports and a save that
+// brings the registry up to date: the registry is locked, read, matched to
+// the headings, the export is written whole, and only then is the registry
+// written.
 
 // Whether a base URI can start the scheme's URI and, followed by an
 // identifier, each concept's: an absolute URI with a host
@@ -30,8 +31,14 @@ bool CheckBaseUri(std::string_view uri, wxString& why);
 // de-CH-1996, x-local.
 bool IsLanguageTag(std::string_view tag);
 
+// Writes an export of the headings under their identifiers (ids by index;
+// the registry holds the deprecated ones) piece by piece; false when a piece
+// is refused.
+using PublicationWriter = std::function<bool(const HeadingList& headings, const std::vector<std::string>& ids,
+                                             const ConceptRegistry& registry, const PieceWriter& write)>;
+
 // What to publish, and where.
-struct SkosPublication
+struct Publication
 {
     // The thesaurus' file, which the output never replaces; empty for none.
     wxString ThesaurusFile;
@@ -53,8 +60,11 @@ struct SkosPublication
     // Called once the sink took the whole SKOS, before the registry is
     // written: false when what it holds back cannot be delivered.
     std::function<bool()> FinishSink;
-    // The titles and the syntax; the base URI is the registry's.
+    // The titles and the syntax of SKOS; the base URI is the registry's.
     SkosOptions Options;
+    // Another export than SKOS, which needs no base URI (the registry keeps
+    // the one it remembers).
+    PublicationWriter Write;
 };
 
 enum class PublishingFailure
@@ -62,7 +72,7 @@ enum class PublishingFailure
     None,
     BadTitle,           // Reason says what is wrong
     BadBaseUri,         // Reason says why; File is the registry that remembers it, empty when given
-    NoBaseUri,          // none given, and the registry remembers none
+    NoBaseUri,          // none given, and the registry remembers none (SKOS)
     OutputIsInput,      // the output (File) is the thesaurus or its registry (Reason)
     RegistryNotLocked,  // Reason
     RegistryUnreadable, // Reason names the file and, where the text is wrong, its line
@@ -70,7 +80,7 @@ enum class PublishingFailure
     RegistryNotWritten, // File, Reason
 };
 
-struct SkosPublished
+struct Published
 {
     PublishingFailure Failure = PublishingFailure::None;
     wxString File;
@@ -83,7 +93,7 @@ struct SkosPublished
     ConceptMatch Match;
     // Identifiers of no heading, kept deprecated.
     size_t Deprecated = 0;
-    // See Also lines that became no triple.
+    // See Also lines that became no triple (SKOS).
     std::vector<UnexportedLine> Unexported;
 
     explicit operator bool() const { return Failure == PublishingFailure::None; }
@@ -97,4 +107,4 @@ struct SkosPublished
 // which only holds identifiers nothing published). With a sink, the registry
 // is written once the sink took the whole SKOS. Two publications of one
 // registry, in two processes or threads, run one after the other.
-SkosPublished PublishSkos(const HeadingList& headings, const SkosPublication& publication);
+Published PublishThesaurus(const HeadingList& headings, const Publication& publication);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/ConceptRegistry.h"
+#include "core/HeadingList.h"
+
+#include <wx/string.h>
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A thesaurus made from what another system published (MARC 21 authority
+// records, SKOS), with what could not be carried over.
+
+// What could not be carried over, by kind, so that the editor can translate
+// it and a report can count it.
+enum class ImportLossKind
+{
+    DeletedRecord,   // a record the catalogue deleted is no heading
+    NotTopicalTerm,  // a record without a topical term (150), or no authority record
+    Unreadable,      // a record that cannot be read (MARC-8 that cannot be converted, ...)
+    SecondBroader,   // a second broader term; the first is kept
+    BroaderLoop,     // broader terms that lead round; broken where the loop closes
+    UnknownBroader,  // a broader term that names no record; the heading is at the top
+    SecondLabel,     // a second label in one language; the first is kept
+    OtherField,      // a field or subfield the thesaurus has no place for, once per tag with its count
+    DuplicateId,     // an identifier two records carry; the second heading gets a new one
+    BadId,           // an identifier that cannot be one in the registry
+};
+
+struct ImportLoss
+{
+    ImportLossKind Kind = ImportLossKind::OtherField;
+    std::string Subject; // the record's 001 or the concept's URI; empty when it has none
+    std::string Detail;  // what was left out: a label, a tag ("680"), ...
+    size_t Count = 1;    // OtherField: how often it came
+};
+
+// The report line of a loss, without the file's name, in English
+// ("record ph123: a second broader term \"Voda\"; the first is kept").
+std::string ImportLossText(const ImportLoss& loss);
+// The same translated, for the editor.
+wxString ImportLossTranslated(const ImportLoss& loss);
+// The closing count of a kind ("2 second broader terms").
+std::string ImportLossCountText(ImportLossKind kind, size_t count);
+
+struct ImportedThesaurus
+{
+    std::deque<HeadingRecord> Records; // owned; Headings points into them
+    HeadingList Headings;              // in the order of the input, each heading before its narrower ones
+    // The identifier each heading came with (its 001 or its URI's last part),
+    // by index; empty where it came with none that can be kept.
+    std::vector<std::string> Ids;
+    // Identifiers of deleted records and deprecated concepts, kept
+    // deprecated in the registry so that they are never given again.
+    ConceptRegistry Registry;
+    std::vector<ImportLoss> Losses;
+};
+
+enum class ImportFormat
+{
+    Marc,
+};
+
+// Which format a file's bytes are in, by content; false when none the
+// import reads.
+bool RecognizeImportFormat(std::string_view bytes, ImportFormat& format);
+
+// Reads the bytes as the format they are in. False, with a message, when
+// they are in none or cannot be read at all; then nothing of them is to be
+// written.
+bool ImportThesaurus(std::string_view bytes, ImportedThesaurus& out, std::string& error);
+
+// The registry of the imported thesaurus, for the export that follows: its
+// headings with the identifiers they came with (new numbers for those that
+// came with none), the deprecated ones after.
+std::string ImportedRegistryText(const ImportedThesaurus& thesaurus);
