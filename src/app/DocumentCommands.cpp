@@ -1,9 +1,12 @@
 #include "app/MainFrame.h"
 
+#include "core/FileBytes.h"
 #include "core/FileNames.h"
+#include "core/ThesaurusImport.h"
 #include "model/Document.h"
 #include "model/FileDialogs.h"
 #include "model/Globals.h"
+#include "model/ResultLists.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
@@ -15,8 +18,37 @@
 
 #include <malloc.h>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 namespace
 {
+// What an import could not carry over, in the search window's result list:
+// each entry names the heading of the record it is about, where one came in.
+void ShowImportLosses(const ImportedThesaurus& imported, const std::vector<wxTreeItemId>& items)
+{
+    // The new document starts with empty lists.
+    if (imported.Losses.empty())
+        return;
+    std::unordered_map<std::string_view, size_t> headingOf;
+    for (size_t i = 0; i < imported.Ids.size() && i < items.size(); ++i)
+        if (!imported.Ids[i].empty())
+            headingOf.emplace(imported.Ids[i], i);
+    ResultEntries entries;
+    entries.Reserve(imported.Losses.size());
+    for (const ImportLoss& loss : imported.Losses)
+    {
+        const auto heading = loss.Subject.empty() ? headingOf.end() : headingOf.find(loss.Subject);
+        entries.Add(ImportLossTranslated(loss), heading == headingOf.end() ? wxTreeItemId() : items[heading->second]);
+    }
+    ResultsFrame->CompareReport = false;
+    ShowResults(std::move(entries));
+    ResultsFrame->Show(true);
+    ResultsFrame->Raise();
+}
+
 // A document's tree items are freed into the C library's heap, which keeps
 // the room for later: hundreds of megabytes after a large thesaurus. Hand it
 // back to the system once the document is gone. (The record arena unmaps its
@@ -50,9 +82,14 @@ bool MainFrameClass::AskSave(const wxString& caption, const wxString& message)
     }
 }
 
+bool MainFrameClass::MayReplaceDocument(const wxString& caption)
+{
+    return !document->IsModified() || AskSave(caption, _("Save modified tree?"));
+}
+
 void MainFrameClass::OnNew(wxCommandEvent& /*event*/)
 {
-    if (document->IsModified() && !AskSave(_("New"), _("Save modified tree?")))
+    if (!MayReplaceDocument(_("New")))
         return;
     ClearTrees();
     ReturnFreedMemory();
@@ -62,7 +99,7 @@ void MainFrameClass::OnNew(wxCommandEvent& /*event*/)
 
 void MainFrameClass::OnLoad(wxCommandEvent& /*event*/)
 {
-    if (document->IsModified() && !AskSave(_("Load"), _("Save modified tree?")))
+    if (!MayReplaceDocument(_("Load")))
         return;
     wxString path = CmdLineFileName;
     if (path.empty())
@@ -75,6 +112,48 @@ void MainFrameClass::OnLoad(wxCommandEvent& /*event*/)
     OpenFile(path);
     // After the load, so that it first reuses what the old document freed.
     ReturnFreedMemory();
+}
+
+void MainFrameClass::OnImport(wxCommandEvent& /*event*/)
+{
+    if (!MayReplaceDocument(_("Import")))
+        return;
+    const wxString path = ChooseFile(this, _("Import"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (path.empty())
+        return;
+    wxBusyCursor busy;
+    std::string bytes;
+    wxString reason;
+    if (!ReadFileBytes(path, bytes, reason))
+    {
+        wxMessageBox(UnableToOpenMessage(path, reason), _("Import"), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    ImportedThesaurus imported;
+    std::string error;
+    ImportOptions options;
+    options.KeepIds = false;
+    if (!ImportThesaurus(bytes, options, imported, error))
+    {
+        wxMessageBox(wxString::Format(_("Cannot import %s: %s"), DisplayFileName(path), wxString::FromUTF8(error)),
+                     _("Import"), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    bytes = std::string();
+    const std::vector<wxTreeItemId> items = ShowNewThesaurus(imported.Headings);
+    ReturnFreedMemory();
+    ShowImportLosses(imported, items);
+
+    const size_t headings = imported.Headings.size();
+    const size_t losses = imported.Losses.size();
+    wxString status = wxString::Format(wxPLURAL("Imported %zu heading from %s", "Imported %zu headings from %s",
+                                                headings),
+                                       headings, DisplayFileName(path));
+    if (losses > 0)
+        status = wxString::Format(wxPLURAL("%s; %zu thing not imported, listed in the search window",
+                                           "%s; %zu things not imported, listed in the search window", losses),
+                                  status, losses);
+    wxLogStatus(this, "%s", status);
 }
 
 void MainFrameClass::OnSave(wxCommandEvent& event)

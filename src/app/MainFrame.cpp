@@ -3,6 +3,7 @@
 #include "app/AppIcon.h"
 #include "core/FileNames.h"
 #include "export/ListExport.h"
+#include "export/MarcExport.h"
 #include "export/SkosExport.h"
 #include "export/SubtreeExport.h"
 #include "model/Document.h"
@@ -29,6 +30,7 @@ wxBEGIN_EVENT_TABLE(MainFrameClass, wxFrame)
     EVT_MENU(ID_Exit, MainFrameClass::OnExit)
     EVT_MENU(ID_New, MainFrameClass::OnNew)
     EVT_MENU(ID_Load, MainFrameClass::OnLoad)
+    EVT_MENU(ID_Import, MainFrameClass::OnImport)
     EVT_MENU(ID_FindHistory, MainFrameClass::OnFindByName)
     EVT_MENU(ID_Undo, MainFrameClass::OnUndo)
     EVT_MENU(ID_Redo, MainFrameClass::OnRedo)
@@ -92,7 +94,9 @@ void MainFrameClass::BuildMenus()
     fileMenu->Append(ID_Save, _("&Save\tCtrl-S"), "");
     fileMenu->Append(ID_SaveAs, _("Save &As"), "");
     fileMenu->AppendSeparator();
+    fileMenu->Append(ID_Import, _("&Import..."), "");
     fileMenu->Append(ID_ExportSkos, _("&Export SKOS..."), "");
+    fileMenu->Append(ID_ExportMarc, _("Export &MARC 21..."), "");
     fileMenu->AppendSeparator();
     fileMenu->Append(ID_Exit, _("E&xit\tAlt-X"), "");
 
@@ -250,6 +254,7 @@ void MainFrameClass::BindExportCommands()
         wxEVT_BUTTON, [](wxCommandEvent&) { ExportResultList(ResultsFrame, *FoundListBox, ResultsFrame->CompareReport); },
         ID_ExportListButton);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ExportSkos(this); }, ID_ExportSkos);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ExportMarc(this); }, ID_ExportMarc);
 }
 
 void MainFrameClass::UpdateTitle()

@@ -26,10 +26,16 @@ public:
 
     // Gives true when the command that asks may go on.
     bool AskSave(const wxString& caption, const wxString& message);
+    // Before the document is replaced: asks whether to save its unsaved
+    // changes; true when it may go.
+    bool MayReplaceDocument(const wxString& caption);
 
     void OnExit(wxCommandEvent& event);
     void OnNew(wxCommandEvent& event);
     void OnLoad(wxCommandEvent& event);
+    // Reads a thesaurus another system published (MARC 21 authority
+    // records) into a new, unsaved document.
+    void OnImport(wxCommandEvent& event);
     void OnFindByName(wxCommandEvent& event);
     void OnUndo(wxCommandEvent& event);
     void OnRedo(wxCommandEvent& event);

@@ -3,6 +3,7 @@
 #include "core/ConceptRegistryFile.h"
 #include "core/FileNames.h"
 #include "core/ThesaurusPublishing.h"
+#include "export/PublishingCommand.h"
 #include "model/ConceptIds.h"
 #include "model/Document.h"
 #include "model/FileDialogs.h"
@@ -43,24 +44,13 @@ wxString AskBaseUri(wxWindow* parent, const wxString& remembered)
     }
 }
 
-wxString ProposedOutput(const wxString& thesaurusFile)
-{
-    wxFileName name(thesaurusFile);
-    name.SetExt("ttl");
-    return name.GetFullPath();
-}
-
 } // namespace
 
 void ExportSkos(wxWindow* parent)
 {
-    const wxString thesaurusFile = CurrentDocument->FileName();
+    const wxString thesaurusFile = SavedThesaurusFile(parent, _("Export SKOS"));
     if (thesaurusFile.empty())
-    {
-        wxMessageBox(_("Save the thesaurus first: the identifiers of its headings are kept in a file next to it."),
-                     _("Export SKOS"), wxOK | wxICON_INFORMATION, parent);
         return;
-    }
     // Read here for the base URI it remembers; the export reads it again,
     // locked, as it is then.
     const wxString registryFile = RegistryFileOf(thesaurusFile);
@@ -75,7 +65,7 @@ void ExportSkos(wxWindow* parent)
     if (baseUri.empty())
         return;
     const wxString output = ChooseFile(parent, _("Export SKOS"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                                       ProposedOutput(thesaurusFile));
+                                       OutputNextTo(thesaurusFile, "ttl"));
     if (output.empty())
         return;
 
@@ -89,28 +79,8 @@ void ExportSkos(wxWindow* parent)
     publication.Options.Titles.push_back({DisplayFileName(wxFileName(thesaurusFile).GetFullName()).utf8_string(), ""});
     const TreeHeadings headings = CollectHeadings(*CzTree, CzTree->GetRootItem());
     const Published published = PublishDocumentConcepts(headings, publication);
-    switch (published.Failure)
-    {
-    case PublishingFailure::None:
-        break;
-    case PublishingFailure::OutputIsInput:
-        wxLogError(_("Cannot save %s: it is %s, which the export must not replace. Nothing was written."),
-                   DisplayFileName(published.File), DisplayFileName(published.Reason));
+    if (!PublishedOrReported(published))
         return;
-    case PublishingFailure::OutputNotWritten:
-    case PublishingFailure::RegistryNotWritten:
-        // Only a rename refused at the very end leaves the registry written.
-        if (published.RegistrySaved)
-            wxLogError(_("Cannot save %s: %s. The identifier registry was brought up to date, the SKOS not written."),
-                       DisplayFileName(published.File), published.Reason);
-        else
-            wxLogError(_("Cannot save %s: %s. Nothing was written."), DisplayFileName(published.File),
-                       published.Reason);
-        return;
-    default:
-        wxLogError("%s", published.Reason);
-        return;
-    }
     wxLogStatus(MainWindow,
                 _("SKOS written to %s: %zu concepts, %zu of them new, %zu deprecated; %zu See Also lines not exported"),
                 DisplayFileName(output), headings.List.size(), published.Match.NewHeadings.size(), published.Deprecated,

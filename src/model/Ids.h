@@ -16,6 +16,8 @@ enum KzvId
     ID_New = 6007,
     ID_Redo = 6008,
     ID_ExportSkos = 6019,
+    ID_ExportMarc = 6021,
+    ID_Import = 6022,
     ID_MergeWithFile = 6020,
 
     // Czech tree context menu

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HeadingList.h"
+
 #include <wx/string.h>
 #include <wx/treebase.h>
 
@@ -14,6 +16,12 @@ void BuildLevel(const std::vector<std::string_view>& lines, const wxTreeItemId& 
 
 // Reads a whole thesaurus file into the trees; the busy cursor is the caller's.
 void LoadThesaurus(const wxString& fileName);
+
+// Replaces the trees by the headings (a pre-order list, each heading before
+// its narrower ones), as a new document never saved that is to be saved:
+// no file name, modified, the undo history and the recovery journal fresh.
+// Gives the Czech item of each heading, by index.
+std::vector<wxTreeItemId> ShowNewThesaurus(const HeadingList& headings);
 
 // Replaces the file's content by the thesaurus, through a temporary file next
 // to it, so that a failure never touches the old file. Gives true on success

@@ -1,4 +1,5 @@
 #include "core/FileBytes.h"
+#include "core/HeadingList.h"
 #include "core/FileNames.h"
 #include "core/HeadingPlacement.h"
 #include "core/ShortenedText.h"
@@ -22,10 +23,12 @@ public:
         wxTreeItemId Cz, En;
     };
 
-    Pair Place(const Pair& parent, std::string_view rest, uint32_t)
+    Pair Place(const Pair& parent, std::string_view rest, uint32_t) { return Append(parent, ParseRecord(rest)); }
+
+    Pair Append(const Pair& parent, const HeadingRecord& texts)
     {
         auto* record = new ItemData;
-        static_cast<HeadingRecord&>(*record) = ParseRecord(rest);
+        static_cast<HeadingRecord&>(*record) = texts;
         auto* link = new PItemData(record);
         record->CzId = CzTree->AppendItem(parent.Cz, TreeLabel(record->CzLabel), -1, -1, record);
         record->EnId = EnTree->AppendItem(parent.En, TreeLabel(record->EnLabel), -1, -1, link);
@@ -97,4 +100,35 @@ void LoadThesaurus(const wxString& fileName)
     CurrentDocument->SetFileName(fileName);
     CurrentDocument->Recovery.SetBase(FileNameBytes(fileName), stamp);
     ReadConceptIds(fileName);
+}
+
+std::vector<wxTreeItemId> ShowNewThesaurus(const HeadingList& headings)
+{
+    ClearTrees();
+    std::vector<wxTreeItemId> items;
+    items.reserve(headings.size());
+    {
+        std::vector<TreeSink::Pair> pairs;
+        pairs.reserve(headings.size());
+        const TreeSink::Pair root{CzTree->GetRootItem(), EnTree->GetRootItem()};
+        TreeSink sink;
+        CzTree->Freeze();
+        EnTree->Freeze();
+        for (const HeadingRef& heading : headings)
+        {
+            const auto parentIndex = static_cast<size_t>(heading.Parent);
+            const TreeSink::Pair& parent = heading.Parent < 0 || parentIndex >= pairs.size() ? root : pairs[parentIndex];
+            pairs.push_back(sink.Append(parent, *heading.Record));
+            items.push_back(pairs.back().Cz);
+        }
+        CzTree->Thaw();
+        EnTree->Thaw();
+    }
+    CzTree->Expand(CzTree->GetRootItem());
+    EnTree->Expand(EnTree->GetRootItem());
+    CurrentDocument->FileFormat = FileTextFormat();
+    CurrentDocument->SetFileName(wxString());
+    // Held nowhere yet: closing or replacing it asks to save it.
+    CurrentDocument->SetModified(true);
+    return items;
 }

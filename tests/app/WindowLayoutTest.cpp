@@ -321,6 +321,42 @@ TEST_P(WindowLayoutTest, MovedSashKeepsItsShareThroughResizing)
     }
 }
 
+// The File menu's import and MARC 21 export are reached from the keyboard:
+// Alt and the menu's letter open the menu, the entry's letter runs it, as
+// far as the file chooser.
+TEST_P(WindowLayoutTest, ImportAndMarcExportAreReachedThroughTheFileMenu)
+{
+    LoadFile("t.kzv", "^_A^cEA\n");
+    bool menuOpened = false;
+    frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        menuOpened = true;
+    });
+    wxUIActionSimulator sim;
+    const struct
+    {
+        char Letter;
+        const char* Chooser;
+    } entries[] = {{'i', "Import"}, {'m', "Export MARC 21"}};
+    for (const auto& entry : entries)
+    {
+        SCOPED_TRACE(entry.Chooser);
+        frame->Raise();
+        FocusOn(::CzTree, Cz("A"));
+        ASSERT_TRUE(WaitFor([] { return wxWindow::FindFocus() == ::CzTree; }, 5000));
+        fileDialogMessages.clear();
+        menuOpened = false;
+        sim.Char('f', wxMOD_ALT);
+        ASSERT_TRUE(WaitFor([&] { return menuOpened; })) << "Alt-F did not open the File menu";
+        sim.Char(entry.Letter);
+        EXPECT_TRUE(WaitFor([&] { return fileDialogMessages == std::vector<wxString>{entry.Chooser}; }))
+            << fileDialogMessages.size();
+        // The chooser was cancelled: the document is as it was.
+        EXPECT_EQ(CurrentDocument->FileName(), ToWx(temp.Path("t.kzv")));
+        EXPECT_TRUE(Cz("A").IsOk());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, WindowLayoutTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "UnderOpenbox" : "WithoutWindowManager";
