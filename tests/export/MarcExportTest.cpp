@@ -211,4 +211,31 @@ TEST_F(MarcExportTest, FailedExportLeavesNoFileAndReports)
     EXPECT_EQ(files, 2u);
 }
 
+// A part no record can hold is left out of its record, which stays valid,
+// and is a loss: the warning names the first headings and counts the rest.
+TEST_F(MarcExportTest, PartsLeftOutAreWarnedAbout)
+{
+    std::string text;
+    for (int i = 1; i <= 12; ++i)
+        text += "^_H" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "^c" + std::string(10000, 'x') + "\n";
+    thesaurus = LoadFile("long.kzv", text);
+    Export("long.mrc");
+    ASSERT_TRUE(log->Errors().empty()) << log->Errors().front();
+    const std::vector<MarcRecord> records = ReadRecords(ReadBytes(temp.Path("long.mrc")));
+    EXPECT_EQ(records.size(), 12u);
+    ASSERT_EQ(log->Warnings().size(), 1u);
+    const wxString warning = log->Warnings()[0];
+    EXPECT_TRUE(warning.StartsWith(wxString::Format(
+        wxPLURAL("%zu part of the headings cannot be held by a MARC 21 record and is not in %s:",
+                 "%zu parts of the headings cannot be held by a MARC 21 record and are not in %s:", 12),
+        size_t{12}, DisplayFileName(ToWx(temp.Path("long.mrc"))))))
+        << warning;
+    for (const char* listed : {"\nH01: the English label: ", "\nH10: the English label: "})
+        EXPECT_TRUE(warning.Contains(listed)) << listed << "\n" << warning;
+    EXPECT_FALSE(warning.Contains("H11")) << warning;
+    EXPECT_TRUE(warning.EndsWith("\n" + wxString::Format(wxPLURAL("and %zu more", "and %zu more", 2), size_t{2})))
+        << warning;
+    EXPECT_TRUE(Status().EndsWith("; 12 parts left out")) << Status();
+}
+
 } // namespace
