@@ -1,0 +1,488 @@
+// MARC 21 authority records from kzvtool as other systems take them: yaz
+// reads them, a Zebra catalogue server indexes and finds them, and records
+// made as another library makes them come in. Each test runs the real
+// programs as child processes.
+
+#include "TempDir.h"
+#include "ThesaurusGenerator.h"
+#include "BuildPaths.h"
+#include "core/HeadingList.h"
+#include "core/HeadingWriter.h"
+#include "core/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <netinet/in.h>
+#include <regex>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+// The time both forms of an export state, so that they can be compared.
+constexpr const char* ExportEpoch = "1700000000";
+constexpr const char* Organization = "XX-Kzv";
+constexpr const char* Source = "kzvt";
+
+struct ProgramRun
+{
+    int Status = -1; // -1 when it did not end by itself
+    std::string Out, Err;
+};
+
+bool OnPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+// Starts args[0] (a path, or a program on the PATH) with its arguments as
+// bytes, no shell between, in folder when one is given; standard input is
+// empty, the outputs go to the files given.
+pid_t Start(const std::vector<std::string>& args, const fs::path& out, const fs::path& err, const fs::path& folder = {})
+{
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    // A group of its own, so that a server is stopped with whatever it forked.
+    ::setpgid(0, 0);
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0)
+        ::_exit(127);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0)
+        ::_exit(127);
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+}
+
+class MarcInteropTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("SOURCE_DATE_EPOCH");
+        if (old)
+            savedEpoch = old;
+        hadEpoch = old != nullptr;
+        ::setenv("SOURCE_DATE_EPOCH", ExportEpoch, 1);
+    }
+    void TearDown() override
+    {
+        if (hadEpoch)
+            ::setenv("SOURCE_DATE_EPOCH", savedEpoch.c_str(), 1);
+        else
+            ::unsetenv("SOURCE_DATE_EPOCH");
+    }
+
+    // Runs the program to its end, or for two minutes at most: a client
+    // whose server went away must not hang the tests.
+    ProgramRun Run(const std::vector<std::string>& args, const fs::path& folder = {})
+    {
+        const fs::path out = temp.Path("run.out"), err = temp.Path("run.err");
+        const pid_t child = Start(args, out, err, folder);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+            {
+                ::kill(-child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                ADD_FAILURE() << args[0] << " did not end";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+    }
+
+    // kzvtool marc FILE, in the form asked for, to FILE.mrc or FILE.xml.
+    fs::path Export(const fs::path& file, const std::string& format, ProgramRun& run)
+    {
+        const fs::path out = file.string() + (format == "marcxml" ? ".xml" : ".mrc");
+        run = Run({KZV_TOOL_PATH, "marc", file.string(), "--format", format, "--org", Organization, "--source", Source,
+                   "-o", out.string()});
+        return out;
+    }
+
+    TempDir temp;
+
+private:
+    bool hadEpoch = false;
+    std::string savedEpoch;
+};
+
+// The first of the programs that is not installed; empty when all are.
+std::string Missing(const std::vector<std::string>& programs)
+{
+    for (const std::string& program : programs)
+        if (!OnPath(program))
+            return program + " is not installed (scripts/install-deps.sh installs it)";
+    return {};
+}
+
+// What yaz-marcdump's line form shows of a file: the records (each begins
+// with its leader) and its warnings, which it writes among the records in
+// parentheses, not to the error output.
+struct MarcDump
+{
+    size_t Records = 0;
+    std::vector<std::string> Warnings;
+};
+
+MarcDump ReadDump(const std::string& lines)
+{
+    static const std::regex leader("[0-9]{5}[a-z]z.{17}");
+    MarcDump dump;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] == '(')
+            dump.Warnings.push_back(line);
+        else if (std::regex_match(line, leader))
+            ++dump.Records;
+    return dump;
+}
+
+// A thesaurus file's text as the program's writer gives it back.
+std::string InWriterForm(const std::string& bytes)
+{
+    const DecodedText decoded = DecodeFileBytes(bytes);
+    ThesaurusHeadings thesaurus;
+    ParseHeadings(decoded.Utf8, thesaurus);
+    std::string out;
+    WriteThesaurusText(thesaurus.Headings, decoded.Format, out);
+    return out;
+}
+
+// Where two texts part, for a failure message that a file of megabytes
+// cannot be.
+std::string FirstDifference(const std::string& got, const std::string& expected)
+{
+    if (got == expected)
+        return "none";
+    std::istringstream a(got), b(expected);
+    std::string x, y;
+    for (size_t line = 1;; ++line)
+    {
+        const bool moreA = static_cast<bool>(std::getline(a, x)), moreB = static_cast<bool>(std::getline(b, y));
+        if (!moreA || !moreB || x != y)
+            return "line " + std::to_string(line) + ": got " + (moreA ? ::testing::PrintToString(x.substr(0, 300)) : "the end") +
+                   ", expected " + (moreB ? ::testing::PrintToString(y.substr(0, 300)) : "the end");
+    }
+}
+
+size_t LineCount(const std::string& text)
+{
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::string Repeat(const std::string& piece, size_t times)
+{
+    std::string out;
+    for (size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// A thesaurus in the writer's form, what the import gives back of its
+// export (UTF-8; empty: the file itself, or its UTF-8 conversion), and the
+// line of a Czech label that no record can hold.
+struct ExchangeCase
+{
+    std::string Name;
+    std::string File;
+    std::string Back = {};
+    int LeftOutLine = 0;
+};
+
+std::vector<ExchangeCase> ExchangeCases()
+{
+    std::string seeLists = "^_Heslo";
+    for (int i = 1; i <= 300; ++i)
+        seeLists += "^aodkaz " + std::to_string(i);
+    for (int i = 1; i <= 150; ++i)
+        seeLists += "^bsouvisí " + std::to_string(i);
+    seeLists += "^cHeading";
+    for (int i = 1; i <= 250; ++i)
+        seeLists += "^dreference " + std::to_string(i);
+    for (int i = 1; i <= 120; ++i)
+        seeLists += "^erelated " + std::to_string(i);
+    seeLists += "\r\n";
+    // A field holds 9,999 bytes: indicators, delimiter, code, value, end.
+    const std::string fullField = Repeat("ž", 4997);
+    const std::string tooLong = Repeat("ž", 5000);
+    return {
+        {"BundledSample", ReadBytes(KZV_EXAMPLES_DIR "/sample.kzv")},
+        {"Generated10000", InWriterForm(GenerateThesaurus(10000, FileEncoding::Utf8))},
+        {"EmptyLabels", "^cNo Czech label\r\n^.^_Bez anglického\r\n^.^aJen odkaz\r\n^_Další^cOther\r\n"},
+        {"Namesakes",
+         "^_Řeka^cRiver\r\n^.^_Přítok^cTributary\r\n^.^.^_Potok\r\n^_Hory^cMountains\r\n^.^_Přítok^cTributary\r\n"
+         "^.^.^_Bystřina\r\n^_Město\r\n^.^_Park^cPark\r\n^.^.^_Lavičky\r\n^.^_Park^cPark\r\n^.^.^_Stromy\r\n"},
+        {"LongSeeLists", seeLists},
+        // "Příliš žluťoučký kůň úpěl ďábelské ódy" in Windows-1250.
+        {"Windows1250",
+         "^_P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2^a\xFAp\xECl^cHorse\r\n"
+         "^.^_\xEF\xE1\x62\x65lsk\xE9 \xF3\x64y^bP\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2^cOdes\r\n"},
+        {"EmptyLineInsideList", "^_Heslo^aP^a^aQ^bR^b^bS^cTerm^dX^d^dY^eU^e^eV\r\n"},
+        {"LabelFillingAField", "^_Nahoře\r\n^." "^_" + fullField + "^cFull\r\n^.^.^_Dítě\r\n"},
+        {"LabelLongerThanAField", "^_Nahoře\r\n^.^_" + tooLong + "^cLong\r\n^.^.^_Dítě\r\n",
+         "^_Nahoře\r\n^.^cLong\r\n^.^.^_Dítě\r\n", 2},
+    };
+}
+
+const std::vector<std::string> Formats = {"iso2709", "marcxml"};
+
+} // namespace
+
+// yaz, the toolkit most library systems read MARC with, reads both forms
+// of every export without a warning, and the MARCXML it converts to ISO 2709
+// is the ISO 2709 export itself.
+TEST_F(MarcInteropTest, YazReadsBothFormsWithoutAWarning)
+{
+    if (const std::string missing = Missing({"yaz-marcdump"}); !missing.empty())
+        GTEST_SKIP() << missing;
+    for (const ExchangeCase& c : ExchangeCases())
+    {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(InWriterForm(c.File), c.File) << "the case is not in the writer's form";
+        const fs::path file = temp.Write(c.Name + ".kzv", c.File);
+        std::map<std::string, fs::path> exports;
+        for (const std::string& format : Formats)
+        {
+            SCOPED_TRACE(format);
+            ProgramRun run;
+            exports[format] = Export(file, format, run);
+            ASSERT_EQ(run.Status, 0) << run.Err;
+            if (c.LeftOutLine == 0)
+                EXPECT_EQ(run.Err, "");
+            else
+                EXPECT_NE(run.Err.find(file.string() + ":" + std::to_string(c.LeftOutLine) + ":"), std::string::npos)
+                    << run.Err;
+
+            std::vector<std::string> dump = {"yaz-marcdump"};
+            if (format == "marcxml")
+                dump.insert(dump.end(), {"-i", "marcxml"});
+            dump.push_back(exports[format].string());
+            const ProgramRun read = Run(dump);
+            EXPECT_EQ(read.Status, 0);
+            EXPECT_EQ(read.Err, "");
+            const MarcDump seen = ReadDump(read.Out);
+            EXPECT_EQ(seen.Warnings, std::vector<std::string>{});
+            // yaz says nothing about XML it cannot parse: it just shows no
+            // records. So each heading's record must be there.
+            EXPECT_EQ(seen.Records, LineCount(c.File));
+        }
+        const ProgramRun converted = Run({"yaz-marcdump", "-i", "marcxml", "-o", "marc", exports["marcxml"].string()});
+        EXPECT_EQ(converted.Status, 0);
+        EXPECT_EQ(converted.Err, "");
+        EXPECT_TRUE(converted.Out == ReadBytes(exports["iso2709"])) << "yaz's ISO 2709 of the MARCXML differs";
+    }
+}
+
+// Both forms come back through the import as the file they were made from,
+// in UTF-8.
+TEST_F(MarcInteropTest, ImportGivesTheFileBack)
+{
+    if (const std::string missing = Missing({"iconv"}); !missing.empty())
+        GTEST_SKIP() << missing;
+    for (const ExchangeCase& c : ExchangeCases())
+    {
+        SCOPED_TRACE(c.Name);
+        const fs::path file = temp.Write(c.Name + ".kzv", c.File);
+        std::string expected = c.Back.empty() ? c.File : c.Back;
+        if (!IsValidUtf8(c.File))
+        {
+            const ProgramRun utf8 = Run({"iconv", "-f", "WINDOWS-1250", "-t", "UTF-8", file.string()});
+            ASSERT_EQ(utf8.Status, 0);
+            expected = utf8.Out;
+        }
+        for (const std::string& format : Formats)
+        {
+            SCOPED_TRACE(format);
+            ProgramRun run;
+            const fs::path records = Export(file, format, run);
+            ASSERT_EQ(run.Status, 0) << run.Err;
+            const fs::path back = records.string() + ".kzv";
+            const ProgramRun import = Run({KZV_TOOL_PATH, "import", records.string(), "-o", back.string()});
+            EXPECT_EQ(import.Status, 0);
+            EXPECT_EQ(import.Err, "");
+            const std::string got = ReadBytes(back);
+            EXPECT_TRUE(got == expected) << "differs from the thesaurus exported at " << FirstDifference(got, expected);
+        }
+    }
+}
+
+namespace
+{
+
+// A free port on the loopback address: one the system just gave out.
+int FreeLoopbackPort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool ok = s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    if (s >= 0)
+        ::close(s);
+    return ok ? ntohs(address.sin_port) : -1;
+}
+
+bool Answers(int port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = s >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (s >= 0)
+        ::close(s);
+    return ok;
+}
+
+// A server the test started, stopped with its process group when the test
+// ends, however it ends.
+class StartedServer
+{
+public:
+    explicit StartedServer(pid_t pid) : pid(pid) {}
+    ~StartedServer()
+    {
+        ::kill(-pid, SIGTERM);
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (::waitpid(pid, &status, WNOHANG) == 0)
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+            {
+                ::kill(-pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    StartedServer(const StartedServer&) = delete;
+    StartedServer& operator=(const StartedServer&) = delete;
+
+    // Waits until the server takes connections on the port; false when it
+    // ended first or is not there within a minute.
+    bool WaitUntilItAnswers(int port) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                return false;
+            if (Answers(port))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+private:
+    pid_t pid;
+};
+
+// The identifier the registry gives the heading with this Czech label.
+std::string RegistryId(const std::string& registry, const std::string& czechLabel)
+{
+    std::istringstream lines(registry);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() == 5 && fields[1] == "active" && fields[3] == czechLabel)
+            return fields[0];
+    }
+    return {};
+}
+
+} // namespace
+
+// A catalogue server indexes the ISO 2709 export as it would a library's
+// authority file, and finds each heading by its label, its English label and
+// its See lines.
+TEST_F(MarcInteropTest, ZebraIndexesAndFindsTheHeadings)
+{
+    if (const std::string missing = Missing({"zebraidx", "zebrasrv", "yaz-client"}); !missing.empty())
+        GTEST_SKIP() << missing;
+    const fs::path file = temp.Write("sample.kzv", ReadBytes(KZV_EXAMPLES_DIR "/sample.kzv"));
+    ProgramRun run;
+    const fs::path records = Export(file, "iso2709", run);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::string registry = ReadBytes(file.string() + ".ids");
+
+    const fs::path server = temp.Path("zebra");
+    fs::create_directory(server);
+    for (const char* name : {"zebra.cfg", "authority.abs", "authority.att"})
+        fs::copy_file(fs::path(KZV_MARC_TEST_DIR) / name, server / name);
+    const ProgramRun index = Run({"zebraidx", "-c", "zebra.cfg", "update", records.string()}, server);
+    ASSERT_EQ(index.Status, 0) << index.Err;
+    EXPECT_NE(index.Err.find("Records: 30 i/u/d 30/0/0"), std::string::npos) << index.Err;
+    EXPECT_EQ(index.Err.find("[warn]"), std::string::npos) << index.Err;
+
+    const int port = FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    const std::string address = "tcp:127.0.0.1:" + std::to_string(port);
+    // Threaded: one process, whatever the connections.
+    const StartedServer zebra(Start({"zebrasrv", "-T", "-c", "zebra.cfg", address}, server / "server.out",
+                                    server / "server.log", server));
+    ASSERT_TRUE(zebra.WaitUntilItAnswers(port)) << ReadBytes(server / "server.log");
+
+    struct Search
+    {
+        std::string Index, Term, CzechLabel;
+    };
+    const std::vector<Search> searches = {
+        {"heading", "Organická chemie", "Organická chemie"},
+        {"english", "Fine arts", "Výtvarné umění"},
+        {"see", "Výpočetní technika", "Počítače"},
+    };
+    for (const Search& search : searches)
+    {
+        SCOPED_TRACE(search.Index + " " + search.Term);
+        const std::string id = RegistryId(registry, search.CzechLabel);
+        ASSERT_NE(id, "");
+        // The whole field (6=3), so that a label found is not just a word
+        // of another.
+        const fs::path commands = temp.Write("commands", "open " + address + "\nfind @attr 1=" + search.Index +
+                                                             " @attr 6=3 \"" + search.Term +
+                                                             "\"\nformat usmarc\nshow 1\nquit\n");
+        const ProgramRun client = Run({"yaz-client", "-f", commands.string()});
+        EXPECT_EQ(client.Status, 0);
+        EXPECT_NE(client.Out.find("Number of hits: 1,"), std::string::npos) << client.Out;
+        EXPECT_NE(client.Out.find("\n001 " + id + "\n"), std::string::npos) << client.Out;
+        EXPECT_NE(client.Out.find("\n150    $a " + search.CzechLabel + "\n"), std::string::npos) << client.Out;
+    }
+}
