@@ -486,3 +486,84 @@ TEST_F(MarcInteropTest, ZebraIndexesAndFindsTheHeadings)
         EXPECT_NE(client.Out.find("\n150    $a " + search.CzechLabel + "\n"), std::string::npos) << client.Out;
     }
 }
+
+namespace
+{
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+size_t CountContaining(const std::vector<std::string>& lines, const std::vector<std::string>& pieces)
+{
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return std::all_of(pieces.begin(), pieces.end(),
+                           [&](const std::string& piece) { return line.find(piece) != std::string::npos; });
+    }));
+}
+
+} // namespace
+
+// Records as another library's catalogue exports them (make-foreign.pl):
+// what the thesaurus can hold comes over once, in its place in the
+// hierarchy, and every loss is reported once.
+TEST_F(MarcInteropTest, ForeignRecordsComeOverWithEveryLossReportedOnce)
+{
+    if (const std::string missing = Missing({"perl"}); !missing.empty())
+        GTEST_SKIP() << missing;
+    if (Run({"perl", "-MMARC::Record", "-e", "1"}).Status != 0)
+        GTEST_SKIP() << "MARC::Record is not installed (libmarc-record-perl; scripts/install-deps.sh installs it)";
+    const fs::path records = temp.Path("foreign.mrc");
+    {
+        const ProgramRun made = Run({"perl", KZV_MARC_TEST_DIR "/make-foreign.pl"});
+        ASSERT_EQ(made.Status, 0) << made.Err;
+        temp.Write("foreign.mrc", made.Out);
+    }
+    const fs::path out = temp.Path("foreign.kzv"), ids = temp.Path("foreign.ids");
+    const ProgramRun import = Run({KZV_TOOL_PATH, "import", records.string(), "-o", out.string(), "--ids", ids.string()});
+    EXPECT_EQ(import.Status, 1) << import.Err;
+
+    // Voda's second broader term (Krajina) is dropped; the child (Potoky)
+    // given before its parent (Vodní toky) lands under it; the MARC-8 record
+    // comes in UTF-8; the deleted one (Vodstvo) is no heading. Of the loop
+    // Alfa-Beta one link goes, so one of the two is on top.
+    const std::string head = "^_Voda^aH2O^cWater^dWater (chemistry)\r\n"
+                             "^.^_Řeky^aVeletoky^bJezera^cRivers^eLakes\r\n"
+                             "^.^_Vodní toky^cWatercourses\r\n"
+                             "^.^.^_Potoky^cBrooks\r\n"
+                             "^_Krajina^cLandscape\r\n"
+                             "^_Česká republika^aČesko^cCzech Republic\r\n";
+    const std::string tail = "^_Dějiny^cHistory\r\n";
+    const std::string got = ReadBytes(out);
+    const std::string betaOnTop = head + "^_Beta\r\n^.^_Alfa\r\n" + tail;
+    const std::string alfaOnTop = head + "^_Alfa\r\n^.^_Beta\r\n" + tail;
+    EXPECT_TRUE(got == betaOnTop || got == alfaOnTop) << got;
+    // The record whose broader term was dropped is the one on top.
+    const std::string loopBrokenAt = got == alfaOnTop ? "f6" : "f7";
+
+    const std::vector<std::string> lines = Lines(import.Err);
+    const std::string prefix = records.string() + ": not imported: ";
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+    // Each loss once, naming its record.
+    EXPECT_EQ(CountContaining(lines, {"record f2:", "Krajina"}), 1u) << import.Err;
+    EXPECT_EQ(CountContaining(lines, {"record " + loopBrokenAt + ":"}), 1u) << import.Err;
+    EXPECT_EQ(CountContaining(lines, {"record f4:"}), 1u) << import.Err;
+    // What converted cleanly or came over whole is not named.
+    for (const char* id : {"f1:", "f3:", "f5:", "f8:", "f9:"})
+        EXPECT_EQ(CountContaining(lines, {std::string("record ") + id}), 0u) << import.Err;
+    // Fields the thesaurus has no place for: once per tag, with the count.
+    EXPECT_EQ(CountContaining(lines, {"670", "3"}), 1u) << import.Err;
+    for (const char* tag : {"024", "667", "680"})
+        EXPECT_EQ(CountContaining(lines, {tag}), 1u) << tag << "\n" << import.Err;
+    // The subdivision of Dějiny is left out and said so.
+    EXPECT_EQ(CountContaining(lines, {"$x"}), 1u) << import.Err;
+
+    // The deleted record's identifier stays taken.
+    EXPECT_EQ(CountContaining(Lines(ReadBytes(ids)), {"f4\tdeprecated\t"}), 1u) << ReadBytes(ids);
+}
