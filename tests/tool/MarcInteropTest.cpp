@@ -33,6 +33,7 @@ namespace
 namespace fs = std::filesystem;
 
 // The time both forms of an export state, so that they can be compared.
+// 2023-11-14 22:13:20 UTC.
 constexpr const char* ExportEpoch = "1700000000";
 constexpr const char* Organization = "XX-Kzv";
 constexpr const char* Source = "kzvt";
@@ -152,6 +153,16 @@ struct MarcDump
     size_t Records = 0;
     std::vector<std::string> Warnings;
 };
+
+// The lines of a dump that begin with prefix.
+size_t CountLines(const std::string& dump, const std::string& prefix)
+{
+    size_t count = 0;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);)
+        count += line.rfind(prefix, 0) == 0;
+    return count;
+}
 
 MarcDump ReadDump(const std::string& lines)
 {
@@ -294,6 +305,9 @@ TEST_F(MarcInteropTest, YazReadsBothFormsWithoutAWarning)
             // yaz says nothing about XML it cannot parse: it just shows no
             // records. So each heading's record must be there.
             EXPECT_EQ(seen.Records, LineCount(c.File));
+            // Each record states the time SOURCE_DATE_EPOCH gives.
+            EXPECT_EQ(CountLines(read.Out, "005 20231114221320.0"), seen.Records);
+            EXPECT_EQ(CountLines(read.Out, "008 231114"), seen.Records);
         }
         const ProgramRun converted = Run({"yaz-marcdump", "-i", "marcxml", "-o", "marc", exports["marcxml"].string()});
         EXPECT_EQ(converted.Status, 0);
