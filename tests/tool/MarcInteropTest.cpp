@@ -523,26 +523,28 @@ size_t CountContaining(const std::vector<std::string>& lines, const std::vector<
 
 } // namespace
 
-// Records as another library's catalogue exports them (make-foreign.pl):
-// what the thesaurus can hold comes over once, in its place in the
-// hierarchy, and every loss is reported once.
+// Records as another library's catalogue exports them (make-foreign.pl),
+// in ISO 2709 and as yaz writes them in MARCXML: what the thesaurus can hold
+// comes over once, in its place in the hierarchy, and every loss is
+// reported once.
 TEST_F(MarcInteropTest, ForeignRecordsComeOverWithEveryLossReportedOnce)
 {
-    if (const std::string missing = Missing({"perl"}); !missing.empty())
+    if (const std::string missing = Missing({"perl", "yaz-marcdump"}); !missing.empty())
         GTEST_SKIP() << missing;
     if (Run({"perl", "-MMARC::Record", "-e", "1"}).Status != 0)
         GTEST_SKIP() << "MARC::Record is not installed (libmarc-record-perl; scripts/install-deps.sh installs it)";
-    const fs::path records = temp.Path("foreign.mrc");
-    {
-        const ProgramRun made = Run({"perl", KZV_MARC_TEST_DIR "/make-foreign.pl"});
-        ASSERT_EQ(made.Status, 0) << made.Err;
-        temp.Write("foreign.mrc", made.Out);
-    }
-    const fs::path out = temp.Path("foreign.kzv"), ids = temp.Path("foreign.ids");
-    const ProgramRun import = Run({KZV_TOOL_PATH, "import", records.string(), "-o", out.string(), "--ids", ids.string()});
-    EXPECT_EQ(import.Status, 1) << import.Err;
+    const ProgramRun made = Run({"perl", KZV_MARC_TEST_DIR "/make-foreign.pl"});
+    ASSERT_EQ(made.Status, 0) << made.Err;
+    temp.Write("foreign.mrc", made.Out);
+    // MARCXML holds UTF-8 only: the fifth record comes converted.
+    const ProgramRun madeUtf8 = Run({"perl", KZV_MARC_TEST_DIR "/make-foreign.pl", "utf8"});
+    ASSERT_EQ(madeUtf8.Status, 0) << madeUtf8.Err;
+    const ProgramRun xml = Run({"yaz-marcdump", "-o", "marcxml", temp.Write("foreign-utf8.mrc", madeUtf8.Out).string()});
+    ASSERT_EQ(xml.Status, 0) << xml.Err;
+    ASSERT_EQ(ReadDump(Run({"yaz-marcdump", "-i", "marcxml", temp.Write("foreign.xml", xml.Out).string()}).Out).Records,
+              10u);
 
-    // Voda's second broader term (Krajina) is dropped; the child (Potoky)
+    // Řeky's second broader term (Krajina) is dropped; the child (Potoky)
     // given before its parent (Vodní toky) lands under it; the MARC-8 record
     // comes in UTF-8; the deleted one (Vodstvo) is no heading. Of the loop
     // Alfa-Beta one link goes, so one of the two is on top.
@@ -553,31 +555,41 @@ TEST_F(MarcInteropTest, ForeignRecordsComeOverWithEveryLossReportedOnce)
                              "^_Krajina^cLandscape\r\n"
                              "^_Česká republika^aČesko^cCzech Republic\r\n";
     const std::string tail = "^_Dějiny^cHistory\r\n";
-    const std::string got = ReadBytes(out);
     const std::string betaOnTop = head + "^_Beta\r\n^.^_Alfa\r\n" + tail;
     const std::string alfaOnTop = head + "^_Alfa\r\n^.^_Beta\r\n" + tail;
-    EXPECT_TRUE(got == betaOnTop || got == alfaOnTop) << got;
-    // The record whose broader term was dropped is the one on top.
-    const std::string loopBrokenAt = got == alfaOnTop ? "f6" : "f7";
 
-    const std::vector<std::string> lines = Lines(import.Err);
-    const std::string prefix = records.string() + ": not imported: ";
-    for (const std::string& line : lines)
-        EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
-    // Each loss once, naming its record.
-    EXPECT_EQ(CountContaining(lines, {"record f2:", "Krajina"}), 1u) << import.Err;
-    EXPECT_EQ(CountContaining(lines, {"record " + loopBrokenAt + ":"}), 1u) << import.Err;
-    EXPECT_EQ(CountContaining(lines, {"record f4:"}), 1u) << import.Err;
-    // What converted cleanly or came over whole is not named.
-    for (const char* id : {"f1:", "f3:", "f5:", "f8:", "f9:"})
-        EXPECT_EQ(CountContaining(lines, {std::string("record ") + id}), 0u) << import.Err;
-    // Fields the thesaurus has no place for: once per tag, with the count.
-    EXPECT_EQ(CountContaining(lines, {"670", "3"}), 1u) << import.Err;
-    for (const char* tag : {"024", "667", "680"})
-        EXPECT_EQ(CountContaining(lines, {tag}), 1u) << tag << "\n" << import.Err;
-    // The subdivision of Dějiny is left out and said so.
-    EXPECT_EQ(CountContaining(lines, {"$x"}), 1u) << import.Err;
+    for (const char* name : {"foreign.mrc", "foreign.xml"})
+    {
+        SCOPED_TRACE(name);
+        const fs::path records = temp.Path(name);
+        const fs::path out = records.string() + ".kzv", ids = records.string() + ".ids";
+        const ProgramRun import =
+            Run({KZV_TOOL_PATH, "import", records.string(), "-o", out.string(), "--ids", ids.string()});
+        EXPECT_EQ(import.Status, 1) << import.Err;
+        const std::string got = ReadBytes(out);
+        EXPECT_TRUE(got == betaOnTop || got == alfaOnTop) << got;
+        // The record whose broader term was dropped is the one on top.
+        const std::string loopBrokenAt = got == alfaOnTop ? "f6" : "f7";
 
-    // The deleted record's identifier stays taken.
-    EXPECT_EQ(CountContaining(Lines(ReadBytes(ids)), {"f4\tdeprecated\t"}), 1u) << ReadBytes(ids);
+        const std::vector<std::string> lines = Lines(import.Err);
+        const std::string prefix = records.string() + ": not imported: ";
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+        // Each loss once, naming its record.
+        EXPECT_EQ(CountContaining(lines, {"record f2:", "Krajina"}), 1u) << import.Err;
+        EXPECT_EQ(CountContaining(lines, {"record " + loopBrokenAt + ":"}), 1u) << import.Err;
+        EXPECT_EQ(CountContaining(lines, {"record f4:"}), 1u) << import.Err;
+        // What converted cleanly or came over whole is not named.
+        for (const char* id : {"f1:", "f3:", "f5:", "f8:", "f9:"})
+            EXPECT_EQ(CountContaining(lines, {std::string("record ") + id}), 0u) << import.Err;
+        // Fields the thesaurus has no place for: once per tag, with the count.
+        EXPECT_EQ(CountContaining(lines, {"670", "3"}), 1u) << import.Err;
+        for (const char* tag : {"024", "667", "680"})
+            EXPECT_EQ(CountContaining(lines, {tag}), 1u) << tag << "\n" << import.Err;
+        // The subdivision of Dějiny is left out and said so.
+        EXPECT_EQ(CountContaining(lines, {"$x"}), 1u) << import.Err;
+
+        // The deleted record's identifier stays taken.
+        EXPECT_EQ(CountContaining(Lines(ReadBytes(ids)), {"f4\tdeprecated\t"}), 1u) << ReadBytes(ids);
+    }
 }

@@ -4,12 +4,15 @@
 # has no place for, two broader terms, a loop of broader terms, a child before
 # its parent, a deleted record and one in MARC-8. Texts are kept as bytes (no
 # "use utf8"), so that the lengths in the directory count bytes, and the
-# MARC-8 record holds its own bytes.
+# MARC-8 record holds its own bytes. With the argument "utf8" that record is
+# written as a library that converted it would write it: in UTF-8, with
+# precomposed letters (MARCXML holds nothing else).
 use strict;
 use warnings;
 use MARC::Record;
 
 binmode STDOUT;
+my $utf8 = @ARGV && $ARGV[0] eq 'utf8';
 
 sub record {
     my ($id, $status, $coding, @fields) = @_;
@@ -55,10 +58,17 @@ record('f4', 'd', 'a',
     field('150', ' ', ' ', a => 'Vodstvo'),
     field('750', ' ', '7', a => 'Waters', 2 => 'xxsh'));
 # MARC-8: a combining mark precedes its letter (0xE9 caron, 0xE2 acute).
-record('f5', 'n', ' ',
-    field('150', ' ', ' ', a => "\xE9Cesk\xE2a republika"),
-    field('450', ' ', ' ', a => "\xE9Cesko"),
-    field('750', ' ', '7', a => 'Czech Republic', 2 => 'xxsh'));
+if ($utf8) {
+    record('f5', 'n', 'a',
+        field('150', ' ', ' ', a => 'Česká republika'),
+        field('450', ' ', ' ', a => 'Česko'),
+        field('750', ' ', '7', a => 'Czech Republic', 2 => 'xxsh'));
+} else {
+    record('f5', 'n', ' ',
+        field('150', ' ', ' ', a => "\xE9Cesk\xE2a republika"),
+        field('450', ' ', ' ', a => "\xE9Cesko"),
+        field('750', ' ', '7', a => 'Czech Republic', 2 => 'xxsh'));
+}
 # A loop: Alfa under Beta, Beta under Alfa.
 record('f6', 'n', 'a',
     field('150', ' ', ' ', a => 'Alfa'),
