@@ -1,7 +1,8 @@
 // Times the real editor on generated thesauri of several sizes and prints a
 // table, then a table of files that are no thesaurus. Usage: kzv_bench
-// [load|subtree|skos] [HEADINGS...]  (default 10000 100000 500000; "load",
-// "subtree" and "skos" measure fewer rows, see LoadRowsOnly, SkosRowsOnly),
+// [load|subtree|skos|tool] [HEADINGS...]  (default 10000 100000 500000; "load",
+// "subtree", "skos" and "tool" measure fewer rows, see LoadRowsOnly,
+// SkosRowsOnly, ToolRowsOnly),
 // or kzv_bench mistaken for the second table alone; needs a display
 // (xvfb-run -a).
 #include "ThesaurusGenerator.h"
@@ -385,6 +386,8 @@ double Median(std::vector<double> values)
 // load falls on both alike.
 bool SkosRowsOnly = false;
 constexpr int SkosRuns = 7;
+// "tool" measures every row of kzvtool and nothing of the editor.
+bool ToolRowsOnly = false;
 
 // kzvtool as a script runs it: whole processes, from start to exit.
 void MeasureTool(size_t headings, const std::filesystem::path& folder, const std::filesystem::path& utf8Path)
@@ -420,6 +423,22 @@ void MeasureTool(size_t headings, const std::filesystem::path& folder, const std
     const std::string registry = (folder / "bench.ids").string();
     const std::string skosOut = (folder / "bench.nt").string();
     std::filesystem::remove(registry);
+    // The records imported are those exported: made once here, so that each
+    // import's bound knows the file it reads.
+    const std::string marcOut = (folder / "bench.mrc").string();
+    const std::string marcXmlOut = (folder / "bench.xml").string();
+    const std::string importOut = (folder / "bench-imported.txt").string();
+    double marcBytes = 0, marcXmlBytes = 0;
+    if (!SkosRowsOnly)
+    {
+        RunTool({"marc", file, "--ids", registry, "-o", marcOut});
+        RunTool({"marc", file, "--ids", registry, "--format", "marcxml", "-o", marcXmlOut});
+        marcBytes = static_cast<double>(std::filesystem::file_size(marcOut));
+        marcXmlBytes = static_cast<double>(std::filesystem::file_size(marcXmlOut));
+        Report("kzvtool marc: bound (2 x file + records)", headings, Fixed(skosBound / 1e6, " MB"));
+        Report("kzvtool import: bound (2 x MARC file + records)", headings,
+               Fixed((2 * marcBytes + recordBytes) / 1e6, " MB"));
+    }
     const struct
     {
         std::string Name;
@@ -439,6 +458,16 @@ void MeasureTool(size_t headings, const std::filesystem::path& folder, const std
          skosBound,
          true},
         {"kzvtool merge, a few edits on each side", {"merge", file, mine, theirs}, 3 * bound, false},
+        {"kzvtool marc, ISO 2709, -o FILE", {"marc", file, "--ids", registry, "-o", marcOut}, skosBound, false},
+        {"kzvtool marc, MARCXML, -o FILE",
+         {"marc", file, "--ids", registry, "--format", "marcxml", "-o", marcXmlOut},
+         skosBound,
+         false},
+        {"kzvtool import, ISO 2709, -o FILE", {"import", marcOut, "-o", importOut}, 2 * marcBytes + recordBytes, false},
+        {"kzvtool import, MARCXML, -o FILE",
+         {"import", marcXmlOut, "-o", importOut},
+         2 * marcXmlBytes + recordBytes,
+         false},
     };
     const char* const before = std::getenv("KZV_TOOL_BEFORE");
     for (const auto& [name, args, runBound, skos] : runs)
@@ -822,7 +851,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
 {
     const auto utf8Path = folder / ("thesaurus-" + std::to_string(headings) + ".txt");
     const auto cpPath = folder / ("thesaurus-" + std::to_string(headings) + "-cp1250.txt");
-    if (SkosRowsOnly)
+    if (SkosRowsOnly || ToolRowsOnly)
     {
         std::ofstream(utf8Path, std::ios::binary) << GenerateThesaurus(headings, FileEncoding::Utf8);
         MeasureTool(headings, folder, utf8Path);
@@ -1282,8 +1311,9 @@ int main(int argc, char** argv)
     LoadRowsOnly = argc >= 2 && std::string(argv[1]) == "load";
     SubtreeRowsOnly = argc >= 2 && std::string(argv[1]) == "subtree";
     SkosRowsOnly = argc >= 2 && std::string(argv[1]) == "skos";
+    ToolRowsOnly = argc >= 2 && std::string(argv[1]) == "tool";
     std::vector<size_t> sizes;
-    for (int i = LoadRowsOnly || SubtreeRowsOnly || SkosRowsOnly ? 2 : 1; i < argc; ++i)
+    for (int i = LoadRowsOnly || SubtreeRowsOnly || SkosRowsOnly || ToolRowsOnly ? 2 : 1; i < argc; ++i)
         sizes.push_back(std::strtoull(argv[i], nullptr, 10));
     if (sizes.empty())
         sizes = {10000, 100000, 500000};
@@ -1335,7 +1365,7 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
-    if (!LoadRowsOnly && !SubtreeRowsOnly && !SkosRowsOnly)
+    if (!LoadRowsOnly && !SubtreeRowsOnly && !SkosRowsOnly && !ToolRowsOnly)
         MeasureMistakenFiles(folder);
     std::filesystem::remove_all(folder);
     wxTheApp->OnExit();

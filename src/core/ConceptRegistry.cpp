@@ -336,6 +336,16 @@ ConceptRegistry::Span ConceptRegistry::Append(std::string_view part)
     return span;
 }
 
+bool CanBeIdentifier(std::string_view id)
+{
+    // The identifier ends a URI: a blank, a quote or an angle bracket there
+    // makes one that no parser takes.
+    return !id.empty() && std::none_of(id.begin(), id.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || c == 0x7F ||
+               std::string_view("<>\"{}|^`\\").find(c) != std::string_view::npos;
+    });
+}
+
 uint64_t IdentifierNumber(std::string_view id)
 {
     if (id.size() < 2 || id.size() > 21 || id[0] != 'c' || id[1] == '0')
@@ -424,12 +434,7 @@ bool ReadConceptRegistry(std::string text, ConceptRegistry& registry, size_t& er
         }
         if (split.Count != 5 || fields[0].empty() || (fields[1] != "active" && fields[1] != "deprecated"))
             return fail(lineNumber, "not an identifier line");
-        // The identifier ends a URI: a blank, a quote or an angle bracket
-        // there makes one that no parser takes.
-        if (std::any_of(fields[0].begin(), fields[0].end(), [](char c) {
-                return static_cast<unsigned char>(c) <= ' ' || c == 0x7F ||
-                       std::string_view("<>\"{}|^`\\").find(c) != std::string_view::npos;
-            }))
+        if (!CanBeIdentifier(fields[0]))
             return fail(lineNumber, "an identifier with a character that a URI cannot hold: " +
                                         std::string(fields[0]));
         ConceptRegistry::Stored& entry = registry.entries.emplace_back();

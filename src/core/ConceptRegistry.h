@@ -84,6 +84,10 @@ private:
     std::vector<Stored> entries;
 };
 
+// Whether a text can be an identifier: one that ends a URI, so holds no
+// blank, no control character and none of <>"{}|^`\ .
+bool CanBeIdentifier(std::string_view id);
+
 // The number of an identifier the registry gave, "c" and the number in
 // decimal; 0 for any other identifier (one written by hand).
 uint64_t IdentifierNumber(std::string_view id);

@@ -8,13 +8,15 @@
 
 #include <algorithm>
 
-bool WriteThesaurusText(const HeadingList& headings, const FileTextFormat& format, std::string& out,
-                        UnencodableLine* problem)
+namespace
 {
-    if (format.ByteOrderMark)
-        out += "\xEF\xBB\xBF";
+
+// Appends the lines of the headings first to end (not included).
+bool AppendLines(const HeadingList& headings, size_t first, size_t end, FileEncoding encoding, std::string& out,
+                 UnencodableLine* problem)
+{
     std::string line;
-    for (size_t i = 0; i < headings.size(); ++i)
+    for (size_t i = first; i < end; ++i)
     {
         const HeadingRef& heading = headings[i];
         line.clear();
@@ -22,13 +24,42 @@ bool WriteThesaurusText(const HeadingList& headings, const FileTextFormat& forma
             line += "^.";
         AppendSerializedRecord(line, *heading.Record);
         size_t bad = 0;
-        if (!EncodeText(line, format.Encoding, out, &bad))
+        if (!EncodeText(line, encoding, out, &bad))
         {
             if (problem)
                 *problem = {i, line, bad};
             return false;
         }
         out += "\r\n";
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteThesaurusText(const HeadingList& headings, const FileTextFormat& format, std::string& out,
+                        UnencodableLine* problem)
+{
+    if (format.ByteOrderMark)
+        out += "\xEF\xBB\xBF";
+    return AppendLines(headings, 0, headings.size(), format.Encoding, out, problem);
+}
+
+bool WriteThesaurusPieces(const HeadingList& headings, const FileTextFormat& format,
+                          const std::function<bool(std::string_view piece)>& write)
+{
+    constexpr size_t PieceHeadings = 10000;
+    std::string piece;
+    if (format.ByteOrderMark)
+        piece = "\xEF\xBB\xBF";
+    for (size_t first = 0; first < headings.size() || !piece.empty(); first += PieceHeadings)
+    {
+        const size_t end = std::min(headings.size(), first + PieceHeadings);
+        if (first < end && !AppendLines(headings, first, end, format.Encoding, piece, nullptr))
+            return false;
+        if (!write(piece))
+            return false;
+        piece.clear();
     }
     return true;
 }

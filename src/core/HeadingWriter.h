@@ -5,7 +5,9 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 // A heading whose line the file's encoding cannot hold.
 struct UnencodableLine
@@ -26,6 +28,12 @@ bool WriteThesaurusText(const HeadingList& headings, const FileTextFormat& forma
 // Why the line cannot be encoded, naming its heading by a label and line and
 // the character (translated).
 wxString DescribeUnencodable(const HeadingList& headings, const UnencodableLine& problem);
+
+// The same in pieces of some thousand headings, each handed to write as it
+// is made, so that the whole text is never held (UTF-8 needs no check);
+// false when write refuses one or a character cannot be encoded.
+bool WriteThesaurusPieces(const HeadingList& headings, const FileTextFormat& format,
+                          const std::function<bool(std::string_view piece)>& write);
 
 // Makes room at once, in huge pages, for the text that replaces a file,
 // which is about as long: growing a text of many megabytes copies it again

@@ -34,6 +34,9 @@ struct MarcRecord
     // are computed when the record is written; Leader/09 is "a" (UTF-8).
     std::string Leader;
     std::vector<MarcField> Fields;
+    // Where a record read stands in its input, from 1; unreadable records
+    // count too.
+    size_t Number = 0;
 };
 
 enum class MarcSyntax

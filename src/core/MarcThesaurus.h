@@ -14,6 +14,11 @@
 // A thesaurus as MARC 21 authority records, one established topical term a
 // heading, and back.
 
+// The mark ($9) of a 450 or 550 that holds an English See or See Also line:
+// MARC 21 has no subfield for the language of a variant or a relation, and
+// leaves subfield 9 to local use.
+constexpr std::string_view MarcEnglishMark = "eng";
+
 struct MarcOptions
 {
     MarcSyntax Syntax = MarcSyntax::Iso2709;
@@ -45,5 +50,10 @@ bool WriteMarcRecords(const HeadingList& headings, const std::vector<std::string
                       const ConceptRegistry& registry, const MarcOptions& options, const PieceWriter& write,
                       std::vector<MarcLeftOut>& leftOut);
 
-// Reads MARC 21 authority records, in either form, into a thesaurus.
-bool ImportMarc(std::string_view bytes, ImportedThesaurus& out, std::string& error);
+// Whether a code can name an organization or a thesaurus: 1 to 32 letters,
+// digits and - . _ : / (CZ-PrNK, czenas).
+bool IsMarcCode(std::string_view code);
+
+// Reads MARC 21 authority records, in either form, into a thesaurus; false,
+// with why, when the input is broken.
+bool ImportMarc(std::string_view bytes, const ImportOptions& options, ImportedThesaurus& out, std::string& error);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -238,4 +239,26 @@ bool WriteFileSafely(const wxString& target, const std::function<bool(const Piec
         ::close(dirFd);
     }
     return true;
+}
+
+namespace fs = std::filesystem;
+
+fs::path ResolvedPath(const wxString& name)
+{
+    std::string followed;
+    wxString unused;
+    if (!FollowLinks(FileNameBytes(name), followed, unused))
+        followed = FileNameBytes(name);
+    std::error_code error;
+    const fs::path path = fs::absolute(fs::path(followed), error);
+    const fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? path : resolved;
+}
+
+bool SameFile(const wxString& a, const wxString& b)
+{
+    std::error_code error;
+    if (fs::equivalent(fs::path(FileNameBytes(a)), fs::path(FileNameBytes(b)), error))
+        return true;
+    return ResolvedPath(a) == ResolvedPath(b);
 }

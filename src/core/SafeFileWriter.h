@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,15 @@
 // relative ones from the folder of the link. False, with why, for a loop or
 // a link that cannot be read.
 bool FollowLinks(std::string path, std::string& followed, wxString& reason);
+
+// The file a name leads to as a save would write it, its symbolic links
+// followed (the last one as well, where it leads to no file yet) and made
+// absolute.
+std::filesystem::path ResolvedPath(const wxString& name);
+
+// Whether two names lead to the same file: through other paths, links or
+// hard links, or, where it does not exist yet, by name.
+bool SameFile(const wxString& a, const wxString& b);
 
 // Writes bytes into a temporary file in the target's folder, flushes it to
 // disk and only then renames it over the target, which replaces the old file

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,16 +25,18 @@ enum class ImportLossKind
     BroaderLoop,     // broader terms that lead round; broken where the loop closes
     UnknownBroader,  // a broader term that names no record; the heading is at the top
     SecondLabel,     // a second label in one language; the first is kept
+    ChangedText,     // a text with a line break or "^", which a heading's line cannot hold
     OtherField,      // a field or subfield the thesaurus has no place for, once per tag with its count
     DuplicateId,     // an identifier two records carry; the second heading gets a new one
-    BadId,           // an identifier that cannot be one in the registry
+    BadId,           // an identifier the registry cannot keep: a blank or the like in it, or numbered far above the rest
 };
 
 struct ImportLoss
 {
     ImportLossKind Kind = ImportLossKind::OtherField;
-    std::string Subject; // the record's 001 or the concept's URI; empty when it has none
-    std::string Detail;  // what was left out: a label, a tag ("680"), ...
+    std::string Subject; // the record's 001, or "#3", its place, when it has none
+    std::string Detail;  // OtherField: the tag ("680", "150 $x"); SecondLabel: "cs" or "en"; Unreadable: why
+    std::string Text;    // the label concerned: the broader term, the second label
     size_t Count = 1;    // OtherField: how often it came
 };
 
@@ -67,10 +70,27 @@ enum class ImportFormat
 // import reads.
 bool RecognizeImportFormat(std::string_view bytes, ImportFormat& format);
 
+struct ImportOptions
+{
+    // The identifiers are kept in a registry: deleted records and deprecated
+    // concepts go there, deprecated, and are no loss.
+    bool KeepIds = false;
+};
+
 // Reads the bytes as the format they are in. False, with a message, when
 // they are in none or cannot be read at all; then nothing of them is to be
 // written.
-bool ImportThesaurus(std::string_view bytes, ImportedThesaurus& out, std::string& error);
+bool ImportThesaurus(std::string_view bytes, const ImportOptions& options, ImportedThesaurus& out,
+                     std::string& error);
+
+// Places the headings read into out.Records (in the order of the input) by
+// the broader heading each names (parents, by record; -1 for none): each
+// heading before its narrower ones, siblings in the order of the input. A
+// loop of broader headings is broken where it closes: that heading goes to
+// the top, reported with its subject. Fills out.Headings, and out.Ids from
+// ids (by record), which are moved from once the loops are reported.
+void ArrangeImportedHeadings(std::vector<int32_t> parents, std::vector<std::string>& ids,
+                             const std::function<std::string(size_t record)>& subjectOf, ImportedThesaurus& out);
 
 // The registry of the imported thesaurus, for the export that follows: its
 // headings with the identifiers they came with (new numbers for those that

@@ -89,31 +89,6 @@ bool CheckAuthority(std::string_view authority, wxString& why)
     return true;
 }
 
-// The file a name leads to as a save would write it, its symbolic links
-// followed (the last one as well, where it leads to no file yet) and made
-// absolute.
-fs::path ResolvedPath(const wxString& name)
-{
-    std::string followed;
-    wxString unused;
-    if (!FollowLinks(FileNameBytes(name), followed, unused))
-        followed = FileNameBytes(name);
-    std::error_code error;
-    const fs::path path = fs::absolute(fs::path(followed), error);
-    const fs::path resolved = fs::weakly_canonical(path, error);
-    return error ? path : resolved;
-}
-
-// Whether two names lead to the same file: through other paths, links or
-// hard links, or, where it does not exist yet, by name.
-bool SameFile(const wxString& a, const wxString& b)
-{
-    std::error_code error;
-    if (fs::equivalent(fs::path(FileNameBytes(a)), fs::path(FileNameBytes(b)), error))
-        return true;
-    return ResolvedPath(a) == ResolvedPath(b);
-}
-
 // An exclusive lock on the folder the registry is in (its folder stays
 // when the registry is replaced, and the lock makes no file of its own),
 // waiting while another process or thread holds it. Given up when the

@@ -9,19 +9,23 @@
 #include "core/FileNames.h"
 #include "core/HeadingList.h"
 #include "core/HeadingWriter.h"
+#include "core/MarcThesaurus.h"
 #include "core/RegistryMerge.h"
 #include "core/SafeFileWriter.h"
 #include "core/ThesaurusPublishing.h"
 #include "core/TextEncoding.h"
+#include "core/ThesaurusImport.h"
 #include "core/ThesaurusMerge.h"
 
 #include "KzvVersion.h"
 
+#include <wx/filename.h>
 #include <wx/string.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -32,13 +36,17 @@ const char* const UsageText =
     "       kzvtool export FILE [--from LABEL] [--depth N] [--fields LIST]\n"
     "       kzvtool skos FILE --base URI [--title TEXT[@LANG]]... [--ids FILE]\n"
     "                    [--format turtle|ntriples] [-o OUT]\n"
+    "       kzvtool marc FILE [--format iso2709|marcxml] [--org CODE] [--source CODE]\n"
+    "                    [--ids FILE] [-o OUT]\n"
+    "       kzvtool import FILE [-o OUT] [--ids IDS]\n"
     "       kzvtool merge BASE MINE THEIRS [-o OUT] [--name NAME]\n"
     "       kzvtool merge-ids BASE MINE THEIRS [-o OUT]\n"
     "       kzvtool git-diff PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE\n"
     "       kzvtool --help | --version\n";
 
 const char* const HelpText =
-    "Checks, compares and exports thesaurus files of KZV Manager without a window.\n"
+    "Checks, compares, exports and imports thesaurus files of KZV Manager without a\n"
+    "window.\n"
     "\n"
     "  check FILE     lists every problem as FILE:LINE: message: lines nested too\n"
     "                 deep, duplicate Czech and English labels, See Also lines\n"
@@ -65,6 +73,22 @@ const char* const HelpText =
     "    --format F     turtle (default) or ntriples, sorted one triple a line\n"
     "    -o OUT         into OUT, replaced only once it is whole, never FILE or\n"
     "                   its registry (default: the standard output)\n"
+    "  marc FILE      writes the thesaurus as MARC 21 authority records, one\n"
+    "                 established topical term a heading, its 001 the identifier\n"
+    "                 that SKOS publishes it under (same registry), then a deleted\n"
+    "                 record for each deprecated identifier; reports what no valid\n"
+    "                 record can hold as FILE:LINE: not exported: ... (exit 1)\n"
+    "    --format F     iso2709 (default) or marcxml\n"
+    "    --org CODE     the publishing organization's MARC code (003, 040 $a $c)\n"
+    "    --source CODE  the thesaurus' code (040 $f, 750 $2; default: local)\n"
+    "    --ids FILE     the identifier registry (default: FILE.ids)\n"
+    "    -o OUT         into OUT, replaced only once it is whole\n"
+    "  import FILE    reads MARC 21 authority records (ISO 2709 or MARCXML) into\n"
+    "                 a thesaurus, UTF-8; reports what cannot be carried over as\n"
+    "                 FILE: not imported: ... and counts it (exit status 1)\n"
+    "    -o OUT         into OUT, replaced only once it is whole, never FILE\n"
+    "    --ids IDS      writes the new thesaurus' identifier registry, keeping the\n"
+    "                   identifiers the records came with (IDS must not exist)\n"
     "  merge BASE MINE THEIRS\n"
     "                 merges the changes MINE and THEIRS made to BASE, written in\n"
     "                 MINE's encoding; lists each conflict on the error output as\n"
@@ -89,8 +113,8 @@ const char* const HelpText =
     "                 differences\n"
     "\n"
     "Output is UTF-8 whatever the file's encoding; merge's is in MINE's. Exit\n"
-    "status: 0 nothing found or no difference, 1 something found, some difference\n"
-    "or a conflict, 2 an error (a file that cannot be read, output that cannot be\n"
+    "status: 0 nothing found or no difference, 1 something found, some difference,\n"
+    "a conflict, or something left out (marc) or not imported (import), 2 an error (a file that cannot be read, output that cannot be\n"
     "written, a label that names no or several headings, a heading the merged\n"
     "file's encoding cannot hold, a wrong argument).\n";
 
@@ -427,20 +451,69 @@ std::pair<std::string, std::string> TitleOfArgument(const std::string& argument)
     return {argument.substr(0, at), argument.substr(at + 1)};
 }
 
+// A thesaurus published by the command line: its registry next to it or
+// where --ids says, into the file -o names or else the standard output.
+Publication PublicationOf(const std::string& name, const std::string& ids, const std::string& output,
+                          std::ostream& out)
+{
+    Publication publication;
+    publication.ThesaurusFile = FileNameOf(name);
+    publication.RegistryFile = ids.empty() ? RegistryFileOf(FileNameOf(name)) : FileNameOf(ids);
+    publication.Output = output.empty() ? wxString() : FileNameOf(output);
+    publication.Sink = [&out](std::string_view piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        return bool(out);
+    };
+    publication.FinishSink = [&out] { return bool(out.flush()); };
+    return publication;
+}
+
+// What went wrong with a publication, said on the error output; 0 when
+// nothing did.
+int PublishingFailed(const Published& published, const std::string& outputArgument, const std::string& what,
+                     std::ostream& err)
+{
+    const std::string shown = published.File.empty() ? std::string("the standard output") : DisplayFileName(published.File).utf8_string();
+    switch (published.Failure)
+    {
+    case PublishingFailure::None:
+        return Clean;
+    case PublishingFailure::BadTitle:
+        return UsageError(err, "--title: " + published.Reason.utf8_string());
+    case PublishingFailure::BadBaseUri:
+        return UsageError(err, "the base URI \"" + published.BaseUri + "\"" +
+                                   (published.File.empty() ? "" : " remembered by " + shown) +
+                                   " cannot be used: " + published.Reason.utf8_string());
+    case PublishingFailure::NoBaseUri:
+        return UsageError(err, "skos needs --base URI: " + shown + " remembers none");
+    case PublishingFailure::OutputIsInput:
+        return UsageError(err, "-o " + outputArgument + " would replace " +
+                                   DisplayFileName(published.Reason).utf8_string());
+    case PublishingFailure::RegistryNotLocked:
+    case PublishingFailure::RegistryUnreadable:
+        err << "kzvtool: " << published.Reason.utf8_string() << "\n";
+        return Failed;
+    case PublishingFailure::OutputNotWritten:
+        err << "kzvtool: " << shown << ": cannot be written"
+            << (published.Reason.empty() ? "" : ": " + published.Reason.utf8_string())
+            << "; the registry is as it was\n";
+        return Failed;
+    case PublishingFailure::RegistryNotWritten:
+        err << "kzvtool: " << shown << ": cannot be written: " << published.Reason.utf8_string()
+            << (published.Exported ? "; the " + what + " written holds identifiers the registry does not keep: do not "
+                                     "publish it\n"
+                                   : "; nothing was written\n");
+        return Failed;
+    }
+    return Clean;
+}
+
 int Skos(const std::string& name, const SkosCommand& command, std::ostream& out, std::ostream& err)
 {
     if (command.Format != "turtle" && command.Format != "ntriples")
         return UsageError(err, "--format is turtle or ntriples, not \"" + command.Format + "\"");
-    Publication publication;
-    publication.ThesaurusFile = FileNameOf(name);
-    publication.RegistryFile = command.Ids.empty() ? RegistryFileOf(FileNameOf(name)) : FileNameOf(command.Ids);
+    Publication publication = PublicationOf(name, command.Ids, command.Output, out);
     publication.BaseUri = command.Base;
-    publication.Output = command.Output.empty() ? wxString() : FileNameOf(command.Output);
-    publication.Sink = [&](std::string_view piece) {
-        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-        return bool(out);
-    };
-    publication.FinishSink = [&] { return bool(out.flush()); };
     publication.Options.Syntax = command.Format == "ntriples" ? RdfSyntax::NTriples : RdfSyntax::Turtle;
     for (const std::string& title : command.Titles)
         publication.Options.Titles.push_back(TitleOfArgument(title));
@@ -456,41 +529,147 @@ int Skos(const std::string& name, const SkosCommand& command, std::ostream& out,
     const Published published = PublishThesaurus(file.Headings, publication);
     for (const UnexportedLine& line : published.Unexported)
         err << name << ":" << file.HeadingLines[line.Heading] + 1 << ": See Also not exported: " << line.Text << "\n";
-    const std::string shown = published.File.empty() ? std::string("the standard output") : DisplayFileName(published.File).utf8_string();
-    switch (published.Failure)
-    {
-    case PublishingFailure::None:
-        break;
-    case PublishingFailure::BadTitle:
-        return UsageError(err, "--title: " + published.Reason.utf8_string());
-    case PublishingFailure::BadBaseUri:
-        return UsageError(err, "the base URI \"" + published.BaseUri + "\"" +
-                                   (published.File.empty() ? "" : " remembered by " + shown) +
-                                   " cannot be used: " + published.Reason.utf8_string());
-    case PublishingFailure::NoBaseUri:
-        return UsageError(err, "skos needs --base URI: " + shown + " remembers none");
-    case PublishingFailure::OutputIsInput:
-        return UsageError(err, "-o " + command.Output + " would replace " +
-                                   DisplayFileName(published.Reason).utf8_string());
-    case PublishingFailure::RegistryNotLocked:
-    case PublishingFailure::RegistryUnreadable:
-        err << "kzvtool: " << published.Reason.utf8_string() << "\n";
-        return Failed;
-    case PublishingFailure::OutputNotWritten:
-        err << "kzvtool: " << shown << ": cannot be written"
-            << (published.Reason.empty() ? "" : ": " + published.Reason.utf8_string())
-            << "; the registry is as it was\n";
-        return Failed;
-    case PublishingFailure::RegistryNotWritten:
-        err << "kzvtool: " << shown << ": cannot be written: " << published.Reason.utf8_string()
-            << (published.Exported ? "; the SKOS written holds identifiers the registry does not keep: do not "
-                                     "publish it\n"
-                                   : "; nothing was written\n");
-        return Failed;
-    }
+    if (const int failed = PublishingFailed(published, command.Output, "SKOS", err))
+        return failed;
     for (const std::string& id : published.Match.Deprecated)
         err << name << ": identifier " << id << " names no heading any more and is kept as deprecated\n";
     return Clean;
+}
+
+
+struct MarcCommand
+{
+    std::string Format = "iso2709";
+    std::string Organization;
+    std::string Source = "local";
+    std::string Ids;
+    std::string Output;
+};
+
+int Marc(const std::string& name, const MarcCommand& command, std::ostream& out, std::ostream& err)
+{
+    if (command.Format != "iso2709" && command.Format != "marcxml")
+        return UsageError(err, "--format is iso2709 or marcxml, not \"" + command.Format + "\"");
+    if (!command.Organization.empty() && !IsMarcCode(command.Organization))
+        return UsageError(err, "--org: \"" + command.Organization +
+                                   "\" is no code: 1 to 32 letters, digits and - . _ : /");
+    if (!IsMarcCode(command.Source))
+        return UsageError(err, "--source: \"" + command.Source + "\" is no code: 1 to 32 letters, digits and - . _ : /");
+    MarcOptions options;
+    options.Syntax = command.Format == "marcxml" ? MarcSyntax::MarcXml : MarcSyntax::Iso2709;
+    options.Organization = command.Organization;
+    options.Source = command.Source;
+    options.Time = ExportTime();
+    std::vector<MarcLeftOut> leftOut;
+    Publication publication = PublicationOf(name, command.Ids, command.Output, out);
+    publication.Write = [&](const HeadingList& headings, const std::vector<std::string>& ids,
+                            const ConceptRegistry& registry, const PieceWriter& write) {
+        return WriteMarcRecords(headings, ids, registry, options, write, leftOut);
+    };
+
+    ThesaurusHeadings file;
+    if (!Read(name, file, err))
+        return Failed;
+    const Published published = PublishThesaurus(file.Headings, publication);
+    for (const MarcLeftOut& left : leftOut)
+        err << name << ":" << file.HeadingLines[left.Heading] + 1 << ": not exported: " << left.What << "\n";
+    if (const int failed = PublishingFailed(published, command.Output, "MARC 21", err))
+        return failed;
+    for (const std::string& id : published.Match.Deprecated)
+        err << name << ": identifier " << id << " names no heading any more and is kept as deprecated\n";
+    return leftOut.empty() ? Clean : Found;
+}
+
+int Import(const std::string& name, const std::string& output, const std::string& ids, std::ostream& out,
+           std::ostream& err)
+{
+    const wxString fileName = FileNameOf(name);
+    for (const std::string* written : {&output, &ids})
+        if (!written->empty() && SameFile(FileNameOf(*written), fileName))
+            return UsageError(err, (written == &output ? "-o " : "--ids ") + *written + " would replace " + name);
+    if (!output.empty() && !ids.empty() && SameFile(FileNameOf(output), FileNameOf(ids)))
+        return UsageError(err, "-o and --ids name the same file");
+    // A registry holds identifiers published before: an import makes a new
+    // one, never replaces one.
+    if (!ids.empty() && wxFileName::Exists(FileNameOf(ids)))
+    {
+        err << "kzvtool: " << ids << ": exists; an import writes a new identifier registry and replaces none\n";
+        return Failed;
+    }
+    std::string bytes;
+    wxString reason;
+    if (!ReadFileBytes(fileName, bytes, reason))
+    {
+        err << "kzvtool: " << name << ": cannot be read: " << reason.utf8_string() << "\n";
+        return Failed;
+    }
+    ImportOptions options;
+    options.KeepIds = !ids.empty();
+    ImportedThesaurus thesaurus;
+    std::string problem;
+    if (!ImportThesaurus(bytes, options, thesaurus, problem))
+    {
+        err << "kzvtool: " << name << ": cannot be imported: " << problem << "\n";
+        return Failed;
+    }
+    bytes.clear();
+    bytes.shrink_to_fit();
+
+    if (output.empty())
+    {
+        const bool written = WriteThesaurusPieces(thesaurus.Headings, FileTextFormat(), [&](std::string_view piece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            return bool(out);
+        });
+        // The reason is told once the output is closed; the registry is
+        // not written for a thesaurus that did not go out.
+        if (!written || !out.flush())
+            return Failed;
+    }
+    else if (!WriteFileSafely(
+                 FileNameOf(output),
+                 [&](const PieceWriter& write) { return WriteThesaurusPieces(thesaurus.Headings, FileTextFormat(), write); },
+                 reason))
+    {
+        err << "kzvtool: " << output << ": cannot be written: " << reason.utf8_string() << "\n";
+        return Failed;
+    }
+    if (!ids.empty() && !WriteFileSafely(FileNameOf(ids), ImportedRegistryText(thesaurus), reason))
+    {
+        err << "kzvtool: " << ids << ": cannot be written: " << reason.utf8_string() << "\n";
+        return Failed;
+    }
+
+    std::map<ImportLossKind, size_t> counts;
+    for (const ImportLoss& loss : thesaurus.Losses)
+    {
+        err << name << ": not imported: " << ImportLossText(loss) << "\n";
+        ++counts[loss.Kind];
+    }
+    for (const auto& [kind, count] : counts)
+        err << name << ": not imported: " << ImportLossCountText(kind, count) << "\n";
+    return thesaurus.Losses.empty() ? Clean : Found;
+}
+
+// The options of a command from args[first] on, each given once, into the
+// strings the table names; empty when they are right, else what is wrong.
+std::string ReadOptions(const std::vector<std::string>& args, size_t first,
+                        const std::map<std::string, std::string*>& options)
+{
+    std::set<std::string> given;
+    for (size_t i = first; i < args.size(); ++i)
+    {
+        const std::string& option = args[i];
+        const auto value = options.find(option);
+        if (value == options.end())
+            return "unknown option " + option;
+        if (i + 1 == args.size())
+            return option + " needs a value";
+        if (!given.insert(option).second)
+            return option + " given twice";
+        *value->second = args[++i];
+    }
+    return {};
 }
 
 } // namespace
@@ -527,18 +706,10 @@ int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (args.size() < 2)
             return UsageError(err, "export needs a file");
         ExportOptions options;
-        const std::map<std::string, std::string*> valueOptions{
-            {"--from", &options.From}, {"--depth", &options.Depth}, {"--fields", &options.Fields}};
-        for (size_t i = 2; i < args.size(); ++i)
-        {
-            const std::string& option = args[i];
-            const auto value = valueOptions.find(option);
-            if (value == valueOptions.end())
-                return UsageError(err, "unknown option " + option);
-            if (i + 1 == args.size())
-                return UsageError(err, option + " needs a value");
-            *value->second = args[++i];
-        }
+        if (const std::string wrong = ReadOptions(
+                args, 2, {{"--from", &options.From}, {"--depth", &options.Depth}, {"--fields", &options.Fields}});
+            !wrong.empty())
+            return UsageError(err, wrong);
         return Export(args[1], options, out, err);
     }
     if (command == "skos")
@@ -562,6 +733,30 @@ int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
                 *value->second = args[++i];
         }
         return Skos(args[1], options, out, err);
+    }
+    if (command == "marc")
+    {
+        if (args.size() < 2)
+            return UsageError(err, "marc needs a file");
+        MarcCommand options;
+        if (const std::string wrong = ReadOptions(args, 2,
+                                                  {{"--format", &options.Format},
+                                                   {"--org", &options.Organization},
+                                                   {"--source", &options.Source},
+                                                   {"--ids", &options.Ids},
+                                                   {"-o", &options.Output}});
+            !wrong.empty())
+            return UsageError(err, wrong);
+        return Marc(args[1], options, out, err);
+    }
+    if (command == "import")
+    {
+        if (args.size() < 2)
+            return UsageError(err, "import needs a file");
+        std::string output, ids;
+        if (const std::string wrong = ReadOptions(args, 2, {{"-o", &output}, {"--ids", &ids}}); !wrong.empty())
+            return UsageError(err, wrong);
+        return Import(args[1], output, ids, out, err);
     }
     if (command == "merge")
     {

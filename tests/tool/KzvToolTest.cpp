@@ -644,3 +644,117 @@ TEST_F(KzvToolTest, GitDiffPrintsTheChangeReportUnderAHeader)
     EXPECT_EQ(unread.Status, 2);
     EXPECT_EQ(unread.Err, "kzvtool: " + (folder / "gone").string() + ": cannot be read: No such file or directory\n");
 }
+
+TEST_F(KzvToolTest, MarcAndImportCarryTheThesaurusAndItsIdentifiers)
+{
+    const std::string text = "^_Státy^aZemě^cStates^eCities\r\n^.^_Česko^bStáty^cCzechia^dBohemia\r\n^_Města\r\n";
+    const std::string file = Write("t.kzv", text);
+    // A first SKOS export numbered the headings; MARC 21 uses the same numbers.
+    ASSERT_EQ(Tool({"skos", file, "--base", "http://example.org/t/"}).Status, 0);
+    Write("t.kzv", "^_Města\r\n^_Státy^aZemě^cStates^eCities\r\n^.^_Česko^bStáty^cCzechia^dBohemia\r\n");
+    const std::string records = (folder / "t.mrc").string();
+    const ToolRun marc = Tool({"marc", file, "--org", "ABC", "-o", records});
+    ASSERT_EQ(marc.Status, 0) << marc.Err;
+    EXPECT_EQ(marc.Err, "");
+
+    // Each record's 001 is the heading's identifier, the parent's in 550 $0.
+    const std::string ids = (folder / "back.ids").string();
+    const ToolRun back = Tool({"import", records, "--ids", ids});
+    ASSERT_EQ(back.Status, 0) << back.Err;
+    EXPECT_EQ(back.Out, ReadBytes(file));
+    const std::string registry = ReadBytes(ids);
+    for (const char* line : {"c3\tactive\t-\tMěsta\t\n", "c1\tactive\t-\tStáty\tStates\n",
+                             "c2\tactive\tc1\tČesko\tCzechia\n", "next\t4\n"})
+        EXPECT_NE(registry.find(line), std::string::npos) << line << " in\n" << registry;
+
+    // MARCXML on the standard output reads back the same.
+    const ToolRun xml = Tool({"marc", file, "--format", "marcxml"});
+    ASSERT_EQ(xml.Status, 0) << xml.Err;
+    EXPECT_EQ(xml.Out.rfind("<?xml", 0), 0u);
+    const ToolRun xmlBack = Tool({"import", Write("t.xml", xml.Out)});
+    EXPECT_EQ(xmlBack.Status, 0) << xmlBack.Err;
+    EXPECT_EQ(xmlBack.Out, ReadBytes(file));
+}
+
+TEST_F(KzvToolTest, MarcListsWhatNoRecordCanHoldAndImportWhatItCannotCarry)
+{
+    const std::string file = Write("t.kzv", "^_A\r\n^_" + std::string(10000, 'x') + "^cLong\r\n");
+    const ToolRun marc = Tool({"marc", file, "-o", (folder / "t.mrc").string()});
+    EXPECT_EQ(marc.Status, 1);
+    EXPECT_EQ(marc.Err, file + ":2: not exported: the Czech label: with it the field would take 10,005 bytes, more "
+                               "than the 9,999 a field of a record holds\n");
+    const ToolRun back = Tool({"import", (folder / "t.mrc").string()});
+    EXPECT_EQ(back.Status, 0) << back.Err;
+    EXPECT_EQ(back.Out, "^_A\r\n^cLong\r\n");
+
+    // A deleted record is reported, and counted, unless a registry keeps it.
+    const std::string deleted = Write("t.kzv", "^_A\r\n^_B\r\n");
+    ASSERT_EQ(Tool({"skos", deleted, "--base", "http://example.org/t/"}).Status, 0);
+    Write("t.kzv", "^_A\r\n");
+    ASSERT_EQ(Tool({"marc", deleted, "-o", (folder / "d.mrc").string()}).Status, 0);
+    const ToolRun lost = Tool({"import", (folder / "d.mrc").string()});
+    EXPECT_EQ(lost.Status, 1);
+    EXPECT_EQ(lost.Out, "^_A\r\n");
+    const std::string name = (folder / "d.mrc").string();
+    EXPECT_EQ(lost.Err, name + ": not imported: record c2: deleted in the catalogue, so no heading\n" + name +
+                            ": not imported: deleted records: 1\n");
+    const ToolRun kept = Tool({"import", name, "--ids", (folder / "d.ids").string()});
+    EXPECT_EQ(kept.Status, 0) << kept.Err;
+    EXPECT_NE(ReadBytes((folder / "d.ids").string()).find("c2\tdeprecated\t-\tB\t\n"), std::string::npos);
+}
+
+TEST_F(KzvToolTest, MarcAndImportRefuseWhatWouldLoseAFile)
+{
+    const std::string file = Write("t.kzv", "^_A\r\n");
+    const std::string records = (folder / "t.mrc").string();
+    ASSERT_EQ(Tool({"marc", file, "-o", records}).Status, 0);
+    const std::string registry = ReadBytes(file + ".ids");
+    const std::string existing = Write("old.ids", "kzv-ids 1\nbase\t\nnext\t1\n");
+    const std::vector<std::vector<std::string>> usage{
+        {"marc", file, "--format", "json"},
+        {"marc", file, "--org", "A B"},
+        {"marc", file, "--source", ""},
+        {"marc", file, "-o", file},
+        {"marc", file, "-o", file + ".ids"},
+        {"marc", file, "--org", "A", "--org", "B"},
+        {"import", records, "-o", records},
+        {"import", records, "--ids", records},
+        {"import", records, "-o", (folder / "x").string(), "--ids", (folder / "x").string()},
+        {"import", records, "--scheme"},
+    };
+    for (const auto& args : usage)
+    {
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.Status, 2) << ::testing::PrintToString(args);
+        EXPECT_NE(run.Err.find("usage: kzvtool"), std::string::npos) << run.Err;
+    }
+    EXPECT_EQ(ReadBytes(records).substr(5, 2), "nz");
+    EXPECT_EQ(ReadBytes(file), "^_A\r\n");
+
+    // An existing registry is never replaced; nothing is written then.
+    const std::string out = (folder / "new.kzv").string();
+    const ToolRun replacing = Tool({"import", records, "-o", out, "--ids", existing});
+    EXPECT_EQ(replacing.Status, 2);
+    EXPECT_EQ(replacing.Err, "kzvtool: " + existing +
+                                 ": exists; an import writes a new identifier registry and replaces none\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    // No MARC at all, or broken records: an error, nothing written.
+    for (const std::string& bytes : {std::string(), std::string("^_A\r\n"), ReadBytes(records).substr(0, 40)})
+    {
+        const ToolRun broken = Tool({"import", Write("in.mrc", bytes), "-o", out});
+        EXPECT_EQ(broken.Status, 2);
+        EXPECT_EQ(broken.Err.rfind("kzvtool: " + (folder / "in.mrc").string() + ": cannot be imported: ", 0), 0u)
+            << broken.Err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+
+    // A failed write of the records leaves the registry as it was.
+    Write("t.kzv", "^_A\r\n^_B\r\n");
+    const ToolRun full = Process({"marc", file}, "/dev/full");
+    EXPECT_EQ(full.Status, 2);
+    EXPECT_EQ(ReadBytes(file + ".ids"), registry) << full.Err;
+    const ToolRun missing = Tool({"marc", file, "-o", (folder / "missing/t.mrc").string()});
+    EXPECT_EQ(missing.Status, 2);
+    EXPECT_EQ(ReadBytes(file + ".ids"), registry);
+}
