@@ -286,12 +286,18 @@ TEST_F(MarcInteropTest, YazReadsBothFormsWithoutAWarning)
             SCOPED_TRACE(format);
             ProgramRun run;
             exports[format] = Export(file, format, run);
-            ASSERT_EQ(run.Status, 0) << run.Err;
+            // A part left out is reported, with status 1.
+            ASSERT_EQ(run.Status, c.LeftOutLine == 0 ? 0 : 1) << run.Err;
             if (c.LeftOutLine == 0)
                 EXPECT_EQ(run.Err, "");
             else
-                EXPECT_NE(run.Err.find(file.string() + ":" + std::to_string(c.LeftOutLine) + ":"), std::string::npos)
+            {
+                // One line, naming the file's line and what was left out.
+                EXPECT_EQ(run.Err.rfind(file.string() + ":" + std::to_string(c.LeftOutLine) + ": not exported: ", 0), 0u)
                     << run.Err;
+                EXPECT_NE(run.Err.find("Czech label"), std::string::npos) << run.Err;
+                EXPECT_EQ(LineCount(run.Err), 1u) << run.Err;
+            }
 
             std::vector<std::string> dump = {"yaz-marcdump"};
             if (format == "marcxml")
@@ -338,7 +344,7 @@ TEST_F(MarcInteropTest, ImportGivesTheFileBack)
             SCOPED_TRACE(format);
             ProgramRun run;
             const fs::path records = Export(file, format, run);
-            ASSERT_EQ(run.Status, 0) << run.Err;
+            ASSERT_EQ(run.Status, c.LeftOutLine == 0 ? 0 : 1) << run.Err;
             const fs::path back = records.string() + ".kzv";
             const ProgramRun import = Run({KZV_TOOL_PATH, "import", records.string(), "-o", back.string()});
             EXPECT_EQ(import.Status, 0);
@@ -562,9 +568,8 @@ TEST_F(MarcInteropTest, ForeignRecordsComeOverWithEveryLossReportedOnce)
     {
         SCOPED_TRACE(name);
         const fs::path records = temp.Path(name);
-        const fs::path out = records.string() + ".kzv", ids = records.string() + ".ids";
-        const ProgramRun import =
-            Run({KZV_TOOL_PATH, "import", records.string(), "-o", out.string(), "--ids", ids.string()});
+        const fs::path out = records.string() + ".kzv";
+        const ProgramRun import = Run({KZV_TOOL_PATH, "import", records.string(), "-o", out.string()});
         EXPECT_EQ(import.Status, 1) << import.Err;
         const std::string got = ReadBytes(out);
         EXPECT_TRUE(got == betaOnTop || got == alfaOnTop) << got;
@@ -589,7 +594,30 @@ TEST_F(MarcInteropTest, ForeignRecordsComeOverWithEveryLossReportedOnce)
         // The subdivision of Dějiny is left out and said so.
         EXPECT_EQ(CountContaining(lines, {"$x"}), 1u) << import.Err;
 
-        // The deleted record's identifier stays taken.
+
+        // With a registry the deleted record's identifier stays taken there,
+        // and is no loss.
+        const fs::path ids = records.string() + ".ids";
+        const ProgramRun withIds =
+            Run({KZV_TOOL_PATH, "import", records.string(), "-o", out.string(), "--ids", ids.string()});
+        EXPECT_EQ(withIds.Status, 1);
+        EXPECT_TRUE(ReadBytes(out) == got);
         EXPECT_EQ(CountContaining(Lines(ReadBytes(ids)), {"f4\tdeprecated\t"}), 1u) << ReadBytes(ids);
+        EXPECT_EQ(CountContaining(Lines(withIds.Err), {"record f4:"}), 0u) << withIds.Err;
+        EXPECT_EQ(Lines(withIds.Err).size() + 2, lines.size()) << "the deleted record and its count only";
+
+        // Exported again under that registry, each heading keeps the
+        // catalogue's control number, and the deleted record comes back
+        // deleted, so that the catalogue can follow them.
+        const fs::path exported = temp.Path("again.mrc");
+        const ProgramRun again = Run({KZV_TOOL_PATH, "marc", out.string(), "--ids", ids.string(), "-o", exported.string()});
+        EXPECT_EQ(again.Status, 0) << again.Err;
+        std::string numbers;
+        for (const std::string& line : Lines(Run({"yaz-marcdump", exported.string()}).Out))
+            if (line.rfind("001 ", 0) == 0)
+                numbers += line.substr(4) + " ";
+            else if (line.size() == 24 && line[5] == 'd')
+                numbers += "deleted:";
+        EXPECT_EQ(numbers, "f1 f2 f9 f8 f3 f5 " + std::string(got == alfaOnTop ? "f6 f7" : "f7 f6") + " f10 deleted:f4 ");
     }
 }
