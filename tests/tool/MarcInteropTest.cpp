@@ -147,10 +147,11 @@ std::string Missing(const std::vector<std::string>& programs)
 
 // What yaz-marcdump's line form shows of a file: the records (each begins
 // with its leader) and its warnings, which it writes among the records in
-// parentheses, not to the error output.
+// parentheses or as XML comments, not to the error output.
 struct MarcDump
 {
     size_t Records = 0;
+    size_t LongestRecord = 0; // bytes, as its leader states
     std::vector<std::string> Warnings;
 };
 
@@ -170,10 +171,13 @@ MarcDump ReadDump(const std::string& lines)
     MarcDump dump;
     std::istringstream in(lines);
     for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] == '(')
+        if (line.rfind("(", 0) == 0 || line.rfind("<!--", 0) == 0)
             dump.Warnings.push_back(line);
         else if (std::regex_match(line, leader))
+        {
             ++dump.Records;
+            dump.LongestRecord = std::max<size_t>(dump.LongestRecord, std::stoul(line.substr(0, 5)));
+        }
     return dump;
 }
 
@@ -220,14 +224,28 @@ std::string Repeat(const std::string& piece, size_t times)
 
 // A thesaurus in the writer's form, what the import gives back of its
 // export (UTF-8; empty: the file itself, or its UTF-8 conversion), and the
-// line of a Czech label that no record can hold.
+// line with a part that no record can hold and what its report names.
 struct ExchangeCase
 {
     std::string Name;
     std::string File;
     std::string Back = {};
     int LeftOutLine = 0;
+    std::string LeftOut = {};
 };
+
+// A heading with See lines of these lengths under the options the tests
+// export with, whose record then takes
+// 226 + 17 * lines + their bytes: leader and terminators 26; 12 bytes a
+// directory entry; 001 "c1" 3, 003 7, 005 17, 008 41, 040 30, 150 "H" 6, 750
+// "E" 12, each 450 its line and 5.
+std::string HeadingWithSeeLines(const std::vector<size_t>& lengths)
+{
+    std::string line = "^_H";
+    for (size_t i = 0; i < lengths.size(); ++i)
+        line += "^a" + std::string(lengths[i], static_cast<char>('a' + i));
+    return line + "^cE\r\n";
+}
 
 std::vector<ExchangeCase> ExchangeCases()
 {
@@ -247,6 +265,10 @@ std::vector<ExchangeCase> ExchangeCases()
     const std::string tooLong = Repeat("ž", 5000);
     return {
         {"BundledSample", ReadBytes(KZV_EXAMPLES_DIR "/sample.kzv")},
+        // FAILS with the import as it stands: the ISO 2709 of no headings is
+        // an empty file, which the import refuses ("the file is empty",
+        // status 2), while it takes the MARCXML's empty collection.
+        {"NoHeadings", ""},
         {"Generated10000", InWriterForm(GenerateThesaurus(10000, FileEncoding::Utf8))},
         {"EmptyLabels", "^cNo Czech label\r\n^.^_Bez anglického\r\n^.^aJen odkaz\r\n^_Další^cOther\r\n"},
         {"Namesakes",
@@ -260,7 +282,20 @@ std::vector<ExchangeCase> ExchangeCases()
         {"EmptyLineInsideList", "^_Heslo^aP^a^aQ^bR^b^bS^cTerm^dX^d^dY^eU^e^eV\r\n"},
         {"LabelFillingAField", "^_Nahoře\r\n^." "^_" + fullField + "^cFull\r\n^.^.^_Dítě\r\n"},
         {"LabelLongerThanAField", "^_Nahoře\r\n^.^_" + tooLong + "^cLong\r\n^.^.^_Dítě\r\n",
-         "^_Nahoře\r\n^.^cLong\r\n^.^.^_Dítě\r\n", 2},
+         "^_Nahoře\r\n^.^cLong\r\n^.^.^_Dítě\r\n", 2, "Czech label"},
+        {"ControlCharacter", "^_Ok^aA\x1F" "B^aC^cX\r\n", "^_Ok^aC^cX\r\n", 1, "Czech See line 1"},
+        {"MarkupAndBlanks", "^_Výzkum & vývoj <R&D>^a\"Uvozovky\" 'apostrofy'^a]]>^cResearch\t& development\r\n"
+                            "^.^_ Mezera ^c X \r\n^.^_😀 ë̃\r\n"},
+        // 226 + 17 * 10 + 99,603 = 99,999 bytes: the whole record fits.
+        {"RecordFillingItsLimit", HeadingWithSeeLines({9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960, 9963})},
+        // One byte more: the last See line gives way.
+        // FAILS with the export as it stands: the record's size is checked
+        // before its 008 gets its 40 characters, so a record of 100,000 to
+        // 100,039 bytes is written whole, its length wrapping to "00000";
+        // yaz and the import refuse the ISO 2709, and the MARCXML brings all
+        // ten lines back.
+        {"RecordOverItsLimit", HeadingWithSeeLines({9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960, 9964}),
+         HeadingWithSeeLines({9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960}), 1, "reference line"},
     };
 }
 
@@ -269,8 +304,8 @@ const std::vector<std::string> Formats = {"iso2709", "marcxml"};
 } // namespace
 
 // yaz, the toolkit most library systems read MARC with, reads both forms
-// of every export without a warning, and the MARCXML it converts to ISO 2709
-// is the ISO 2709 export itself.
+// of every export without a warning, as the same records, and the MARCXML
+// it converts to ISO 2709 is the ISO 2709 export itself.
 TEST_F(MarcInteropTest, YazReadsBothFormsWithoutAWarning)
 {
     if (const std::string missing = Missing({"yaz-marcdump"}); !missing.empty())
@@ -281,13 +316,14 @@ TEST_F(MarcInteropTest, YazReadsBothFormsWithoutAWarning)
         ASSERT_EQ(InWriterForm(c.File), c.File) << "the case is not in the writer's form";
         const fs::path file = temp.Write(c.Name + ".kzv", c.File);
         std::map<std::string, fs::path> exports;
+        std::map<std::string, std::string> dumps;
         for (const std::string& format : Formats)
         {
             SCOPED_TRACE(format);
             ProgramRun run;
             exports[format] = Export(file, format, run);
             // A part left out is reported, with status 1.
-            ASSERT_EQ(run.Status, c.LeftOutLine == 0 ? 0 : 1) << run.Err;
+            EXPECT_EQ(run.Status, c.LeftOutLine == 0 ? 0 : 1) << run.Err;
             if (c.LeftOutLine == 0)
                 EXPECT_EQ(run.Err, "");
             else
@@ -295,7 +331,7 @@ TEST_F(MarcInteropTest, YazReadsBothFormsWithoutAWarning)
                 // One line, naming the file's line and what was left out.
                 EXPECT_EQ(run.Err.rfind(file.string() + ":" + std::to_string(c.LeftOutLine) + ": not exported: ", 0), 0u)
                     << run.Err;
-                EXPECT_NE(run.Err.find("Czech label"), std::string::npos) << run.Err;
+                EXPECT_NE(run.Err.find(c.LeftOut), std::string::npos) << run.Err;
                 EXPECT_EQ(LineCount(run.Err), 1u) << run.Err;
             }
 
@@ -306,6 +342,7 @@ TEST_F(MarcInteropTest, YazReadsBothFormsWithoutAWarning)
             const ProgramRun read = Run(dump);
             EXPECT_EQ(read.Status, 0);
             EXPECT_EQ(read.Err, "");
+            dumps[format] = read.Out;
             const MarcDump seen = ReadDump(read.Out);
             EXPECT_EQ(seen.Warnings, std::vector<std::string>{});
             // yaz says nothing about XML it cannot parse: it just shows no
@@ -315,10 +352,20 @@ TEST_F(MarcInteropTest, YazReadsBothFormsWithoutAWarning)
             EXPECT_EQ(CountLines(read.Out, "005 20231114221320.0"), seen.Records);
             EXPECT_EQ(CountLines(read.Out, "008 231114"), seen.Records);
         }
-        const ProgramRun converted = Run({"yaz-marcdump", "-i", "marcxml", "-o", "marc", exports["marcxml"].string()});
-        EXPECT_EQ(converted.Status, 0);
-        EXPECT_EQ(converted.Err, "");
-        EXPECT_TRUE(converted.Out == ReadBytes(exports["iso2709"])) << "yaz's ISO 2709 of the MARCXML differs";
+        // The same records, leaders included.
+        EXPECT_TRUE(dumps["marcxml"] == dumps["iso2709"])
+            << "yaz reads other records from the MARCXML at " << FirstDifference(dumps["marcxml"], dumps["iso2709"]);
+        // yaz writes no ISO 2709 record of more than 99,997 bytes: it leaves
+        // the last fields of a longer one out. Up to that its conversion of
+        // the MARCXML is the ISO 2709 export byte for byte.
+        if (ReadDump(dumps["iso2709"]).LongestRecord <= 99997)
+        {
+            const ProgramRun converted =
+                Run({"yaz-marcdump", "-i", "marcxml", "-o", "marc", exports["marcxml"].string()});
+            EXPECT_EQ(converted.Status, 0);
+            EXPECT_EQ(converted.Err, "");
+            EXPECT_TRUE(converted.Out == ReadBytes(exports["iso2709"])) << "yaz's ISO 2709 of the MARCXML differs";
+        }
     }
 }
 
@@ -344,7 +391,7 @@ TEST_F(MarcInteropTest, ImportGivesTheFileBack)
             SCOPED_TRACE(format);
             ProgramRun run;
             const fs::path records = Export(file, format, run);
-            ASSERT_EQ(run.Status, c.LeftOutLine == 0 ? 0 : 1) << run.Err;
+            EXPECT_EQ(run.Status, c.LeftOutLine == 0 ? 0 : 1) << run.Err;
             const fs::path back = records.string() + ".kzv";
             const ProgramRun import = Run({KZV_TOOL_PATH, "import", records.string(), "-o", back.string()});
             EXPECT_EQ(import.Status, 0);
