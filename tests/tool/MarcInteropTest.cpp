@@ -301,6 +301,25 @@ std::vector<ExchangeCase> ExchangeCases()
 
 const std::vector<std::string> Formats = {"iso2709", "marcxml"};
 
+// A registry's identifiers as "ID STATUS PARENT" lines, and its next number.
+std::string RegistryIdentities(const std::string& registry)
+{
+    std::string out;
+    std::istringstream lines(registry);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() >= 3 && (fields[1] == "active" || fields[1] == "deprecated"))
+            out += fields[0] + " " + fields[1] + " " + fields[2] + "\n";
+        else if (fields.size() == 2 && fields[0] == "next")
+            out += line + "\n";
+    }
+    return out;
+}
+
 } // namespace
 
 // yaz, the toolkit most library systems read MARC with, reads both forms
@@ -392,12 +411,17 @@ TEST_F(MarcInteropTest, ImportGivesTheFileBack)
             ProgramRun run;
             const fs::path records = Export(file, format, run);
             EXPECT_EQ(run.Status, c.LeftOutLine == 0 ? 0 : 1) << run.Err;
-            const fs::path back = records.string() + ".kzv";
-            const ProgramRun import = Run({KZV_TOOL_PATH, "import", records.string(), "-o", back.string()});
+            const fs::path back = records.string() + ".kzv", ids = records.string() + ".ids";
+            const ProgramRun import =
+                Run({KZV_TOOL_PATH, "import", records.string(), "-o", back.string(), "--ids", ids.string()});
             EXPECT_EQ(import.Status, 0);
             EXPECT_EQ(import.Err, "");
             const std::string got = ReadBytes(back);
             EXPECT_TRUE(got == expected) << "differs from the thesaurus exported at " << FirstDifference(got, expected);
+            // Each heading keeps its identifier and its place in the
+            // registry; the labels there are the last exported, so they
+            // differ where a part was left out.
+            EXPECT_EQ(RegistryIdentities(ReadBytes(ids)), RegistryIdentities(ReadBytes(file.string() + ".ids")));
         }
     }
 }
