@@ -630,7 +630,7 @@ TEST_F(MarcInteropTest, ForeignRecordsComeOverWithEveryLossReportedOnce)
                              "^.^_Vodní toky^cWatercourses\r\n"
                              "^.^.^_Potoky^cBrooks\r\n"
                              "^_Krajina^cLandscape\r\n"
-                             "^_Česká republika^aČesko^cCzech Republic\r\n";
+                             "^_Česká republika^aČesko^aZemě koruny české^cCzech Republic\r\n";
     const std::string tail = "^_Dějiny^cHistory\r\n";
     const std::string betaOnTop = head + "^_Beta\r\n^.^_Alfa\r\n" + tail;
     const std::string alfaOnTop = head + "^_Alfa\r\n^.^_Beta\r\n" + tail;

@@ -62,11 +62,13 @@ if ($utf8) {
     record('f5', 'n', 'a',
         field('150', ' ', ' ', a => 'Česká republika'),
         field('450', ' ', ' ', a => 'Česko'),
+        field('450', ' ', ' ', a => 'Země koruny české'),
         field('750', ' ', '7', a => 'Czech Republic', 2 => 'xxsh'));
 } else {
     record('f5', 'n', ' ',
         field('150', ' ', ' ', a => "\xE9Cesk\xE2a republika"),
         field('450', ' ', ' ', a => "\xE9Cesko"),
+        field('450', ' ', ' ', a => "Zem\xE9e koruny \xE9cesk\xE2e"),
         field('750', ' ', '7', a => 'Czech Republic', 2 => 'xxsh'));
 }
 # A loop: Alfa under Beta, Beta under Alfa.
