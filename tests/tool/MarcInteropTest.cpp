@@ -623,13 +623,14 @@ TEST_F(MarcInteropTest, ForeignRecordsComeOverWithEveryLossReportedOnce)
 
     // Řeky's second broader term (Krajina) is dropped; the child (Potoky)
     // given before its parent (Vodní toky) lands under it; the MARC-8 record
-    // comes in UTF-8; the deleted one (Vodstvo) is no heading. Of the loop
+    // comes in UTF-8; the deleted one (Vodstvo) is no heading; a line break
+    // in a See line becomes a blank. Of the loop
     // Alfa-Beta one link goes, so one of the two is on top.
     const std::string head = "^_Voda^aH2O^cWater^dWater (chemistry)\r\n"
                              "^.^_Řeky^aVeletoky^bJezera^cRivers^eLakes\r\n"
                              "^.^_Vodní toky^cWatercourses\r\n"
                              "^.^.^_Potoky^cBrooks\r\n"
-                             "^_Krajina^cLandscape\r\n"
+                             "^_Krajina^aKrajinný ráz^cLandscape\r\n"
                              "^_Česká republika^aČesko^aZemě koruny české^cCzech Republic\r\n";
     const std::string tail = "^_Dějiny^cHistory\r\n";
     const std::string betaOnTop = head + "^_Beta\r\n^.^_Alfa\r\n" + tail;
@@ -649,14 +650,18 @@ TEST_F(MarcInteropTest, ForeignRecordsComeOverWithEveryLossReportedOnce)
 
         const std::vector<std::string> lines = Lines(import.Err);
         const std::string prefix = records.string() + ": not imported: ";
+        // One line a loss, whatever the text it names holds.
+        // FAILS with the import as it stands: the report of the See line
+        // with a line break (record f3) holds the line break itself.
         for (const std::string& line : lines)
             EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
         // Each loss once, naming its record.
         EXPECT_EQ(CountContaining(lines, {"record f2:", "Krajina"}), 1u) << import.Err;
         EXPECT_EQ(CountContaining(lines, {"record " + loopBrokenAt + ":"}), 1u) << import.Err;
         EXPECT_EQ(CountContaining(lines, {"record f4:"}), 1u) << import.Err;
+        EXPECT_EQ(CountContaining(lines, {"record f3:", "Krajinný"}), 1u) << import.Err;
         // What converted cleanly or came over whole is not named.
-        for (const char* id : {"f1:", "f3:", "f5:", "f8:", "f9:"})
+        for (const char* id : {"f1:", "f5:", "f8:", "f9:"})
             EXPECT_EQ(CountContaining(lines, {std::string("record ") + id}), 0u) << import.Err;
         // Fields the thesaurus has no place for: once per tag, with the count.
         EXPECT_EQ(CountContaining(lines, {"670", "3"}), 1u) << import.Err;

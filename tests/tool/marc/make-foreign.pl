@@ -49,8 +49,10 @@ record('f2', 'n', 'a',
     field('670', ' ', ' ', a => 'Atlas řek, 1999'),
     field('680', ' ', ' ', i => 'Velké vodní toky.'),
     field('750', ' ', '7', a => 'Rivers', 2 => 'xxsh'));
+# A line break typed into a See line.
 record('f3', 'n', 'a',
     field('150', ' ', ' ', a => 'Krajina'),
+    field('450', ' ', ' ', a => "Krajinný\nráz"),
     field('667', ' ', ' ', a => 'Záznam revidován.'),
     field('750', ' ', '7', a => 'Landscape', 2 => 'xxsh'));
 # Deleted by the catalogue: no heading, but its identifier is taken.
