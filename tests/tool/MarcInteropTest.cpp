@@ -22,6 +22,7 @@
 #include <netinet/in.h>
 #include <regex>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -59,11 +60,21 @@ bool OnPath(const std::string& program)
 // empty, the outputs go to the files given.
 pid_t Start(const std::vector<std::string>& args, const fs::path& out, const fs::path& err, const fs::path& folder = {})
 {
+    // Made before the fork: the child only calls what is safe there.
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child != 0)
         return child;
-    // A group of its own, so that a server is stopped with whatever it forked.
+    // A group of its own, so that a server is stopped with whatever it
+    // forked; and stopped too should the tests themselves die.
     ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent)
+        ::_exit(127);
     if (!folder.empty() && ::chdir(folder.c_str()) != 0)
         ::_exit(127);
     const int in = ::open("/dev/null", O_RDONLY);
@@ -71,10 +82,6 @@ pid_t Start(const std::vector<std::string>& args, const fs::path& out, const fs:
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0)
         ::_exit(127);
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
     ::execvp(argv[0], argv.data());
     ::_exit(127);
 }
