@@ -241,11 +241,10 @@ struct ExchangeCase
     std::string LeftOut = {};
 };
 
-// A heading with See lines of these lengths under the options the tests
-// export with, whose record then takes
-// 226 + 17 * lines + their bytes: leader and terminators 26; 12 bytes a
-// directory entry; 001 "c1" 3, 003 7, 005 17, 008 41, 040 30, 150 "H" 6, 750
-// "E" 12, each 450 its line and 5.
+// A heading with See lines of these lengths. Exported with the tests'
+// options its record takes 226 + 17 * lines + their bytes: leader and
+// terminators 26, 12 bytes a directory entry, 001 "c1" 3, 003 7, 005 17,
+// 008 41, 040 30, 150 "H" 6, 750 "E" 12, and each 450 its line and 5.
 std::string HeadingWithSeeLines(const std::vector<size_t>& lengths)
 {
     std::string line = "^_H";
@@ -287,6 +286,8 @@ std::vector<ExchangeCase> ExchangeCases()
          "^_P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2^a\xFAp\xECl^cHorse\r\n"
          "^.^_\xEF\xE1\x62\x65lsk\xE9 \xF3\x64y^bP\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2^cOdes\r\n"},
         {"EmptyLineInsideList", "^_Heslo^aP^a^aQ^bR^b^bS^cTerm^dX^d^dY^eU^e^eV\r\n"},
+        // The child's 550 cannot hold that label besides $w and $0: it is
+        // placed by its $0 alone.
         {"LabelFillingAField", "^_Nahoře\r\n^." "^_" + fullField + "^cFull\r\n^.^.^_Dítě\r\n"},
         {"LabelLongerThanAField", "^_Nahoře\r\n^.^_" + tooLong + "^cLong\r\n^.^.^_Dítě\r\n",
          "^_Nahoře\r\n^.^cLong\r\n^.^.^_Dítě\r\n", 2, "Czech label"},
