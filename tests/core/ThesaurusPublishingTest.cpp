@@ -92,7 +92,7 @@ protected:
         return parsed;
     }
 
-    Publication Publication(const std::string& output = "out.ttl") const
+    Publication PublicationTo(const std::string& output = "out.ttl") const
     {
         Publication publication;
         publication.ThesaurusFile = ToWx(thesaurus);
@@ -115,7 +115,7 @@ protected:
 TEST_F(SkosPublishingTest, OutputIsNeverTheThesaurusOrItsRegistry)
 {
     const ThesaurusHeadings file = Headings("^_A\r\n^_B\r\n");
-    ASSERT_TRUE(PublishThesaurus(file.Headings, Publication()));
+    ASSERT_TRUE(PublishThesaurus(file.Headings, PublicationTo()));
     const std::string registryBefore = ReadBytes(registry);
     std::filesystem::create_directory(temp.Path("sub"));
     std::filesystem::create_symlink(thesaurus, temp.Path("link.ttl"));
@@ -125,14 +125,14 @@ TEST_F(SkosPublishingTest, OutputIsNeverTheThesaurusOrItsRegistry)
                                       std::string("./t.kzv.ids"), std::string("link.ttl"),
                                       std::string("registry-link.nt"), std::string("hard.ttl")})
     {
-        const Published published = PublishThesaurus(file.Headings, Publication(output));
+        const Published published = PublishThesaurus(file.Headings, PublicationTo(output));
         EXPECT_EQ(published.Failure, PublishingFailure::OutputIsInput) << output;
         EXPECT_EQ(ReadBytes(thesaurus), "^_A\r\n") << output;
         EXPECT_EQ(ReadBytes(registry), registryBefore) << output;
     }
     // A registry not made yet, which a link already names.
     std::filesystem::remove(registry);
-    const Published dangling = PublishThesaurus(file.Headings, Publication("registry-link.nt"));
+    const Published dangling = PublishThesaurus(file.Headings, PublicationTo("registry-link.nt"));
     EXPECT_EQ(dangling.Failure, PublishingFailure::OutputIsInput);
     EXPECT_FALSE(std::filesystem::exists(registry));
 }
@@ -143,12 +143,12 @@ TEST_F(SkosPublishingTest, OutputIsNeverTheThesaurusOrItsRegistry)
 TEST_F(SkosPublishingTest, TheRegistryIsWrittenOnlyWithTheWholeExport)
 {
     const ThesaurusHeadings before = Headings("^_A\r\n");
-    ASSERT_TRUE(PublishThesaurus(before.Headings, Publication()));
+    ASSERT_TRUE(PublishThesaurus(before.Headings, PublicationTo()));
     const std::string registryBefore = ReadBytes(registry);
     const std::string outputBefore = ReadBytes(temp.Path("out.ttl"));
 
     const ThesaurusHeadings after = Headings("^_A\r\n^_New\r\n");
-    Publication unwritable = Publication("missing/out.ttl");
+    Publication unwritable = PublicationTo("missing/out.ttl");
     unwritable.BaseUri = "http://example.org/other/";
     const Published failed = PublishThesaurus(after.Headings, unwritable);
     EXPECT_EQ(failed.Failure, PublishingFailure::OutputNotWritten);
@@ -156,7 +156,7 @@ TEST_F(SkosPublishingTest, TheRegistryIsWrittenOnlyWithTheWholeExport)
     EXPECT_EQ(ReadBytes(registry), registryBefore);
 
     // A sink that refuses the SKOS part way.
-    Publication refused = Publication("");
+    Publication refused = PublicationTo("");
     refused.BaseUri = "http://example.org/other/";
     refused.Sink = [](std::string_view) { return false; };
     EXPECT_EQ(PublishThesaurus(after.Headings, refused).Failure, PublishingFailure::OutputNotWritten);
@@ -165,7 +165,7 @@ TEST_F(SkosPublishingTest, TheRegistryIsWrittenOnlyWithTheWholeExport)
     // A registry that cannot be replaced (here a folder's name).
     std::filesystem::remove(registry);
     std::filesystem::create_directory(registry);
-    Publication registryUnwritable = Publication();
+    Publication registryUnwritable = PublicationTo();
     registryUnwritable.RegistrySource = ToWx(temp.Write("source.ids", registryBefore));
     const Published noRegistry = PublishThesaurus(after.Headings, registryUnwritable);
     EXPECT_EQ(noRegistry.Failure, PublishingFailure::RegistryNotWritten);
@@ -207,11 +207,11 @@ TEST_F(SkosPublishingTest, WrongTitlesAndBaseUrisWriteNothing)
     const std::pair<std::string, std::string> titles[] = {{"T\xC3", ""}, {"T", "-cs"}, {"T", "cs_CZ"}};
     for (const auto& title : titles)
     {
-        Publication publication = Publication();
+        Publication publication = PublicationTo();
         publication.Options.Titles = {title};
         EXPECT_EQ(PublishThesaurus(file.Headings, publication).Failure, PublishingFailure::BadTitle) << title.first;
     }
-    Publication glued = Publication();
+    Publication glued = PublicationTo();
     glued.BaseUri = "http://example.org/kzv";
     const Published published = PublishThesaurus(file.Headings, glued);
     EXPECT_EQ(published.Failure, PublishingFailure::BadBaseUri);
@@ -230,7 +230,7 @@ TEST_F(SkosPublishingTest, PublicationsAtOnceGiveNoIdentifierTwice)
     // Under two parents: the registry does not take one for the other
     // renamed, as it would the one heading left in one place.
     const ThesaurusHeadings common = Headings("^_A\r\n^_B\r\n");
-    ASSERT_TRUE(PublishThesaurus(common.Headings, Publication()));
+    ASSERT_TRUE(PublishThesaurus(common.Headings, PublicationTo()));
     const ThesaurusHeadings mine = Headings("^_A\r\n^.^_Mine\r\n^_B\r\n");
     const ThesaurusHeadings theirs = Headings("^_A\r\n^_B\r\n^.^_Theirs\r\n");
 
@@ -239,7 +239,7 @@ TEST_F(SkosPublishingTest, PublicationsAtOnceGiveNoIdentifierTwice)
     int inside = 0;
     int mostInside = 0;
     auto publish = [&](const ThesaurusHeadings& file, const std::string& output) {
-        Publication publication = Publication(output);
+        Publication publication = PublicationTo(output);
         publication.Match = [&](ConceptRegistry& entries) {
             {
                 std::unique_lock lock(mutex);
