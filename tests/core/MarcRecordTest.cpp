@@ -593,6 +593,17 @@ TEST(MarcRecordTest, BrokenOrForeignXmlEndsReadingWithTheLine)
             EXPECT_EQ(Dump(record).find("SECRET"), std::string::npos);
     }
 
+    // Cut at every length, a document is an error until its end tag is whole.
+    const std::string whole = MarcXml({SmallRecord(), AwkwardRecords()[1]});
+    const size_t end = whole.rfind('>') + 1;
+    for (size_t cut = 1; cut < whole.size(); ++cut)
+    {
+        const Read read = ReadAll(whole.substr(0, cut));
+        EXPECT_EQ(read.Result.Ok, cut >= end) << cut << ": " << read.Result.Error;
+        EXPECT_EQ(read.Result.Error.rfind("line ", 0), cut >= end ? std::string::npos : 0u) << read.Result.Error;
+        EXPECT_LE(read.Records.size(), 2u);
+    }
+
     // The parser meets an error a little ahead of the records it hands on;
     // those well before it are taken.
     std::string many = head;
