@@ -577,6 +577,9 @@ TEST(MarcRecordTest, BrokenOrForeignXmlEndsReadingWithTheLine)
          "line 2: the document has a document type declaration, which MARCXML does not use", 0},
         {"<!DOCTYPE collection SYSTEM \"http://example.invalid/marc.dtd\">" + head + "</collection>",
          "line 1: the document has a document type declaration", 0},
+        // Were the file loaded, its text would be a syntax error of its own.
+        {"<!DOCTYPE collection SYSTEM \"file://" + secret.string() + "\">\n" + head + "</collection>",
+         "line 1: the document has a document type declaration", 0},
         {head + "<record><controlfield tag=\"001\">&nbsp;</controlfield></record></collection>",
          "line 2: Entity 'nbsp' not defined", 0},
         {head + "<record><controlfield tag=\"001\">&#1;</controlfield></record></collection>", "line 2: ", 0},
