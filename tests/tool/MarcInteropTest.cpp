@@ -300,8 +300,8 @@ std::vector<ExchangeCase> ExchangeCases()
         // FAILS with the export as it stands: the record's size is checked
         // before its 008 gets its 40 characters, so a record of 100,000 to
         // 100,039 bytes is written whole, its length wrapping to "00000";
-        // yaz and the import refuse the ISO 2709, and the MARCXML brings all
-        // ten lines back.
+        // yaz and the import refuse the ISO 2709, and the import drops the
+        // MARCXML's record as too long, so the heading is lost.
         {"RecordOverItsLimit", HeadingWithSeeLines({9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960, 9964}),
          HeadingWithSeeLines({9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960}), 1, "reference line"},
     };
