@@ -271,9 +271,7 @@ std::vector<ExchangeCase> ExchangeCases()
     const std::string tooLong = Repeat("ž", 5000);
     return {
         {"BundledSample", ReadBytes(KZV_EXAMPLES_DIR "/sample.kzv")},
-        // FAILS with the import as it stands: the ISO 2709 of no headings is
-        // an empty file, which the import refuses ("the file is empty",
-        // status 2), while it takes the MARCXML's empty collection.
+        // The ISO 2709 of no headings is an empty file.
         {"NoHeadings", ""},
         {"Generated10000", InWriterForm(GenerateThesaurus(10000, FileEncoding::Utf8))},
         {"EmptyLabels", "^cNo Czech label\r\n^.^_Bez anglického\r\n^.^aJen odkaz\r\n^_Další^cOther\r\n"},
@@ -297,11 +295,6 @@ std::vector<ExchangeCase> ExchangeCases()
         // 226 + 17 * 10 + 99,603 = 99,999 bytes: the whole record fits.
         {"RecordFillingItsLimit", HeadingWithSeeLines({9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960, 9963})},
         // One byte more: the last See line gives way.
-        // FAILS with the export as it stands: the record's size is checked
-        // before its 008 gets its 40 characters, so a record of 100,000 to
-        // 100,039 bytes is written whole, its length wrapping to "00000";
-        // yaz and the import refuse the ISO 2709, and the import drops the
-        // MARCXML's record as too long, so the heading is lost.
         {"RecordOverItsLimit", HeadingWithSeeLines({9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960, 9964}),
          HeadingWithSeeLines({9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960, 9960}), 1, "reference line"},
     };
@@ -659,8 +652,6 @@ TEST_F(MarcInteropTest, ForeignRecordsComeOverWithEveryLossReportedOnce)
         const std::vector<std::string> lines = Lines(import.Err);
         const std::string prefix = records.string() + ": not imported: ";
         // One line a loss, whatever the text it names holds.
-        // FAILS with the import as it stands: the report of the See line
-        // with a line break (record f3) holds the line break itself.
         for (const std::string& line : lines)
             EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
         // Each loss once, naming its record.
