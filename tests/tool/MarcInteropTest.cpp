@@ -302,22 +302,30 @@ std::vector<ExchangeCase> ExchangeCases()
 
 const std::vector<std::string> Formats = {"iso2709", "marcxml"};
 
+// A registry's lines, each split at its tabs.
+std::vector<std::vector<std::string>> RegistryRows(const std::string& registry)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(registry);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::vector<std::string>& fields = rows.emplace_back();
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');)
+            fields.push_back(field);
+    }
+    return rows;
+}
+
 // A registry's identifiers as "ID STATUS PARENT" lines, and its next number.
 std::string RegistryIdentities(const std::string& registry)
 {
     std::string out;
-    std::istringstream lines(registry);
-    for (std::string line; std::getline(lines, line);)
-    {
-        std::vector<std::string> fields;
-        std::istringstream parts(line);
-        for (std::string field; std::getline(parts, field, '\t');)
-            fields.push_back(field);
+    for (const std::vector<std::string>& fields : RegistryRows(registry))
         if (fields.size() >= 3 && (fields[1] == "active" || fields[1] == "deprecated"))
             out += fields[0] + " " + fields[1] + " " + fields[2] + "\n";
         else if (fields.size() == 2 && fields[0] == "next")
-            out += line + "\n";
-    }
+            out += fields[0] + "\t" + fields[1] + "\n";
     return out;
 }
 
@@ -507,16 +515,9 @@ private:
 // The identifier the registry gives the heading with this Czech label.
 std::string RegistryId(const std::string& registry, const std::string& czechLabel)
 {
-    std::istringstream lines(registry);
-    for (std::string line; std::getline(lines, line);)
-    {
-        std::vector<std::string> fields;
-        std::istringstream parts(line);
-        for (std::string field; std::getline(parts, field, '\t');)
-            fields.push_back(field);
+    for (const std::vector<std::string>& fields : RegistryRows(registry))
         if (fields.size() == 5 && fields[1] == "active" && fields[3] == czechLabel)
             return fields[0];
-    }
     return {};
 }
 
