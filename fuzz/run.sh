@@ -9,19 +9,22 @@ SECONDS_EACH=${1:-60}
 scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKZV_BUILD_FUZZ=ON -DKZV_BUILD_TESTS=OFF >/dev/null
-cmake --build build-fuzz --target kzv_fuzz_bytes kzv_fuzz_roundtrip kzv_fuzz_registry
+cmake --build build-fuzz --target kzv_fuzz_bytes kzv_fuzz_roundtrip kzv_fuzz_registry kzv_fuzz_marc
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for harness in bytes roundtrip registry; do
+for harness in bytes roundtrip registry marc; do
     corpus=build-fuzz/corpus/$harness
     seeds="fuzz/corpus/$harness"
     # The bundled sample is a seed of the raw-bytes harness too.
     [ "$harness" = bytes ] && seeds="$seeds examples"
+    # MARC records have pieces of their own.
+    dict=fuzz/thesaurus.dict
+    [ "$harness" = marc ] && dict=fuzz/marc.dict
     log=build-fuzz/$harness.log
     mkdir -p "$corpus"
     echo "fuzzing $harness for $SECONDS_EACH s"
     if ! build-fuzz/fuzz/kzv_fuzz_$harness -max_total_time="$SECONDS_EACH" -max_len=16384 \
-        -dict=fuzz/thesaurus.dict -artifact_prefix="build-fuzz/$harness-" -print_final_stats=1 \
+        -dict="$dict" -artifact_prefix="build-fuzz/$harness-" -print_final_stats=1 \
         "$corpus" $seeds >"$log" 2>&1; then
         tail -n 60 "$log"
         echo "fuzzing $harness found a failure (log: $log)"

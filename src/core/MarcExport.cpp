@@ -156,9 +156,17 @@ private:
         if (!options.Organization.empty())
             AddControl("003", options.Organization);
         AddControl("005", latestTransaction);
-        // Completed once the references are known (position 29).
+        // 00-05 entered, 06 no attempt to code geographic subdivision, 07 no
+        // romanization, 08 no attempt to code the catalog's language, 09 an
+        // established heading, 10 no descriptive rules, 11 a thesaurus named
+        // in 040 $f, 12-13 no series, 14 no main or added entry, 15 a subject
+        // added entry, 16 no series entry, 17 no subdivision, 28 no
+        // government agency, 29 tracings consistent with the heading (set
+        // once the tracings are known: none, not applicable), 31 can be used,
+        // 32 no personal name, 33 fully established, 38 not modified, 39
+        // another cataloguing source.
         fixedField = used;
-        AddControl("008", {});
+        AddControl("008", entered + "|n|anznnbabn           n ana     d");
         MarcField& source = Add("040", ' ', ' ');
         if (!options.Organization.empty())
             AddSubfield(source, 'a', options.Organization);
@@ -284,8 +292,9 @@ private:
             ++dropped;
         }
         if (dropped > 0)
-            LeaveOut("the last " + WithThousands(dropped) +
-                     " reference lines: with them the record would take more than the " +
+            LeaveOut((dropped == 1 ? std::string("the last reference line")
+                                   : "the last " + WithThousands(dropped) + " reference lines") +
+                     ": with " + (dropped == 1 ? "it" : "them") + " the record would take more than the " +
                      WithThousands(MaxMarcRecordBytes) + " bytes a record holds");
     }
 
@@ -293,20 +302,7 @@ private:
     {
         const bool tracings = std::any_of(record.Fields.begin(), record.Fields.begin() + static_cast<ptrdiff_t>(used),
                                           [](const MarcField& f) { return f.Tag[0] == '4' || f.Tag[0] == '5'; });
-        // 00-05 entered, 06 no attempt to code geographic subdivision, 07 no
-        // romanization, 08 no attempt to code the catalog's language, 09 an
-        // established heading, 10 no descriptive rules, 11 a thesaurus named
-        // in 040 $f, 12-13 no series, 14 no main or added entry, 15 a subject
-        // added entry, 16 no series entry, 17 no subdivision, 28 no
-        // government agency, 29 tracings consistent with the heading (none:
-        // not applicable), 31 can be used, 32 no personal name, 33 fully
-        // established, 38 not modified, 39 another cataloguing source.
-        std::string& fixed = record.Fields[fixedField].Data;
-        fixed = entered;
-        fixed += "|n|anznnbabn";
-        fixed.append(11, ' ');
-        fixed += tracings ? 'a' : 'n';
-        fixed += " ana     d";
+        record.Fields[fixedField].Data[29] = tracings ? 'a' : 'n';
         record.Fields.resize(used);
         if (options.Syntax == MarcSyntax::Iso2709)
             AppendIso2709(record, out);

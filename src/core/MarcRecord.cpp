@@ -7,6 +7,7 @@
 #include <unicode/normalizer2.h>
 #include <yaz/yaz-iconv.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -24,11 +25,13 @@ constexpr const char* MarcNamespace = "http://www.loc.gov/MARC21/slim";
 // ---------------------------------------------------------------------------
 // Values, tags, indicators and codes
 
-// What keeps a text from being a value, or nullptr.
-const char* ValueFault(std::string_view text)
+// What keeps a text from being a value, or nullptr. A value read may break
+// its line (MARCXML text does, written by hand or pretty-printed): the
+// reader of a record decides what becomes of the break.
+const char* ValueFault(std::string_view text, bool lineBreaks = false)
 {
     for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && !(lineBreaks && (c == '\n' || c == '\r')))
             return "holds a control character";
     if (!IsValidUtf8(text))
         return "is not valid UTF-8";
@@ -79,10 +82,9 @@ std::string SubfieldName(const MarcField& field, char code)
     return "field " + field.Tag + " $" + std::string(1, code);
 }
 
-// Why a record read cannot be handed on, or empty: its values are UTF-8, its
-// tags, indicators and codes as MARC 21 has them. Control characters and
-// sizes beyond ISO 2709's are what a reader of another system's records
-// meets and takes: the thesaurus decides what it can hold.
+// Why a record read cannot be handed on, or empty: every value within
+// IsMarcValue but for line breaks, the tags, indicators and codes as MARC 21
+// has them, and the whole within what ISO 2709 holds.
 std::string RecordFault(const MarcRecord& record)
 {
     if (record.Leader.size() != LeaderBytes || !IsPrintableAscii(record.Leader))
@@ -93,20 +95,27 @@ std::string RecordFault(const MarcRecord& record)
             return "it has a field whose tag is not three letters or digits";
         if (field.IsControl())
         {
-            if (!IsValidUtf8(field.Data))
-                return FieldName(field) + " is not valid UTF-8";
-            continue;
+            if (const char* fault = ValueFault(field.Data, true))
+                return FieldName(field) + " " + fault;
         }
-        if (!IsIndicator(field.Indicator1) || !IsIndicator(field.Indicator2))
-            return FieldName(field) + " has an indicator that is not a printable ASCII character";
-        for (const MarcSubfield& subfield : field.Subfields)
+        else
         {
-            if (!IsSubfieldCode(subfield.Code))
-                return FieldName(field) + " has a subfield code that is not a printable ASCII character";
-            if (!IsValidUtf8(subfield.Value))
-                return SubfieldName(field, subfield.Code) + " is not valid UTF-8";
+            if (!IsIndicator(field.Indicator1) || !IsIndicator(field.Indicator2))
+                return FieldName(field) + " has an indicator that is not a printable ASCII character";
+            for (const MarcSubfield& subfield : field.Subfields)
+            {
+                if (!IsSubfieldCode(subfield.Code))
+                    return FieldName(field) + " has a subfield code that is not a printable ASCII character";
+                if (const char* fault = ValueFault(subfield.Value, true))
+                    return SubfieldName(field, subfield.Code) + " " + fault;
+            }
         }
+        if (MarcFieldBytes(field) > MaxMarcFieldBytes)
+            return FieldName(field) + " takes " + std::to_string(MarcFieldBytes(field)) +
+                   " bytes, more than a field can hold";
     }
+    if (MarcRecordBytes(record) > MaxMarcRecordBytes)
+        return "it takes " + std::to_string(MarcRecordBytes(record)) + " bytes, more than a record can hold";
     return {};
 }
 
@@ -730,9 +739,9 @@ private:
         return line > 0 ? line : xmlTextReaderGetParserLineNumber(reader_.get());
     }
 
-    bool Fail(const std::string& what)
+    bool Fail(const std::string& what, long line = 0)
     {
-        result_.Error = "line " + std::to_string(Line()) + ": " + what;
+        result_.Error = "line " + std::to_string(line > 0 ? line : Line()) + ": " + what;
         return false;
     }
 
@@ -784,7 +793,12 @@ private:
             return true;
         }
         case XML_READER_TYPE_DOCUMENT_TYPE:
-            return Fail("the document has a document type declaration, which MARCXML does not use");
+        {
+            // The declaration's node has no line of its own.
+            const std::string_view before = bytes_.substr(0, bytes_.find("<!DOCTYPE"));
+            return Fail("the document has a document type declaration, which MARCXML does not use",
+                        1 + static_cast<long>(std::count(before.begin(), before.end(), '\n')));
+        }
         case XML_READER_TYPE_ENTITY_REFERENCE:
             return Fail("the document refers to an entity, which is not read");
         default:

@@ -59,14 +59,17 @@ size_t MarcFieldBytes(const MarcField& field);
 size_t MarcRecordBytes(const MarcRecord& record);
 // Whether a text can be a value in both forms: no C0 control character but
 // the tab (ISO 2709 uses 0x1D-0x1F as delimiters, XML 1.0 allows none of
-// them) and valid UTF-8.
+// them), valid UTF-8, and neither U+FFFE nor U+FFFF (not XML characters).
 bool IsMarcValue(std::string_view text);
 
 // Appends the record in ISO 2709. The caller keeps it within the limits and
-// its values within IsMarcValue.
+// its values within IsMarcValue. The leader is the record's own but for the
+// length, the base address, Leader/09 "a", 10-11 "22" and 20-23 "4500".
 void AppendIso2709(const MarcRecord& record, std::string& out);
 
-// A MARCXML collection: the head, each record, the tail.
+// A MARCXML collection: the head, each record, the tail. A record's leader
+// is the one ISO 2709 would have, so that both forms convert into each other
+// byte for byte.
 std::string_view MarcXmlHead();
 void AppendMarcXml(const MarcRecord& record, std::string& out);
 std::string_view MarcXmlTail();
@@ -88,7 +91,8 @@ struct MarcReadResult
 {
     bool Ok = false;
     // When not Ok: where and what is wrong, ready for a message
-    // ("record 12 at byte 4711: the directory is cut short", "line 30: ...").
+    // ("record 12 at byte 4711: the directory is cut short", "line 30: ...");
+    // bytes are counted from 0, lines from 1.
     std::string Error;
     std::vector<UnreadableRecord> Unreadable;
 };
@@ -101,4 +105,25 @@ struct MarcReadResult
 // whose structure is broken (a length or directory that does not add up, XML
 // that is not well formed, no MARC at all) ends reading with an error; the
 // records handed on before then stand.
+//
+// Every record handed on has its values within IsMarcValue (but that they may
+// hold line breaks, LF and CR, which MARCXML text may have), tags of three
+// ASCII letters or digits, printable indicators and codes, and fits ISO 2709's
+// limits; one that does not, or whose fields do not hold together (text
+// before the first subfield, a subfield without a code), is listed as
+// unreadable with the reason. MARC-8 comes out in NFC, composed as UTF-8
+// catalogues write it, since MARC-8 has diacritics only as marks before their
+// letter.
+//
+// ISO 2709 is read strictly: it starts at byte 0, and every record ends with
+// the record terminator its length counts, so a file that lacks it at the
+// very end is cut short and an error, as a broken transfer looks. Only line
+// ends between records and after the last are passed over, since some
+// systems end each record with one.
+//
+// MARCXML is the namespace http://www.loc.gov/MARC21/slim under any prefix,
+// with <collection> or a single <record> as the document's element. Nothing
+// outside the input is fetched: a document type declaration is refused and
+// no entity is expanded. Its text is Unicode whatever Leader/09 says, so
+// Leader/09 becomes "a"; an indicator left out is blank.
 MarcReadResult ReadMarcRecords(std::string_view bytes, const std::function<bool(MarcRecord& record)>& take);

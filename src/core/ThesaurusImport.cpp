@@ -14,12 +14,27 @@ wxString Utf8(const std::string& text)
     return wxString::FromUTF8(text.data(), text.size());
 }
 
+// A text a loss names, on one line whatever it holds: a report has a line
+// for each loss.
+std::string OneLine(const std::string& text)
+{
+    std::string line;
+    for (const char c : text)
+        if (c == '\n')
+            line += "\\n";
+        else if (c == '\r')
+            line += "\\r";
+        else
+            line += c;
+    return line;
+}
+
 } // namespace
 
 std::string ImportLossText(const ImportLoss& loss)
 {
-    const std::string s = "record " + loss.Subject;
-    const std::string quoted = "\"" + loss.Text + "\"";
+    const std::string s = "record " + OneLine(loss.Subject);
+    const std::string quoted = "\"" + OneLine(loss.Text) + "\"";
     switch (loss.Kind)
     {
     case ImportLossKind::DeletedRecord:
@@ -52,8 +67,8 @@ std::string ImportLossText(const ImportLoss& loss)
 
 wxString ImportLossTranslated(const ImportLoss& loss)
 {
-    const wxString s = wxString::Format(_("record %s"), Utf8(loss.Subject));
-    const wxString text = Utf8(loss.Text);
+    const wxString s = wxString::Format(_("record %s"), Utf8(OneLine(loss.Subject)));
+    const wxString text = Utf8(OneLine(loss.Text));
     switch (loss.Kind)
     {
     case ImportLossKind::DeletedRecord:
@@ -114,10 +129,14 @@ bool RecognizeImportFormat(std::string_view bytes, ImportFormat& format)
 bool ImportThesaurus(std::string_view bytes, const ImportOptions& options, ImportedThesaurus& out,
                      std::string& error)
 {
+    // No records at all: what an export of a thesaurus without headings
+    // gives in ISO 2709.
+    if (bytes.empty())
+        return true;
     ImportFormat format;
     if (!RecognizeImportFormat(bytes, format))
     {
-        error = bytes.empty() ? "the file is empty" : "neither MARC 21 records (ISO 2709 or MARCXML) nor SKOS";
+        error = "neither MARC 21 records (ISO 2709 or MARCXML) nor SKOS";
         return false;
     }
     return ImportMarc(bytes, options, out, error);

@@ -127,7 +127,9 @@ TEST(RecoveryJournalBytes, CutAtEveryLength)
         const bool atAnEnd = std::find(ends.begin(), ends.end(), length) != ends.end();
         EXPECT_EQ(problem.empty(), atAnEnd) << "cut at " << length << ": " << problem;
         if (!atAnEnd)
+        {
             EXPECT_EQ(problem, wxString::Format("cut short at byte %zu", ends[whole]));
+        }
     }
 }
 
