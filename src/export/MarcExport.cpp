@@ -80,8 +80,11 @@ void ExportMarc(wxWindow* parent)
     if (!PublishedOrReported(published))
         return;
     WarnLeftOut(output, headings.List, leftOut);
+    // A record for each heading, and a deleted one for each deprecated
+    // identifier.
     wxLogStatus(MainWindow,
-                _("MARC 21 written to %s: %zu headings, %zu of them new, %zu deprecated; %zu parts left out"),
-                DisplayFileName(output), headings.List.size(), published.Match.NewHeadings.size(), published.Deprecated,
-                leftOut.size());
+                _("MARC 21 written to %s: %zu records, %zu of them new, %zu of them deleted; %zu parts of headings "
+                  "left out"),
+                DisplayFileName(output), headings.List.size() + published.Deprecated,
+                published.Match.NewHeadings.size(), published.Deprecated, leftOut.size());
 }

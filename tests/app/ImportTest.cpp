@@ -175,7 +175,7 @@ TEST_F(ImportTest, FileThatIsNoMarcLeavesTheDocument)
     {
         std::filesystem::path File;
     } cases[] = {{temp.Write("text.mrc", "^_Voda^cWater\n")},
-                 {temp.Write("empty.mrc", "")},
+                 {temp.Write("cut.xml", "<?xml version=\"1.0\"?>\n<collection><record>")},
                  {temp.Write("cut.mrc", "00100nz  a2200049n  4500001")},
                  {temp.Path("folder.mrc")}};
     for (const auto& c : cases)

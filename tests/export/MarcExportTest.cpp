@@ -131,8 +131,8 @@ TEST_F(MarcExportTest, RecordsReadBackToTheThesaurusAsItStands)
         EXPECT_TRUE(imported.Losses.empty()) << ImportLossText(imported.Losses.front());
         EXPECT_TRUE(CurrentDocument->IsModified()) << "an export saves nothing";
     }
-    EXPECT_EQ(Status(), wxString::Format(_("MARC 21 written to %s: %zu headings, %zu of them new, %zu deprecated; "
-                                           "%zu parts left out"),
+    EXPECT_EQ(Status(), wxString::Format(_("MARC 21 written to %s: %zu records, %zu of them new, %zu of them "
+                                           "deleted; %zu parts of headings left out"),
                                          DisplayFileName(ToWx(temp.Path("out.XML"))), size_t{4}, size_t{0}, size_t{0},
                                          size_t{0}));
 
@@ -140,9 +140,9 @@ TEST_F(MarcExportTest, RecordsReadBackToTheThesaurusAsItStands)
     const std::string gone = ActiveIds().at("Moře");
     TreeCommand(ID_DeleteItem, Cz(wxString::FromUTF8("Moře")));
     Export("again.mrc");
-    EXPECT_EQ(Status(), wxString::Format(_("MARC 21 written to %s: %zu headings, %zu of them new, %zu deprecated; "
-                                           "%zu parts left out"),
-                                         DisplayFileName(ToWx(temp.Path("again.mrc"))), size_t{3}, size_t{0},
+    EXPECT_EQ(Status(), wxString::Format(_("MARC 21 written to %s: %zu records, %zu of them new, %zu of them "
+                                           "deleted; %zu parts of headings left out"),
+                                         DisplayFileName(ToWx(temp.Path("again.mrc"))), size_t{4}, size_t{0},
                                          size_t{1}, size_t{0}));
     const std::vector<MarcRecord> records = ReadRecords(ReadBytes(temp.Path("again.mrc")));
     ASSERT_EQ(records.size(), 4u);
@@ -235,7 +235,7 @@ TEST_F(MarcExportTest, PartsLeftOutAreWarnedAbout)
     EXPECT_FALSE(warning.Contains("H11")) << warning;
     EXPECT_TRUE(warning.EndsWith("\n" + wxString::Format(wxPLURAL("and %zu more", "and %zu more", 2), size_t{2})))
         << warning;
-    EXPECT_TRUE(Status().EndsWith("; 12 parts left out")) << Status();
+    EXPECT_TRUE(Status().EndsWith("; 12 parts of headings left out")) << Status();
 }
 
 } // namespace
