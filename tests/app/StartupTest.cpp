@@ -90,7 +90,8 @@ TEST_F(StartupTest, WindowsMenusAndSashes)
         int Id;
         const char* Text;
     } items[] = {{ID_New, "&New\tCtrl-N"},     {ID_Load, "&Load\tCtrl-L"},        {ID_Save, "&Save\tCtrl-S"},
-                 {ID_SaveAs, "Save &As"},      {ID_Exit, "E&xit\tAlt-X"},         {ID_Undo, "&Undo\tCtrl-Z"},
+                 {ID_SaveAs, "Save &As"},      {ID_Import, "&Import..."},         {ID_ExportSkos, "&Export SKOS..."},
+                 {ID_ExportMarc, "Export &MARC 21..."}, {ID_Exit, "E&xit\tAlt-X"},         {ID_Undo, "&Undo\tCtrl-Z"},
                  {ID_CopyLabel, "&Copy label\tAlt-C"}, {ID_FindHistory, "&Find/History\tCtrl-F"},
                  {ID_FastDelete, "Fast &Delete"}};
     for (const auto& item : items)
