@@ -19,8 +19,9 @@ void LoadThesaurus(const wxString& fileName);
 
 // Replaces the trees by the headings (a pre-order list, each heading before
 // its narrower ones), as a new document never saved that is to be saved:
-// no file name, modified, the undo history and the recovery journal fresh.
-// Gives the Czech item of each heading, by index.
+// no file name, modified, the undo history fresh, and a recovery journal
+// that starts with the headings. Gives the Czech item of each heading, by
+// index.
 std::vector<wxTreeItemId> ShowNewThesaurus(const HeadingList& headings);
 
 // Replaces the file's content by the thesaurus, through a temporary file next

@@ -8,6 +8,7 @@
 #include "model/ConceptIds.h"
 #include "model/Document.h"
 #include "model/Globals.h"
+#include "model/JournalReplay.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeClasses.h"
 
@@ -128,7 +129,10 @@ std::vector<wxTreeItemId> ShowNewThesaurus(const HeadingList& headings)
     EnTree->Expand(EnTree->GetRootItem());
     CurrentDocument->FileFormat = FileTextFormat();
     CurrentDocument->SetFileName(wxString());
-    // Held nowhere yet: closing or replacing it asks to save it.
+    // Held by no file yet: closing or replacing it asks to save it, and its
+    // recovery journal starts with the whole of it, so that a crash loses
+    // neither it nor the edits that follow.
     CurrentDocument->SetModified(true);
+    CurrentDocument->Recovery.RecordAsKept(WholeDocumentStep(), StepDirection::DoApart);
     return items;
 }

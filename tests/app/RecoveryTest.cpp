@@ -621,6 +621,36 @@ TEST_F(RecoveryTest, NeverSavedDocumentIsOfferedAtAStartWithoutFile)
     EXPECT_TRUE(RecoveryFiles().empty());
 }
 
+// An imported thesaurus is on no disk but in its journal: a crash, before
+// any edit and after some, gives it back with the edits.
+TEST_F(RecoveryTest, ImportedThesaurusComesBackAfterACrash)
+{
+    Open(ToWx(doc));
+    AnswerFileDialogs({ToWx(temp.Path("doc.mrc"))});
+    Command(ID_ExportMarc);
+    Command(ID_New);
+    AnswerFileDialogs({ToWx(temp.Path("doc.mrc"))});
+    Command(ID_Import);
+    ASSERT_TRUE(Cz("Omega").IsOk());
+    ASSERT_TRUE(log->Errors().empty()) << log->Errors().front();
+    const std::string imported = SavedNow();
+    ASSERT_EQ(JournalsOf({}).size(), 1u);
+    Crash();
+    wxTEST_DIALOG(Start(), RecoverQuestion(wxID_YES, wxString(), false));
+    EXPECT_EQ(SavedNow(), imported);
+
+    Rename("Omega", "Konec");
+    NewChild(Cz("Konec"), "Dalsi");
+    const std::string edited = SavedNow();
+    Crash();
+    wxTEST_DIALOG(Start(), RecoverQuestion(wxID_YES, wxString(), false));
+    for (const wxString& error : log->Errors())
+        ADD_FAILURE() << error;
+    EXPECT_TRUE(CurrentDocument->FileName().empty());
+    EXPECT_TRUE(CurrentDocument->IsModified());
+    EXPECT_EQ(SavedNow(), edited);
+}
+
 // --- When the journal goes ------------------------------------------------------
 
 struct EndCase
