@@ -156,8 +156,7 @@ TEST_F(MarcExportTest, RecordsReadBackToTheThesaurusAsItStands)
 TEST_F(MarcExportTest, RefusedBeforeTheFirstSave)
 {
     Command(ID_New);
-    LoadLines("^_A^cEA\n");
-    CurrentDocument->SetFileName(wxString());
+    TreeCommand(ID_NewChild, CzTree->GetRootItem());
     fileDialogMessages.clear();
     wxTEST_DIALOG(Command(ID_ExportMarc), wxExpectModal<wxMessageDialog>(wxOK));
     EXPECT_TRUE(fileDialogMessages.empty());
