@@ -114,6 +114,13 @@ public:
                     OtherSubfields(field, text, "w0", subject);
                     continue;
                 }
+                // A narrower term is placed by its own record's broader
+                // term: as a See Also line it would be wrong.
+                if (tag == "550" && control && control->Value.starts_with('h'))
+                {
+                    CountOther("550 $w h", subject);
+                    continue;
+                }
                 const MarcSubfield* language = FirstSubfield(field, '9');
                 const bool english = language && language->Value == MarcEnglishMark;
                 LineList& list = tag == "450" ? (english ? enSee : czSee) : (english ? enAlso : czAlso);

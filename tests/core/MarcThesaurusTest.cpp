@@ -270,7 +270,8 @@ TEST(MarcImport, ForeignRecordsComeOverWithEveryLossListedOnce)
         // A narrower heading before its broader one, found by the label.
         Authority("f3", {Field("150", {{'a', "Řeky"}}), Field("550", {{'w', "g"}, {'a', "Voda"}}),
                          Field("680", {{'i', "A note"}})}),
-        Authority("f1", {Field("150", {{'a', "Voda"}}), Field("750", {{'a', "Water"}, {'2', "lcsh"}}, '7'),
+        Authority("f1", {Field("150", {{'a', "Voda"}}), Field("550", {{'w', "h"}, {'a', "Řeky"}}),
+                         Field("750", {{'a', "Water"}, {'2', "lcsh"}}, '7'),
                          Field("750", {{'a', "Eau"}, {'2', "ram"}}, '7'), Field("670", {{'a', "Source"}})}),
         // Two broader terms: the first is kept.
         Authority("f4", {Field("150", {{'a', "Jezera"}, {'x', "Ochrana"}}),
@@ -302,6 +303,7 @@ TEST(MarcImport, ForeignRecordsComeOverWithEveryLossListedOnce)
     EXPECT_EQ(losses.at(K::ChangedText).size(), 1u);
     EXPECT_EQ(losses.at(K::OtherField),
               (std::vector<std::string>{"field 150 $x, 1 time (first in record f4)",
+                                        "field 550 $w h, 1 time (first in record f1)",
                                         "field 670, 1 time (first in record f1)",
                                         "field 680, 2 times (first in record f3)"}));
     EXPECT_EQ(imported.Ids, (std::vector<std::string>{"f1", "f3", "f4", "f6", "f5", "f8"}));
