@@ -1,0 +1,719 @@
+#include "core/SkosImport.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+constexpr std::string_view Rdf = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
+constexpr std::string_view Skos = "http://www.w3.org/2004/02/skos/core#";
+constexpr std::string_view Owl = "http://www.w3.org/2002/07/owl#";
+
+// What a property of a concept says, as far as the thesaurus reads it.
+enum class Property : uint8_t
+{
+    Type,
+    PrefLabel,
+    AltLabel,
+    Broader,
+    Narrower,
+    Related,
+    InScheme,
+    TopConceptOf,
+    HasTopConcept,
+    Deprecated,
+    Note,    // notes and definitions
+    Mapping, // to concepts of other schemes
+    Other,
+};
+
+struct KnownProperty
+{
+    std::string_view Namespace;
+    std::string_view Name;
+    Property Meaning;
+};
+
+constexpr KnownProperty KnownProperties[] = {
+    {Rdf, "type", Property::Type},
+    {Skos, "prefLabel", Property::PrefLabel},
+    {Skos, "altLabel", Property::AltLabel},
+    {Skos, "broader", Property::Broader},
+    {Skos, "narrower", Property::Narrower},
+    {Skos, "related", Property::Related},
+    {Skos, "inScheme", Property::InScheme},
+    {Skos, "topConceptOf", Property::TopConceptOf},
+    {Skos, "hasTopConcept", Property::HasTopConcept},
+    {Owl, "deprecated", Property::Deprecated},
+    {Skos, "note", Property::Note},
+    {Skos, "scopeNote", Property::Note},
+    {Skos, "definition", Property::Note},
+    {Skos, "example", Property::Note},
+    {Skos, "historyNote", Property::Note},
+    {Skos, "editorialNote", Property::Note},
+    {Skos, "changeNote", Property::Note},
+    {Skos, "exactMatch", Property::Mapping},
+    {Skos, "closeMatch", Property::Mapping},
+    {Skos, "broadMatch", Property::Mapping},
+    {Skos, "narrowMatch", Property::Mapping},
+    {Skos, "relatedMatch", Property::Mapping},
+};
+
+// A property as a report names it: "skos:scopeNote", or the URI in brackets.
+std::string PropertyName(std::string_view uri)
+{
+    if (uri.starts_with(Skos))
+        return "skos:" + std::string(uri.substr(Skos.size()));
+    return "<" + std::string(uri) + ">";
+}
+
+bool SameLanguage(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
+           });
+}
+
+// The namespace of a URI: itself when it ends in "/" or "#", else up to and
+// including its last "/" or "#".
+std::string_view NamespaceOf(std::string_view uri)
+{
+    const size_t last = uri.find_last_of("/#");
+    return last == std::string_view::npos ? std::string_view() : uri.substr(0, last + 1);
+}
+
+// Texts kept for the whole import in blocks that never move, so that views
+// of them stay valid.
+class TextStore
+{
+public:
+    std::string_view Keep(std::string_view text)
+    {
+        if (blocks.empty() || capacity - used < text.size())
+        {
+            capacity = std::max<size_t>(BlockSize, text.size());
+            blocks.push_back(std::make_unique<char[]>(capacity));
+            used = 0;
+        }
+        char* at = blocks.back().get() + used;
+        std::copy(text.begin(), text.end(), at);
+        used += text.size();
+        return std::string_view(at, text.size());
+    }
+
+private:
+    static constexpr size_t BlockSize = 1 << 20;
+    std::vector<std::unique_ptr<char[]>> blocks;
+    size_t capacity = 0;
+    size_t used = 0;
+};
+
+// Looks a std::string key up by a view, without making a string of it.
+struct TextHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// The nodes (URIs and blank nodes) in the order they first came, each with
+// its number. Open addressing over one array: a node of a hash map per URI
+// would cost an allocation each at half a million.
+class NodeTable
+{
+public:
+    NodeTable() { slots.resize(1 << 12, 0); }
+
+    uint32_t Number(std::string_view uri)
+    {
+        const size_t hash = std::hash<std::string_view>{}(uri);
+        size_t i = hash & (slots.size() - 1);
+        for (; slots[i] != 0; i = (i + 1) & (slots.size() - 1))
+            if (uris[slots[i] - 1] == uri)
+                return slots[i] - 1;
+        const uint32_t number = static_cast<uint32_t>(uris.size());
+        uris.push_back(store.Keep(uri));
+        hashes.push_back(hash);
+        slots[i] = number + 1;
+        if (2 * uris.size() > slots.size())
+            Grow();
+        return number;
+    }
+
+    // The number of a URI seen, or -1.
+    int64_t Find(std::string_view uri) const
+    {
+        const size_t hash = std::hash<std::string_view>{}(uri);
+        for (size_t i = hash & (slots.size() - 1); slots[i] != 0; i = (i + 1) & (slots.size() - 1))
+            if (uris[slots[i] - 1] == uri)
+                return slots[i] - 1;
+        return -1;
+    }
+
+    size_t Size() const { return uris.size(); }
+    std::string_view Uri(uint32_t number) const { return uris[number]; }
+
+private:
+    void Grow()
+    {
+        std::vector<uint32_t> larger(slots.size() * 2, 0);
+        const size_t mask = larger.size() - 1;
+        for (uint32_t n = 0; n < uris.size(); ++n)
+        {
+            size_t i = hashes[n] & mask;
+            while (larger[i] != 0)
+                i = (i + 1) & mask;
+            larger[i] = n + 1;
+        }
+        slots = std::move(larger);
+    }
+
+    std::vector<uint32_t> slots; // node number + 1; 0: empty
+    std::vector<std::string_view> uris;
+    std::vector<size_t> hashes;
+    TextStore store;
+};
+
+// A text kept in the importer's text block.
+struct Span
+{
+    uint64_t Start = 0;
+    uint32_t Size = 0;
+};
+
+enum NodeFlag : uint8_t
+{
+    IsConcept = 1,
+    IsScheme = 2,
+    IsDeprecated = 4,
+    HasCzech = 8,
+    HasEnglish = 16,
+};
+
+struct NodeData
+{
+    Span Czech, English; // the first preferred label of each language
+    uint8_t Flags = 0;
+};
+
+// A label of a node: Language 0 Czech, 1 English.
+struct NodeLabel
+{
+    uint32_t Node;
+    uint8_t Language;
+    Span Text;
+};
+
+struct NodePair
+{
+    uint32_t First, Second;
+};
+
+// What a statement of a node says that the thesaurus cannot hold, counted
+// once the concepts are known.
+struct LossKey
+{
+    ImportLossKind Kind;
+    std::string Detail;
+    auto operator<=>(const LossKey&) const = default;
+};
+
+constexpr uint32_t None = UINT32_MAX;
+
+class SkosImporter
+{
+public:
+    SkosImporter(const ImportOptions& options, ImportedThesaurus& out) : options(options), out(out)
+    {
+        for (const KnownProperty& known : KnownProperties)
+            properties.emplace(std::string(known.Namespace).append(known.Name), Known{known.Meaning, None});
+        concept_ = std::string(Skos).append("Concept");
+        conceptScheme = std::string(Skos).append("ConceptScheme");
+    }
+
+    bool Take(const RdfStatement& statement)
+    {
+        auto found = properties.find(statement.Predicate);
+        if (found == properties.end())
+            found = properties.emplace(std::string(statement.Predicate), Known{Property::Other, None}).first;
+        Known& property = found->second;
+        const uint32_t subject = Node(statement.Subject);
+        const bool uriObject = statement.ObjectKind != RdfNodeKind::Literal;
+        switch (property.Meaning)
+        {
+        case Property::Type:
+            if (uriObject && statement.Object == concept_)
+                nodes[subject].Flags |= IsConcept;
+            else if (uriObject && statement.Object == conceptScheme)
+                nodes[subject].Flags |= IsScheme;
+            return true;
+        case Property::PrefLabel:
+        case Property::AltLabel:
+            if (uriObject)
+                break;
+            Label(subject, property.Meaning == Property::PrefLabel, statement);
+            return true;
+        case Property::Broader:
+        case Property::Narrower:
+        case Property::Related:
+            if (!uriObject)
+                break;
+            {
+                const uint32_t object = Node(statement.Object);
+                if (property.Meaning == Property::Related)
+                    related.push_back({subject, object});
+                else if (property.Meaning == Property::Broader)
+                    broader.push_back({subject, object});
+                else
+                    broader.push_back({object, subject});
+            }
+            return true;
+        case Property::InScheme:
+        case Property::TopConceptOf:
+        case Property::HasTopConcept:
+            if (!uriObject)
+                break;
+            {
+                const uint32_t object = Node(statement.Object);
+                const NodePair member =
+                    property.Meaning == Property::HasTopConcept ? NodePair{object, subject} : NodePair{subject, object};
+                nodes[member.Second].Flags |= IsScheme;
+                members.push_back(member);
+            }
+            return true;
+        case Property::Deprecated:
+            if (!uriObject && (statement.Object == "true" || statement.Object == "1"))
+                nodes[subject].Flags |= IsDeprecated;
+            return true;
+        case Property::Note:
+        case Property::Mapping:
+        case Property::Other:
+            break;
+        }
+        // Counted, for the concepts, once they are known.
+        if (property.Loss == None)
+        {
+            property.Loss = static_cast<uint32_t>(lossKeys.size());
+            lossKeys.push_back({property.Meaning == Property::Note      ? ImportLossKind::Note
+                                : property.Meaning == Property::Mapping ? ImportLossKind::Mapping
+                                                                        : ImportLossKind::OtherProperty,
+                                PropertyName(statement.Predicate)});
+        }
+        deferred.push_back({subject, property.Loss});
+        if (uriObject)
+            Node(statement.Object);
+        return true;
+    }
+
+    bool Finish(std::string& error)
+    {
+        int64_t scheme = -1;
+        if (!ChooseScheme(scheme, error))
+            return false;
+
+        // The concepts of the scheme: those in it, and those in none.
+        std::vector<uint8_t> membership(nodes.size(), 0); // 1: in some scheme, 2: in the chosen one
+        for (const NodePair& member : members)
+            membership[member.First] |= member.Second == scheme ? 3 : 1;
+        std::vector<uint32_t> recordOf(nodes.size(), None);
+        std::vector<uint32_t> headings; // node by record
+        std::vector<uint32_t> deprecated;
+        size_t concepts = 0;
+        for (uint32_t n = 0; n < nodes.size(); ++n)
+        {
+            if (!(nodes[n].Flags & IsConcept))
+                continue;
+            ++concepts;
+            if (scheme >= 0 && membership[n] == 1)
+                out.Losses.push_back(Loss(ImportLossKind::OtherScheme, n));
+            else if (nodes[n].Flags & IsDeprecated)
+                deprecated.push_back(n);
+            else
+            {
+                recordOf[n] = static_cast<uint32_t>(headings.size());
+                headings.push_back(n);
+            }
+        }
+        if (concepts == 0)
+        {
+            error = "no SKOS concept (skos:Concept) in the file";
+            return false;
+        }
+        if (headings.empty() && deprecated.empty())
+        {
+            error = "no concept of the scheme <" + std::string(table.Uri(static_cast<uint32_t>(scheme))) + ">";
+            return false;
+        }
+        membership = {};
+
+        MakeRecords(headings, recordOf);
+        for (const NodeLabel& second : secondLabels)
+            if (recordOf[second.Node] != None)
+                out.Losses.push_back(Loss(ImportLossKind::SecondLabel, second.Node, second.Language == 1 ? "en" : "cs",
+                                          std::string(View(second.Text))));
+        secondLabels = {};
+        AddRelated(recordOf);
+        related = {};
+
+        // The first broader heading of each; the others are reported.
+        std::vector<int32_t> parents(headings.size(), -1);
+        std::vector<uint32_t> firstBroader(nodes.size(), None);
+        for (const NodePair& pair : broader)
+        {
+            if (firstBroader[pair.First] == None)
+                firstBroader[pair.First] = pair.Second;
+            if (const uint32_t record = recordOf[pair.First];
+                record != None && parents[record] < 0 && recordOf[pair.Second] != None)
+                parents[record] = static_cast<int32_t>(recordOf[pair.Second]);
+        }
+        std::set<std::pair<uint32_t, uint32_t>> reported;
+        for (const NodePair& pair : broader)
+        {
+            const uint32_t record = recordOf[pair.First];
+            if (record == None || (parents[record] >= 0 && headings[static_cast<size_t>(parents[record])] == pair.Second) ||
+                !reported.emplace(pair.First, pair.Second).second)
+                continue;
+            out.Losses.push_back(Loss(parents[record] < 0 ? ImportLossKind::UnknownBroader : ImportLossKind::SecondBroader,
+                                      pair.First, {}, LabelOrUri(pair.Second, recordOf)));
+        }
+        reported = {};
+        broader = {};
+
+        std::vector<std::string> ids = Identifiers(scheme, headings, deprecated, recordOf, firstBroader);
+
+        std::map<LossKey, std::pair<size_t, uint32_t>> counted;
+        for (const auto& [node, key] : deferred)
+            if (recordOf[node] != None)
+            {
+                ++counted.try_emplace(lossKeys[key], 0, node).first->second.first;
+            }
+        deferred = {};
+        for (const auto& [key, counts] : counted)
+        {
+            ImportLoss loss = Loss(key.Kind, counts.second, key.Detail);
+            loss.Count = counts.first;
+            out.Losses.push_back(std::move(loss));
+        }
+
+        const size_t before = out.Losses.size();
+        ArrangeImportedHeadings(std::move(parents), ids,
+                                [&](size_t record) { return std::string(table.Uri(headings[record])); }, out);
+        for (size_t i = before; i < out.Losses.size(); ++i)
+            out.Losses[i].Concept = true;
+        return true;
+    }
+
+private:
+    struct Known
+    {
+        Property Meaning;
+        uint32_t Loss; // for the properties not read: the key of their loss
+    };
+
+    uint32_t Node(std::string_view uri)
+    {
+        const uint32_t n = table.Number(uri);
+        if (n == nodes.size())
+            nodes.emplace_back();
+        return n;
+    }
+
+    Span Keep(std::string_view text)
+    {
+        const Span span{texts.size(), static_cast<uint32_t>(text.size())};
+        texts.append(text);
+        return span;
+    }
+    std::string_view View(Span span) const { return std::string_view(texts).substr(span.Start, span.Size); }
+
+    void Label(uint32_t node, bool preferred, const RdfStatement& statement)
+    {
+        const int language = SameLanguage(statement.Language, options.CzechLanguage)     ? 0
+                             : SameLanguage(statement.Language, options.EnglishLanguage) ? 1
+                                                                                         : -1;
+        if (language < 0)
+        {
+            std::string tag(statement.Language);
+            std::transform(tag.begin(), tag.end(), tag.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+            auto [found, added] = otherLanguages.try_emplace(tag, static_cast<uint32_t>(lossKeys.size()));
+            if (added)
+                lossKeys.push_back({ImportLossKind::OtherLanguage, tag});
+            deferred.push_back({node, found->second});
+            return;
+        }
+        if (!preferred)
+        {
+            alternatives.push_back({node, static_cast<uint8_t>(language), Keep(statement.Object)});
+            return;
+        }
+        NodeData& data = nodes[node];
+        const uint8_t has = language == 0 ? HasCzech : HasEnglish;
+        Span& label = language == 0 ? data.Czech : data.English;
+        if (!(data.Flags & has))
+        {
+            data.Flags |= has;
+            label = Keep(statement.Object);
+        }
+        else if (View(label) != statement.Object)
+            secondLabels.push_back({node, static_cast<uint8_t>(language), Keep(statement.Object)});
+    }
+
+    ImportLoss Loss(ImportLossKind kind, uint32_t node, std::string detail = {}, std::string text = {}) const
+    {
+        ImportLoss loss{kind, std::string(table.Uri(node)), std::move(detail), std::move(text), 1};
+        loss.Concept = true;
+        return loss;
+    }
+
+    // A concept as a report names it: its Czech label as the heading has it,
+    // or else its URI.
+    std::string LabelOrUri(uint32_t node, const std::vector<uint32_t>& recordOf) const
+    {
+        if (recordOf[node] != None)
+            if (const std::string_view label = out.Records[recordOf[node]].CzLabel.View(); !label.empty())
+                return std::string(label);
+        if (nodes[node].Flags & HasCzech)
+            return std::string(View(nodes[node].Czech));
+        return "<" + std::string(table.Uri(node)) + ">";
+    }
+
+    bool ChooseScheme(int64_t& scheme, std::string& error) const
+    {
+        if (!options.Scheme.empty())
+        {
+            scheme = table.Find(options.Scheme);
+            if (scheme >= 0 && (nodes[static_cast<size_t>(scheme)].Flags & IsScheme))
+                return true;
+            error = "no concept scheme <" + options.Scheme + "> in the file";
+            if (const std::string list = SchemeList(); !list.empty())
+                error += "; its schemes: " + list;
+            return false;
+        }
+        size_t count = 0;
+        for (uint32_t n = 0; n < nodes.size(); ++n)
+            if (nodes[n].Flags & IsScheme)
+            {
+                scheme = n;
+                ++count;
+            }
+        if (count <= 1)
+            return true;
+        error = "several concept schemes, and none chosen: " + SchemeList();
+        return false;
+    }
+
+    std::string SchemeList() const
+    {
+        std::string list;
+        size_t listed = 0, more = 0;
+        for (uint32_t n = 0; n < nodes.size(); ++n)
+            if (nodes[n].Flags & IsScheme)
+            {
+                if (listed++ == 10)
+                    ++more;
+                else if (more == 0)
+                    list += (list.empty() ? "<" : ", <") + std::string(table.Uri(n)) + ">";
+            }
+        if (listed > 10)
+            list += " and " + std::to_string(listed - 10) + " more";
+        return list;
+    }
+
+    // A text of a heading, changed where its line cannot hold it.
+    RecordText Storable(std::string_view text, uint32_t node)
+    {
+        bool wasChanged = false;
+        const std::string_view storable = StorableText(text, changed, wasChanged);
+        if (wasChanged)
+            out.Losses.push_back(Loss(ImportLossKind::ChangedText, node, {}, std::string(text)));
+        return RecordText::FromUtf8(storable);
+    }
+
+    // The headings' labels and See lines, in the order of the input.
+    void MakeRecords(const std::vector<uint32_t>& headings, const std::vector<uint32_t>& recordOf)
+    {
+        // Each heading's alternative labels together, in the order read.
+        std::vector<uint32_t> start(headings.size() + 1, 0);
+        for (const NodeLabel& label : alternatives)
+            if (recordOf[label.Node] != None)
+                ++start[recordOf[label.Node] + 1];
+        for (size_t i = 1; i < start.size(); ++i)
+            start[i] += start[i - 1];
+        std::vector<uint32_t> grouped(start.back());
+        {
+            std::vector<uint32_t> filled(start.begin(), start.end() - 1);
+            for (size_t a = 0; a < alternatives.size(); ++a)
+                if (const uint32_t record = recordOf[alternatives[a].Node]; record != None)
+                    grouped[filled[record]++] = static_cast<uint32_t>(a);
+        }
+        std::string lines[2];
+        for (size_t record = 0; record < headings.size(); ++record)
+        {
+            const uint32_t node = headings[record];
+            const NodeData& data = nodes[node];
+            HeadingRecord& heading = out.Records.emplace_back();
+            if (data.Flags & HasCzech)
+                heading.CzLabel = Storable(View(data.Czech), node);
+            if (data.Flags & HasEnglish)
+                heading.EnLabel = Storable(View(data.English), node);
+            lines[0].clear();
+            lines[1].clear();
+            size_t counts[2] = {0, 0};
+            for (uint32_t g = start[record]; g < start[record + 1]; ++g)
+            {
+                const NodeLabel& label = alternatives[grouped[g]];
+                bool wasChanged = false;
+                const std::string_view text = StorableText(View(label.Text), changed, wasChanged);
+                if (wasChanged)
+                    out.Losses.push_back(Loss(ImportLossKind::ChangedText, node, {}, std::string(View(label.Text))));
+                if (counts[label.Language]++ > 0)
+                    lines[label.Language] += '\n';
+                lines[label.Language] += text;
+            }
+            if (counts[0] > 0)
+                heading.CzSee = RecordText::FromUtf8(lines[0]);
+            if (counts[1] > 0)
+                heading.EnSee = RecordText::FromUtf8(lines[1]);
+        }
+        alternatives = {};
+    }
+
+    // Each related heading's labels as See Also lines, both ways, each once,
+    // in the order the relations came.
+    void AddRelated(const std::vector<uint32_t>& recordOf)
+    {
+        const size_t count = out.Records.size();
+        std::vector<uint32_t> start(count + 1, 0);
+        for (const NodePair& pair : related)
+            if (recordOf[pair.First] != None && recordOf[pair.Second] != None && pair.First != pair.Second)
+            {
+                ++start[recordOf[pair.First] + 1];
+                ++start[recordOf[pair.Second] + 1];
+            }
+        for (size_t i = 1; i < start.size(); ++i)
+            start[i] += start[i - 1];
+        if (start.back() == 0)
+            return;
+        std::vector<uint32_t> others(start.back());
+        {
+            std::vector<uint32_t> filled(start.begin(), start.end() - 1);
+            for (const NodePair& pair : related)
+            {
+                const uint32_t a = recordOf[pair.First], b = recordOf[pair.Second];
+                if (a == None || b == None || a == b)
+                    continue;
+                others[filled[a]++] = b;
+                others[filled[b]++] = a;
+            }
+        }
+        std::vector<std::string_view> seen;
+        std::string lines;
+        for (size_t record = 0; record < count; ++record)
+        {
+            if (start[record] == start[record + 1])
+                continue;
+            HeadingRecord& heading = out.Records[record];
+            for (const auto& [label, also] : {std::pair{&HeadingRecord::CzLabel, &HeadingRecord::CzAlso},
+                                             std::pair{&HeadingRecord::EnLabel, &HeadingRecord::EnAlso}})
+            {
+                seen.clear();
+                lines.clear();
+                for (uint32_t i = start[record]; i < start[record + 1]; ++i)
+                {
+                    const std::string_view text = (out.Records[others[i]].*label).View();
+                    if (text.empty() || std::find(seen.begin(), seen.end(), text) != seen.end())
+                        continue;
+                    if (!seen.empty())
+                        lines += '\n';
+                    lines += text;
+                    seen.push_back(text);
+                }
+                if (!seen.empty())
+                    heading.*also = RecordText::FromUtf8(lines);
+            }
+        }
+    }
+
+    // Each heading's identifier, its URI after the base; the deprecated
+    // concepts into the registry, or reported.
+    std::vector<std::string> Identifiers(int64_t scheme, const std::vector<uint32_t>& headings,
+                                         const std::vector<uint32_t>& deprecated,
+                                         const std::vector<uint32_t>& recordOf,
+                                         const std::vector<uint32_t>& firstBroader)
+    {
+        std::string_view base;
+        if (scheme >= 0 && !table.Uri(static_cast<uint32_t>(scheme)).starts_with("_:"))
+            base = NamespaceOf(table.Uri(static_cast<uint32_t>(scheme)));
+        else if (!headings.empty() || !deprecated.empty())
+            base = NamespaceOf(table.Uri(headings.empty() ? deprecated.front() : headings.front()));
+        out.Registry.BaseUri = std::string(base);
+        const uint64_t highest = HighestImportedNumber(headings.size() + deprecated.size());
+        auto idOf = [&](uint32_t node) {
+            const std::string_view uri = table.Uri(node);
+            if (!uri.starts_with(base))
+                return std::string_view();
+            const std::string_view id = uri.substr(base.size());
+            return CanBeIdentifier(id) && IdentifierNumber(id) <= highest ? id : std::string_view();
+        };
+        std::vector<std::string> ids(headings.size());
+        for (size_t record = 0; record < headings.size(); ++record)
+        {
+            ids[record] = std::string(idOf(headings[record]));
+            if (ids[record].empty() && options.KeepIds)
+                out.Losses.push_back(Loss(ImportLossKind::BadId, headings[record], std::string(base)));
+        }
+        for (const uint32_t node : deprecated)
+        {
+            const std::string_view id = idOf(node);
+            if (!options.KeepIds || id.empty())
+            {
+                out.Losses.push_back(Loss(ImportLossKind::DeprecatedConcept, node));
+                continue;
+            }
+            std::string_view parent;
+            if (const uint32_t up = firstBroader[node]; up != None && recordOf[up] != None)
+                parent = ids[recordOf[up]];
+            const NodeData& data = nodes[node];
+            out.Registry.Add({id, true, parent, data.Flags & HasCzech ? View(data.Czech) : std::string_view(),
+                              data.Flags & HasEnglish ? View(data.English) : std::string_view()});
+        }
+        return ids;
+    }
+
+    const ImportOptions& options;
+    ImportedThesaurus& out;
+    std::unordered_map<std::string, Known, TextHash, std::equal_to<>> properties;
+    std::unordered_map<std::string, uint32_t> otherLanguages; // the loss key of each
+    std::string concept_, conceptScheme;
+    NodeTable table;
+    std::vector<NodeData> nodes;
+    std::string texts;
+    std::vector<NodeLabel> alternatives;
+    std::vector<NodeLabel> secondLabels;
+    std::vector<NodePair> broader; // narrower, broader
+    std::vector<NodePair> related;
+    std::vector<NodePair> members; // concept, scheme
+    std::vector<LossKey> lossKeys;
+    std::vector<std::pair<uint32_t, uint32_t>> deferred; // node, loss key
+    std::string changed;
+};
+
+} // namespace
+
+bool ImportSkos(std::string_view bytes, RdfInputSyntax syntax, const ImportOptions& options, ImportedThesaurus& out,
+                std::string& error)
+{
+    SkosImporter importer(options, out);
+    if (!ReadRdfStatements(
+            bytes, syntax, [&](const RdfStatement& statement) { return importer.Take(statement); }, error))
+        return false;
+    return importer.Finish(error);
+}
