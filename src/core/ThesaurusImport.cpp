@@ -246,9 +246,10 @@ bool LooksLikeTurtle(std::string_view bytes)
         return true;
     if (first == '<')
     {
-        // An IRI holds no blank before its ">"; an XML tag does.
+        // An absolute IRI: a scheme, and no blank before its ">", which an
+        // XML tag with attributes has ("<rdf:RDF xmlns...").
         const size_t end = text.find_first_of(" \t\r\n>");
-        return end != std::string_view::npos && text[end] == '>' && text.size() > 1 && text[1] != '?' && text[1] != '!';
+        return end != std::string_view::npos && text[end] == '>' && text.substr(0, end).find(':') != std::string_view::npos;
     }
     if (StartsWithKeyword(text, "PREFIX") || StartsWithKeyword(text, "BASE"))
         return true;
