@@ -100,7 +100,8 @@ public:
         if (blocks.empty() || capacity - used < text.size())
         {
             capacity = std::max<size_t>(BlockSize, text.size());
-            blocks.push_back(std::make_unique<char[]>(capacity));
+            // Not zeroed: every byte is written before it is read.
+            blocks.emplace_back(new char[capacity]);
             used = 0;
         }
         char* at = blocks.back().get() + used;
@@ -134,14 +135,14 @@ public:
     uint32_t Number(std::string_view uri)
     {
         const size_t hash = std::hash<std::string_view>{}(uri);
+        const uint64_t tag = Tag(hash);
         size_t i = hash & (slots.size() - 1);
         for (; slots[i] != 0; i = (i + 1) & (slots.size() - 1))
-            if (uris[slots[i] - 1] == uri)
-                return slots[i] - 1;
+            if ((slots[i] & TagMask) == tag && uris[Number(slots[i])] == uri)
+                return Number(slots[i]);
         const uint32_t number = static_cast<uint32_t>(uris.size());
         uris.push_back(store.Keep(uri));
-        hashes.push_back(hash);
-        slots[i] = number + 1;
+        slots[i] = tag | (number + 1);
         if (2 * uris.size() > slots.size())
             Grow();
         return number;
@@ -152,8 +153,8 @@ public:
     {
         const size_t hash = std::hash<std::string_view>{}(uri);
         for (size_t i = hash & (slots.size() - 1); slots[i] != 0; i = (i + 1) & (slots.size() - 1))
-            if (uris[slots[i] - 1] == uri)
-                return slots[i] - 1;
+            if ((slots[i] & TagMask) == Tag(hash) && uris[Number(slots[i])] == uri)
+                return Number(slots[i]);
         return -1;
     }
 
@@ -161,32 +162,35 @@ public:
     std::string_view Uri(uint32_t number) const { return uris[number]; }
 
 private:
+    // A slot holds the node's number + 1 (0: empty) and, above it, bits of
+    // its hash: a node that is not the one looked for is mostly passed over
+    // without reading its URI.
+    static constexpr uint64_t TagMask = 0xFFFFFFFF00000000u;
+    static uint64_t Tag(size_t hash) { return (static_cast<uint64_t>(hash) >> 32 << 32) | (1ull << 63); }
+    static uint32_t Number(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
+
     void Grow()
     {
-        std::vector<uint32_t> larger(slots.size() * 2, 0);
+        std::vector<uint64_t> larger(slots.size() * 2, 0);
         const size_t mask = larger.size() - 1;
         for (uint32_t n = 0; n < uris.size(); ++n)
         {
-            size_t i = hashes[n] & mask;
+            const size_t hash = std::hash<std::string_view>{}(uris[n]);
+            size_t i = hash & mask;
             while (larger[i] != 0)
                 i = (i + 1) & mask;
-            larger[i] = n + 1;
+            larger[i] = Tag(hash) | (n + 1);
         }
         slots = std::move(larger);
     }
 
-    std::vector<uint32_t> slots; // node number + 1; 0: empty
+    std::vector<uint64_t> slots;
     std::vector<std::string_view> uris;
-    std::vector<size_t> hashes;
     TextStore store;
 };
 
-// A text kept in the importer's text block.
-struct Span
-{
-    uint64_t Start = 0;
-    uint32_t Size = 0;
-};
+// A text kept in the importer's text store.
+using Span = std::string_view;
 
 enum NodeFlag : uint8_t
 {
@@ -240,11 +244,17 @@ public:
 
     bool Take(const RdfStatement& statement)
     {
-        auto found = properties.find(statement.Predicate);
-        if (found == properties.end())
-            found = properties.emplace(std::string(statement.Predicate), Known{Property::Other, None}).first;
-        Known& property = found->second;
-        const uint32_t subject = Node(statement.Subject);
+        // Runs of one property (a concept's narrower ones) look it up once.
+        if (lastProperty == nullptr || lastPredicate != statement.Predicate)
+        {
+            auto found = properties.find(statement.Predicate);
+            if (found == properties.end())
+                found = properties.emplace(std::string(statement.Predicate), Known{Property::Other, None}).first;
+            lastProperty = &found->second;
+            lastPredicate = found->first;
+        }
+        Known& property = *lastProperty;
+        const uint32_t subject = CachedNode(statement.Subject, lastSubject);
         const bool uriObject = statement.ObjectKind != RdfNodeKind::Literal;
         switch (property.Meaning)
         {
@@ -281,7 +291,7 @@ public:
             if (!uriObject)
                 break;
             {
-                const uint32_t object = Node(statement.Object);
+                const uint32_t object = CachedNode(statement.Object, lastScheme);
                 const NodePair member =
                     property.Meaning == Property::HasTopConcept ? NodePair{object, subject} : NodePair{subject, object};
                 nodes[member.Second].Flags |= IsScheme;
@@ -424,14 +434,17 @@ private:
             nodes.emplace_back();
         return n;
     }
-
-    Span Keep(std::string_view text)
+    // A subject's statements mostly come together, and many name one
+    // object (the scheme): the last of each is remembered.
+    uint32_t CachedNode(std::string_view uri, uint32_t& last)
     {
-        const Span span{texts.size(), static_cast<uint32_t>(text.size())};
-        texts.append(text);
-        return span;
+        if (last == None || table.Uri(last) != uri)
+            last = Node(uri);
+        return last;
     }
-    std::string_view View(Span span) const { return std::string_view(texts).substr(span.Start, span.Size); }
+
+    Span Keep(std::string_view text) { return texts.Keep(text); }
+    static std::string_view View(Span span) { return span; }
 
     void Label(uint32_t node, bool preferred, const RdfStatement& statement)
     {
@@ -694,8 +707,11 @@ private:
     std::unordered_map<std::string, uint32_t> otherLanguages; // the loss key of each
     std::string concept_, conceptScheme;
     NodeTable table;
+    uint32_t lastSubject = None, lastScheme = None;
+    Known* lastProperty = nullptr; // an unordered map's elements stay where they are
+    std::string_view lastPredicate;
     std::vector<NodeData> nodes;
-    std::string texts;
+    TextStore texts;
     std::vector<NodeLabel> alternatives;
     std::vector<NodeLabel> secondLabels;
     std::vector<NodePair> broader; // narrower, broader
