@@ -583,6 +583,12 @@ private:
             for (uint32_t g = start[record]; g < start[record + 1]; ++g)
             {
                 const NodeLabel& label = alternatives[grouped[g]];
+                // A statement given twice is one statement.
+                if (std::any_of(grouped.begin() + start[record], grouped.begin() + g, [&](uint32_t earlier) {
+                        return alternatives[earlier].Language == label.Language &&
+                               alternatives[earlier].Text == label.Text;
+                    }))
+                    continue;
                 bool wasChanged = false;
                 const std::string_view text = StorableText(View(label.Text), changed, wasChanged);
                 if (wasChanged)

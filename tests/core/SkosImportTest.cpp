@@ -69,7 +69,8 @@ TEST(SkosImport, ConceptsBecomeHeadingsInTheOrderTheyFirstCame)
 :lakes a skos:Concept ; skos:prefLabel "Jezera"@cs ; skos:broader :water .
 :sea a skos:Concept ; skos:inScheme :s ; skos:prefLabel "Moře"@cs , "Sea"@en ; skos:related :rivers .
 )";
-    const ImportedThesaurus imported = Import(turtle);
+    // Statements given twice are one statement.
+    const ImportedThesaurus imported = Import(turtle + turtle);
     EXPECT_EQ(FileText(imported), Joined({"^_Voda", "^.^_Řeky^aToky^aPotoky^bMoře^cRivers^dStreams^eSea",
                                           "^.^_Jezera", "^_Moře^bŘeky^cSea^eRivers"}));
     EXPECT_TRUE(imported.Losses.empty()) << ImportLossText(imported.Losses.front());
