@@ -26,8 +26,7 @@ void KeepFirstError(std::string& error, long line, std::string_view what)
 
 struct SerdRead
 {
-    std::string_view Bytes;
-    size_t At = 0;
+    const RdfSource* Source = nullptr;
     const std::function<bool(const RdfStatement&)>* Sink = nullptr;
     SerdEnv* Env = nullptr;
     std::string Error;
@@ -38,11 +37,18 @@ struct SerdRead
 
 size_t ReadPage(void* buffer, size_t size, size_t count, void* stream)
 {
+    // serd takes a page read short for the end of the input.
     SerdRead& read = *static_cast<SerdRead*>(stream);
-    const size_t n = std::min(size * count, read.Bytes.size() - read.At);
-    std::copy_n(read.Bytes.data() + read.At, n, static_cast<char*>(buffer));
-    read.At += n;
-    return n;
+    char* const out = static_cast<char*>(buffer);
+    size_t filled = 0;
+    while (filled < size * count)
+    {
+        const size_t n = (*read.Source)(out + filled, size * count - filled);
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    return filled;
 }
 
 int PageError(void*)
@@ -144,10 +150,10 @@ SerdStatus OnSerdError(void* handle, const SerdError* error)
     return error->status;
 }
 
-bool ReadTurtle(std::string_view bytes, const std::function<bool(const RdfStatement&)>& sink, std::string& error)
+bool ReadTurtle(const RdfSource& source, const std::function<bool(const RdfStatement&)>& sink, std::string& error)
 {
     SerdRead read;
-    read.Bytes = bytes;
+    read.Source = &source;
     read.Sink = &sink;
     const SerdNode base = serd_node_from_substring(
         SERD_URI, reinterpret_cast<const uint8_t*>(RdfDefaultBase.data()), RdfDefaultBase.size());
@@ -172,6 +178,8 @@ bool ReadTurtle(std::string_view bytes, const std::function<bool(const RdfStatem
 }
 
 // ---- RDF/XML, by raptor --------------------------------------------------
+
+constexpr size_t Chunk = 1 << 16;
 
 struct RaptorRead
 {
@@ -252,7 +260,7 @@ void OnRaptorLog(void* handle, raptor_log_message* message)
         raptor_parser_parse_abort(read.Parser);
 }
 
-bool ReadRdfXml(std::string_view bytes, const std::function<bool(const RdfStatement&)>& sink, std::string& error)
+bool ReadRdfXml(const RdfSource& source, const std::function<bool(const RdfStatement&)>& sink, std::string& error)
 {
     RaptorRead read;
     read.Sink = &sink;
@@ -285,16 +293,15 @@ bool ReadRdfXml(std::string_view bytes, const std::function<bool(const RdfStatem
         error = read.Error.empty() ? "the RDF/XML reader cannot start" : read.Error;
         return false;
     }
-    constexpr size_t Chunk = 1 << 20;
-    size_t at = 0;
+    const std::unique_ptr<char[]> chunk(new char[Chunk]);
     bool failed = false;
+    size_t n = 0;
     do
     {
-        const size_t n = std::min(Chunk, bytes.size() - at);
-        failed = raptor_parser_parse_chunk(parser.get(), reinterpret_cast<const unsigned char*>(bytes.data() + at), n,
-                                           at + n == bytes.size()) != 0;
-        at += n;
-    } while (!failed && !read.Stopped && read.Error.empty() && at < bytes.size());
+        n = source(chunk.get(), Chunk);
+        failed = raptor_parser_parse_chunk(parser.get(), reinterpret_cast<const unsigned char*>(chunk.get()), n,
+                                           n == 0) != 0;
+    } while (!failed && !read.Stopped && read.Error.empty() && n > 0);
     if (read.Stopped)
     {
         error = "stopped";
@@ -310,8 +317,21 @@ bool ReadRdfXml(std::string_view bytes, const std::function<bool(const RdfStatem
 
 } // namespace
 
+bool ReadRdfStatements(const RdfSource& source, RdfInputSyntax syntax,
+                       const std::function<bool(const RdfStatement&)>& sink, std::string& error)
+{
+    return syntax == RdfInputSyntax::Turtle ? ReadTurtle(source, sink, error) : ReadRdfXml(source, sink, error);
+}
+
 bool ReadRdfStatements(std::string_view bytes, RdfInputSyntax syntax,
                        const std::function<bool(const RdfStatement&)>& sink, std::string& error)
 {
-    return syntax == RdfInputSyntax::Turtle ? ReadTurtle(bytes, sink, error) : ReadRdfXml(bytes, sink, error);
+    return ReadRdfStatements(
+        [&](char* buffer, size_t size) {
+            const size_t n = std::min(size, bytes.size());
+            std::copy_n(bytes.data(), n, buffer);
+            bytes.remove_prefix(n);
+            return n;
+        },
+        syntax, sink, error);
 }

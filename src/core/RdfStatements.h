@@ -40,9 +40,16 @@ struct RdfStatement
 // of its own: a URN, so that nothing reads it as a place to fetch.
 constexpr std::string_view RdfDefaultBase = "urn:x-kzv-import:/";
 
+// Gives up to size bytes of the input into buffer; 0 at its end.
+using RdfSource = std::function<size_t(char* buffer, size_t size)>;
+
 // Reads the bytes, handing each statement to sink, which stops the reading
 // by giving false. False, with the first error ("line 12: ..."), when the
 // bytes are not RDF of the syntax, or when the sink stopped. Nothing outside
 // the bytes is ever read: no file, no network, no external entity.
 bool ReadRdfStatements(std::string_view bytes, RdfInputSyntax syntax,
+                       const std::function<bool(const RdfStatement&)>& sink, std::string& error);
+// The same, the input pulled from source a piece at a time, so that it is
+// never held whole.
+bool ReadRdfStatements(const RdfSource& source, RdfInputSyntax syntax,
                        const std::function<bool(const RdfStatement&)>& sink, std::string& error);

@@ -1,5 +1,8 @@
 #include "core/SkosImport.h"
 
+#include "core/HugePages.h"
+#include "core/RecordText.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -102,6 +105,7 @@ public:
             capacity = std::max<size_t>(BlockSize, text.size());
             // Not zeroed: every byte is written before it is read.
             blocks.emplace_back(new char[capacity]);
+            PreferHugePages(blocks.back().get(), capacity);
             used = 0;
         }
         char* at = blocks.back().get() + used;
@@ -111,7 +115,7 @@ public:
     }
 
 private:
-    static constexpr size_t BlockSize = 1 << 20;
+    static constexpr size_t BlockSize = 4 << 20;
     std::vector<std::unique_ptr<char[]>> blocks;
     size_t capacity = 0;
     size_t used = 0;
@@ -130,19 +134,19 @@ struct TextHash
 class NodeTable
 {
 public:
-    NodeTable() { slots.resize(1 << 12, 0); }
+    NodeTable() { Resize(1 << 12); }
 
     uint32_t Number(std::string_view uri)
     {
-        const size_t hash = std::hash<std::string_view>{}(uri);
-        const uint64_t tag = Tag(hash);
-        size_t i = hash & (slots.size() - 1);
-        for (; slots[i] != 0; i = (i + 1) & (slots.size() - 1))
-            if ((slots[i] & TagMask) == tag && uris[Number(slots[i])] == uri)
-                return Number(slots[i]);
+        const size_t hash = Hash(uri);
+        size_t i = hash & mask;
+        for (; slots[i].Text != 0; i = (i + 1) & mask)
+            if (Holds(slots[i], uri, hash))
+                return slots[i].Number;
         const uint32_t number = static_cast<uint32_t>(uris.size());
-        uris.push_back(store.Keep(uri));
-        slots[i] = tag | (number + 1);
+        const std::string_view kept = store.Keep(uri);
+        uris.push_back(kept);
+        slots[i] = SlotOf(kept, hash, number);
         if (2 * uris.size() > slots.size())
             Grow();
         return number;
@@ -151,40 +155,73 @@ public:
     // The number of a URI seen, or -1.
     int64_t Find(std::string_view uri) const
     {
-        const size_t hash = std::hash<std::string_view>{}(uri);
-        for (size_t i = hash & (slots.size() - 1); slots[i] != 0; i = (i + 1) & (slots.size() - 1))
-            if ((slots[i] & TagMask) == Tag(hash) && uris[Number(slots[i])] == uri)
-                return Number(slots[i]);
+        const size_t hash = Hash(uri);
+        for (size_t i = hash & mask; slots[i].Text != 0; i = (i + 1) & mask)
+            if (Holds(slots[i], uri, hash))
+                return slots[i].Number;
         return -1;
     }
 
     size_t Size() const { return uris.size(); }
     std::string_view Uri(uint32_t number) const { return uris[number]; }
+    // Once all is read, only the URIs are needed.
+    void ForgetLookups() { slots = {}; }
 
 private:
-    // A slot holds the node's number + 1 (0: empty) and, above it, bits of
-    // its hash: a node that is not the one looked for is mostly passed over
-    // without reading its URI.
-    static constexpr uint64_t TagMask = 0xFFFFFFFF00000000u;
-    static uint64_t Tag(size_t hash) { return (static_cast<uint64_t>(hash) >> 32 << 32) | (1ull << 63); }
-    static uint32_t Number(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
+    // A slot holds where the URI is, so that a lookup reads the slot and the
+    // text and nothing between, and in the pointer's unused top bits bits of
+    // the hash, so that a slot of another URI is mostly passed over without
+    // reading its text. The slots lie in huge pages, which lookups at random
+    // miss the address cache less in.
+    struct Slot
+    {
+        uint64_t Text = 0; // 0: empty
+        uint32_t Size = 0;
+        uint32_t Number = 0;
+    };
+    static constexpr uint64_t AddressBits = 48;
+    static constexpr uint64_t AddressMask = (uint64_t{1} << AddressBits) - 1;
+
+    static size_t Hash(std::string_view uri)
+    {
+        const size_t hash = std::hash<std::string_view>{}(uri);
+        return hash ^ (hash >> 29);
+    }
+    static uint64_t Tag(size_t hash) { return static_cast<uint64_t>(hash) >> AddressBits << AddressBits; }
+    static Slot SlotOf(std::string_view text, size_t hash, uint32_t number)
+    {
+        return {reinterpret_cast<uintptr_t>(text.data()) | Tag(hash),
+                static_cast<uint32_t>(text.size()), number};
+    }
+    static bool Holds(const Slot& slot, std::string_view uri, size_t hash)
+    {
+        return (slot.Text & ~AddressMask) == Tag(hash) && slot.Size == uri.size() &&
+               std::string_view(reinterpret_cast<const char*>(slot.Text & AddressMask), slot.Size) == uri;
+    }
+
+    void Resize(size_t size)
+    {
+        slots = {};
+        ReserveInHugePages(slots, size);
+        slots.resize(size);
+        mask = size - 1;
+    }
 
     void Grow()
     {
-        std::vector<uint64_t> larger(slots.size() * 2, 0);
-        const size_t mask = larger.size() - 1;
+        Resize(slots.size() * 2);
         for (uint32_t n = 0; n < uris.size(); ++n)
         {
-            const size_t hash = std::hash<std::string_view>{}(uris[n]);
+            const size_t hash = Hash(uris[n]);
             size_t i = hash & mask;
-            while (larger[i] != 0)
+            while (slots[i].Text != 0)
                 i = (i + 1) & mask;
-            larger[i] = Tag(hash) | (n + 1);
+            slots[i] = SlotOf(uris[n], hash, n);
         }
-        slots = std::move(larger);
     }
 
-    std::vector<uint64_t> slots;
+    std::vector<Slot> slots;
+    size_t mask = 0;
     std::vector<std::string_view> uris;
     TextStore store;
 };
@@ -201,9 +238,11 @@ enum NodeFlag : uint8_t
     HasEnglish = 16,
 };
 
+// The first preferred label of each language is kept where the heading's
+// will be, so that making the heading copies nothing.
 struct NodeData
 {
-    Span Czech, English; // the first preferred label of each language
+    RecordText Czech, English;
     uint8_t Flags = 0;
 };
 
@@ -327,11 +366,13 @@ public:
         int64_t scheme = -1;
         if (!ChooseScheme(scheme, error))
             return false;
+        table.ForgetLookups();
 
         // The concepts of the scheme: those in it, and those in none.
         std::vector<uint8_t> membership(nodes.size(), 0); // 1: in some scheme, 2: in the chosen one
         for (const NodePair& member : members)
             membership[member.First] |= member.Second == scheme ? 3 : 1;
+        members = {};
         std::vector<uint32_t> recordOf(nodes.size(), None);
         std::vector<uint32_t> headings; // node by record
         std::vector<uint32_t> deprecated;
@@ -401,9 +442,7 @@ public:
         std::map<LossKey, std::pair<size_t, uint32_t>> counted;
         for (const auto& [node, key] : deferred)
             if (recordOf[node] != None)
-            {
                 ++counted.try_emplace(lossKeys[key], 0, node).first->second.first;
-            }
         deferred = {};
         for (const auto& [key, counts] : counted)
         {
@@ -411,6 +450,12 @@ public:
             loss.Count = counts.first;
             out.Losses.push_back(std::move(loss));
         }
+
+        // What is left to place the headings: their parents and identifiers.
+        firstBroader = {};
+        recordOf = {};
+        nodes = {};
+        texts = {};
 
         const size_t before = out.Losses.size();
         ArrangeImportedHeadings(std::move(parents), ids,
@@ -469,13 +514,13 @@ private:
         }
         NodeData& data = nodes[node];
         const uint8_t has = language == 0 ? HasCzech : HasEnglish;
-        Span& label = language == 0 ? data.Czech : data.English;
+        RecordText& label = language == 0 ? data.Czech : data.English;
         if (!(data.Flags & has))
         {
             data.Flags |= has;
-            label = Keep(statement.Object);
+            label = RecordText::FromUtf8(statement.Object);
         }
-        else if (View(label) != statement.Object)
+        else if (label.View() != statement.Object)
             secondLabels.push_back({node, static_cast<uint8_t>(language), Keep(statement.Object)});
     }
 
@@ -494,7 +539,7 @@ private:
             if (const std::string_view label = out.Records[recordOf[node]].CzLabel.View(); !label.empty())
                 return std::string(label);
         if (nodes[node].Flags & HasCzech)
-            return std::string(View(nodes[node].Czech));
+            return std::string(nodes[node].Czech.View());
         return "<" + std::string(table.Uri(node)) + ">";
     }
 
@@ -541,12 +586,13 @@ private:
     }
 
     // A text of a heading, changed where its line cannot hold it.
-    RecordText Storable(std::string_view text, uint32_t node)
+    RecordText Storable(RecordText&& text, uint32_t node)
     {
         bool wasChanged = false;
-        const std::string_view storable = StorableText(text, changed, wasChanged);
-        if (wasChanged)
-            out.Losses.push_back(Loss(ImportLossKind::ChangedText, node, {}, std::string(text)));
+        const std::string_view storable = StorableText(text.View(), changed, wasChanged);
+        if (!wasChanged)
+            return std::move(text);
+        out.Losses.push_back(Loss(ImportLossKind::ChangedText, node, {}, std::string(text.View())));
         return RecordText::FromUtf8(storable);
     }
 
@@ -571,12 +617,12 @@ private:
         for (size_t record = 0; record < headings.size(); ++record)
         {
             const uint32_t node = headings[record];
-            const NodeData& data = nodes[node];
+            NodeData& data = nodes[node];
             HeadingRecord& heading = out.Records.emplace_back();
             if (data.Flags & HasCzech)
-                heading.CzLabel = Storable(View(data.Czech), node);
+                heading.CzLabel = Storable(std::move(data.Czech), node);
             if (data.Flags & HasEnglish)
-                heading.EnLabel = Storable(View(data.English), node);
+                heading.EnLabel = Storable(std::move(data.English), node);
             lines[0].clear();
             lines[1].clear();
             size_t counts[2] = {0, 0};
@@ -701,8 +747,7 @@ private:
             if (const uint32_t up = firstBroader[node]; up != None && recordOf[up] != None)
                 parent = ids[recordOf[up]];
             const NodeData& data = nodes[node];
-            out.Registry.Add({id, true, parent, data.Flags & HasCzech ? View(data.Czech) : std::string_view(),
-                              data.Flags & HasEnglish ? View(data.English) : std::string_view()});
+            out.Registry.Add({id, true, parent, data.Czech.View(), data.English.View()});
         }
         return ids;
     }
@@ -729,6 +774,16 @@ private:
 };
 
 } // namespace
+
+bool ImportSkos(const RdfSource& source, RdfInputSyntax syntax, const ImportOptions& options, ImportedThesaurus& out,
+                std::string& error)
+{
+    SkosImporter importer(options, out);
+    if (!ReadRdfStatements(
+            source, syntax, [&](const RdfStatement& statement) { return importer.Take(statement); }, error))
+        return false;
+    return importer.Finish(error);
+}
 
 bool ImportSkos(std::string_view bytes, RdfInputSyntax syntax, const ImportOptions& options, ImportedThesaurus& out,
                 std::string& error)

@@ -16,3 +16,5 @@
 // becomes the registry's base URI.
 bool ImportSkos(std::string_view bytes, RdfInputSyntax syntax, const ImportOptions& options, ImportedThesaurus& out,
                 std::string& error);
+bool ImportSkos(const RdfSource& source, RdfInputSyntax syntax, const ImportOptions& options, ImportedThesaurus& out,
+                std::string& error);

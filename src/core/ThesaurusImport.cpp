@@ -1,5 +1,6 @@
 #include "core/ThesaurusImport.h"
 
+#include "core/FileBytes.h"
 #include "core/MarcThesaurus.h"
 #include "core/SkosImport.h"
 
@@ -338,6 +339,73 @@ bool ImportThesaurus(std::string_view bytes, const ImportOptions& options, Impor
         return false;
     }
     return ImportMarc(bytes, options, out, error);
+}
+
+ImportFileOutcome ImportThesaurusFile(const wxString& fileName, const ImportOptions& options, ImportedThesaurus& out,
+                                      std::string& error)
+{
+    FileSource file;
+    wxString reason;
+    if (!file.Open(fileName, reason))
+    {
+        error = reason.utf8_string();
+        return ImportFileOutcome::Unreadable;
+    }
+    // The format is told by the start, which holds the root tag of XML
+    // unless a document type declaration fills it.
+    std::string bytes(1 << 16, '\0');
+    size_t length = 0;
+    while (length < bytes.size())
+        if (const size_t n = file.Read(bytes.data() + length, bytes.size() - length); n > 0)
+            length += n;
+        else
+            break;
+    bytes.resize(length);
+    if (file.Failed())
+    {
+        error = file.Reason().utf8_string();
+        return ImportFileOutcome::Unreadable;
+    }
+    ImportFormat format;
+    const bool whole = length < (1 << 16);
+    if (!whole && RecognizeImportFormat(bytes, format) && format != ImportFormat::Marc &&
+        (format == ImportFormat::Turtle || !RootTag(bytes).empty()))
+    {
+        std::string_view start = bytes;
+        const RdfSource source = [&](char* buffer, size_t size) {
+            if (start.empty())
+                return file.Read(buffer, size);
+            const size_t n = std::min(size, start.size());
+            std::copy_n(start.data(), n, buffer);
+            start.remove_prefix(n);
+            return n;
+        };
+        const RdfInputSyntax syntax = format == ImportFormat::Turtle ? RdfInputSyntax::Turtle : RdfInputSyntax::RdfXml;
+        const bool imported = ImportSkos(source, syntax, options, out, error);
+        if (file.Failed())
+        {
+            error = file.Reason().utf8_string();
+            return ImportFileOutcome::Unreadable;
+        }
+        if (imported)
+            return ImportFileOutcome::Imported;
+        if (syntax == RdfInputSyntax::RdfXml && RootTag(bytes).find(RdfNamespace) == std::string_view::npos)
+            error = "XML that is neither MARCXML nor RDF/XML (" + error + ")";
+        return ImportFileOutcome::Refused;
+    }
+    // The rest, and the whole read as bytes.
+    if (!whole)
+    {
+        std::string rest(1 << 20, '\0');
+        while (const size_t n = file.Read(rest.data(), rest.size()))
+            bytes.append(rest, 0, n);
+        if (file.Failed())
+        {
+            error = file.Reason().utf8_string();
+            return ImportFileOutcome::Unreadable;
+        }
+    }
+    return ImportThesaurus(bytes, options, out, error) ? ImportFileOutcome::Imported : ImportFileOutcome::Refused;
 }
 
 void ArrangeImportedHeadings(std::vector<int32_t> parents, std::vector<std::string>& ids,

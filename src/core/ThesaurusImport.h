@@ -111,6 +111,19 @@ uint64_t HighestImportedNumber(size_t identifiers);
 bool ImportThesaurus(std::string_view bytes, const ImportOptions& options, ImportedThesaurus& out,
                      std::string& error);
 
+enum class ImportFileOutcome
+{
+    Imported,
+    Unreadable, // the file cannot be read: error is the system's reason
+    Refused,    // it is in no format the import reads, or broken: error says why
+};
+
+// Reads a file as ImportThesaurus reads bytes. SKOS streams from the file
+// through the parser, so that a large file is never held whole; MARC 21
+// records are read whole.
+ImportFileOutcome ImportThesaurusFile(const wxString& fileName, const ImportOptions& options, ImportedThesaurus& out,
+                                      std::string& error);
+
 // Places the headings read into out.Records (in the order of the input) by
 // the broader heading each names (parents, by record; -1 for none): each
 // heading before its narrower ones, siblings in the order of the input. A

@@ -609,13 +609,6 @@ int Import(const std::string& name, const ImportCommand& command, std::ostream& 
         err << "kzvtool: " << ids << ": exists; an import writes a new identifier registry and replaces none\n";
         return Failed;
     }
-    std::string bytes;
-    wxString reason;
-    if (!ReadFileBytes(fileName, bytes, reason))
-    {
-        err << "kzvtool: " << name << ": cannot be read: " << reason.utf8_string() << "\n";
-        return Failed;
-    }
     ImportOptions options;
     options.KeepIds = !ids.empty();
     options.Scheme = command.Scheme;
@@ -625,14 +618,20 @@ int Import(const std::string& name, const ImportCommand& command, std::ostream& 
         options.EnglishLanguage = command.English;
     ImportedThesaurus thesaurus;
     std::string problem;
-    if (!ImportThesaurus(bytes, options, thesaurus, problem))
+    // SKOS streams from the file; MARC 21 records are read whole.
+    switch (ImportThesaurusFile(fileName, options, thesaurus, problem))
     {
+    case ImportFileOutcome::Imported:
+        break;
+    case ImportFileOutcome::Unreadable:
+        err << "kzvtool: " << name << ": cannot be read: " << problem << "\n";
+        return Failed;
+    case ImportFileOutcome::Refused:
         err << "kzvtool: " << name << ": cannot be imported: " << problem
             << (problem.starts_with("several concept schemes") ? "; choose one with --scheme" : "") << "\n";
         return Failed;
     }
-    bytes.clear();
-    bytes.shrink_to_fit();
+    wxString reason;
 
     if (output.empty())
     {

@@ -187,6 +187,28 @@ TEST_F(SkosImportTool, BrokenSkosIsRefusedWithItsLineAndNothingIsWritten)
         EXPECT_FALSE(std::filesystem::exists(out));
         EXPECT_FALSE(std::filesystem::exists(ids));
     }
+    // A large file streams through the parser: the error still has its
+    // line, and a folder or a missing file cannot be read.
+    std::string large = "@prefix skos: <http://www.w3.org/2004/02/skos/core#> .\n";
+    for (int i = 0; i < 5000; ++i)
+        large += "<http://a/c" + std::to_string(i) + "> a skos:Concept ; skos:prefLabel \"C " + std::to_string(i) +
+                 "\"@cs .\n";
+    const std::string largeFile = temp.Write("large.ttl", large).string();
+    const ToolRun read = Tool({"import", largeFile});
+    EXPECT_EQ(read.Status, 0) << read.Err;
+    EXPECT_EQ(CzechLabels(read.Out).size(), 5000u);
+    temp.Write("large.ttl", large + "<http://a/x> a skos:Concept ;\n");
+    const ToolRun broken = Tool({"import", largeFile, "-o", out});
+    EXPECT_EQ(broken.Status, 2);
+    EXPECT_EQ(broken.Err.rfind("kzvtool: " + largeFile + ": cannot be imported: line 5003: ", 0), 0u) << broken.Err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+    for (const std::string& unreadable : {temp.Root().string(), Path("missing.ttl")})
+    {
+        const ToolRun run = Tool({"import", unreadable});
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Err.rfind("kzvtool: " + unreadable + ": cannot be read: ", 0), 0u) << run.Err;
+    }
+
     // A language tag must be one.
     const ToolRun wrong = Tool({"import", Path("in.rdf"), "--cs", "c s"});
     EXPECT_EQ(wrong.Status, 2);
