@@ -132,7 +132,8 @@ wxString ImportLossTranslated(const ImportLoss& loss)
                    ? wxString::Format(_("%s: its URI is not the base URI %s and an identifier a registry can keep; "
                                         "the heading gets a new one"),
                                       s, Utf8(ConceptName(loss.Detail)))
-                   : wxString::Format(_("%s: its identifier cannot be kept; the heading gets a new one"), s);
+                   : wxString::Format(
+                         _("%s: its identifier cannot be kept in the registry; the heading gets a new one"), s);
     case ImportLossKind::DeprecatedConcept:
         return wxString::Format(_("%s: deprecated, so no heading"), s);
     case ImportLossKind::OtherScheme:

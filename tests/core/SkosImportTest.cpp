@@ -301,3 +301,16 @@ TEST(SkosImport, RdfXmlAndTurtleDeliverTheSameStatements)
         << error;
     EXPECT_EQ(subjects, std::vector<std::string>{std::string(RdfDefaultBase) + "x"});
 }
+
+TEST(SkosImport, TheEditorsTextsOfTheLossesAreTheReportsWithoutACatalog)
+{
+    // Without a catalog the editor shows what kzvtool reports.
+    for (int kind = 0; kind <= static_cast<int>(ImportLossKind::OtherProperty); ++kind)
+        for (const bool ofConcept : {false, true})
+            for (const std::string& detail : {std::string(), std::string("en")})
+            {
+                ImportLoss loss{static_cast<ImportLossKind>(kind), "http://example.org/t/c1", detail, "Voda", 3};
+                loss.Concept = ofConcept;
+                EXPECT_EQ(ImportLossTranslated(loss).utf8_string(), ImportLossText(loss)) << kind << " " << ofConcept;
+            }
+}
