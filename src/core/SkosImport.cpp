@@ -9,7 +9,6 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -408,7 +407,7 @@ public:
         for (const NodeLabel& second : secondLabels)
             if (recordOf[second.Node] != None)
                 out.Losses.push_back(Loss(ImportLossKind::SecondLabel, second.Node, second.Language == 1 ? "en" : "cs",
-                                          std::string(View(second.Text))));
+                                          std::string(second.Text)));
         secondLabels = {};
         AddRelated(recordOf);
         related = {};
@@ -489,7 +488,6 @@ private:
     }
 
     Span Keep(std::string_view text) { return texts.Keep(text); }
-    static std::string_view View(Span span) { return span; }
 
     void Label(uint32_t node, bool preferred, const RdfStatement& statement)
     {
@@ -636,9 +634,9 @@ private:
                     }))
                     continue;
                 bool wasChanged = false;
-                const std::string_view text = StorableText(View(label.Text), changed, wasChanged);
+                const std::string_view text = StorableText(label.Text, changed, wasChanged);
                 if (wasChanged)
-                    out.Losses.push_back(Loss(ImportLossKind::ChangedText, node, {}, std::string(View(label.Text))));
+                    out.Losses.push_back(Loss(ImportLossKind::ChangedText, node, {}, std::string(label.Text)));
                 if (counts[label.Language]++ > 0)
                     lines[label.Language] += '\n';
                 lines[label.Language] += text;
