@@ -288,6 +288,14 @@ TEST(SkosImport, RdfXmlAndTurtleDeliverTheSameStatements)
         EXPECT_TRUE(imported.Losses.empty());
     }
 
+    // RDF/XML without rdf:RDF: the root is a concept itself.
+    const std::string rootConcept = "<skos:Concept xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+                                    "xmlns:skos=\"http://www.w3.org/2004/02/skos/core#\" rdf:about=\"http://a/b\">"
+                                    "<skos:prefLabel xml:lang=\"cs\">Kořen</skos:prefLabel></skos:Concept>\n";
+    ASSERT_TRUE(RecognizeImportFormat(rootConcept, format));
+    EXPECT_EQ(format, ImportFormat::RdfXml);
+    EXPECT_EQ(FileText(Import(rootConcept)), Joined({"^_Kořen"}));
+
     // A relative URI without a base stays under the import's own.
     std::vector<std::string> subjects;
     std::string error;
