@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -354,7 +355,7 @@ public:
                                                                         : ImportLossKind::OtherProperty,
                                 PropertyName(statement.Predicate)});
         }
-        deferred.push_back({subject, property.Loss});
+        deferred.push_back({subject, property.Loss, std::hash<std::string_view>{}(statement.Object)});
         if (uriObject)
             Node(statement.Object);
         return true;
@@ -404,10 +405,13 @@ public:
         membership = {};
 
         MakeRecords(headings, recordOf);
+        // Each once: a statement given twice is one statement.
+        std::set<std::tuple<uint32_t, uint8_t, std::string_view>> secondsReported;
         for (const NodeLabel& second : secondLabels)
-            if (recordOf[second.Node] != None)
+            if (recordOf[second.Node] != None && secondsReported.emplace(second.Node, second.Language, second.Text).second)
                 out.Losses.push_back(Loss(ImportLossKind::SecondLabel, second.Node, second.Language == 1 ? "en" : "cs",
                                           std::string(second.Text)));
+        secondsReported = {};
         secondLabels = {};
         AddRelated(recordOf);
         related = {};
@@ -438,10 +442,17 @@ public:
 
         std::vector<std::string> ids = Identifiers(scheme, headings, deprecated, recordOf, firstBroader);
 
+        // Counted by the headings' statements, each once (a statement given
+        // twice is one), named by the first heading that has one.
         std::map<LossKey, std::pair<size_t, uint32_t>> counted;
-        for (const auto& [node, key] : deferred)
-            if (recordOf[node] != None)
-                ++counted.try_emplace(lossKeys[key], 0, node).first->second.first;
+        for (const Deferred& statement : deferred)
+            if (recordOf[statement.Node] != None)
+                counted.try_emplace(lossKeys[statement.Key], 0, statement.Node);
+        std::erase_if(deferred, [&](const Deferred& statement) { return recordOf[statement.Node] == None; });
+        std::sort(deferred.begin(), deferred.end());
+        deferred.erase(std::unique(deferred.begin(), deferred.end()), deferred.end());
+        for (const Deferred& statement : deferred)
+            ++counted[lossKeys[statement.Key]].first;
         deferred = {};
         for (const auto& [key, counts] : counted)
         {
@@ -502,7 +513,7 @@ private:
             auto [found, added] = otherLanguages.try_emplace(tag, static_cast<uint32_t>(lossKeys.size()));
             if (added)
                 lossKeys.push_back({ImportLossKind::OtherLanguage, tag});
-            deferred.push_back({node, found->second});
+            deferred.push_back({node, found->second, std::hash<std::string_view>{}(statement.Object)});
             return;
         }
         if (!preferred)
@@ -767,7 +778,15 @@ private:
     std::vector<NodePair> related;
     std::vector<NodePair> members; // concept, scheme
     std::vector<LossKey> lossKeys;
-    std::vector<std::pair<uint32_t, uint32_t>> deferred; // node, loss key
+    // A statement the thesaurus cannot hold, known by its object's hash.
+    struct Deferred
+    {
+        uint32_t Node;
+        uint32_t Key; // of its loss
+        size_t Object;
+        auto operator<=>(const Deferred&) const = default;
+    };
+    std::vector<Deferred> deferred;
     std::string changed;
 };
 

@@ -107,7 +107,8 @@ TEST(SkosImport, WhatTheThesaurusCannotHoldIsReportedOnce)
 )";
     ImportOptions options;
     options.Scheme = "http://example.org/t/s";
-    const ImportedThesaurus imported = Import(turtle, options);
+    // Given twice, each statement is still one, and each loss reported once.
+    const ImportedThesaurus imported = Import(turtle + turtle, options);
     EXPECT_EQ(FileText(imported), Joined({"^_B", "^.^_A", "^_D", "^.^_C DE"}));
     const auto losses = LossesByKind(imported);
     using K = ImportLossKind;
