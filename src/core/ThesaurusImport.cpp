@@ -394,17 +394,11 @@ ImportFileOutcome ImportThesaurusFile(const wxString& fileName, const ImportOpti
             error = "XML that is neither MARCXML nor RDF/XML (" + error + ")";
         return ImportFileOutcome::Refused;
     }
-    // The rest, and the whole read as bytes.
-    if (!whole)
+    // Read whole, into a buffer of the file's size.
+    if (!whole && !ReadFileBytes(fileName, bytes, reason))
     {
-        std::string rest(1 << 20, '\0');
-        while (const size_t n = file.Read(rest.data(), rest.size()))
-            bytes.append(rest, 0, n);
-        if (file.Failed())
-        {
-            error = file.Reason().utf8_string();
-            return ImportFileOutcome::Unreadable;
-        }
+        error = reason.utf8_string();
+        return ImportFileOutcome::Unreadable;
     }
     return ImportThesaurus(bytes, options, out, error) ? ImportFileOutcome::Imported : ImportFileOutcome::Refused;
 }
