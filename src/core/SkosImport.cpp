@@ -408,9 +408,10 @@ public:
         // Each once: a statement given twice is one statement.
         std::set<std::tuple<uint32_t, uint8_t, std::string_view>> secondsReported;
         for (const NodeLabel& second : secondLabels)
-            if (recordOf[second.Node] != None && secondsReported.emplace(second.Node, second.Language, second.Text).second)
-                out.Losses.push_back(Loss(ImportLossKind::SecondLabel, second.Node, second.Language == 1 ? "en" : "cs",
-                                          std::string(second.Text)));
+            if (recordOf[second.Node] != None &&
+                secondsReported.emplace(second.Node, second.Language, second.Text).second)
+                out.Losses.push_back(Loss(ImportLossKind::SecondLabel, second.Node,
+                                          second.Language == 1 ? "en" : "cs", std::string(second.Text)));
         secondsReported = {};
         secondLabels = {};
         AddRelated(recordOf);
@@ -431,11 +432,13 @@ public:
         for (const NodePair& pair : broader)
         {
             const uint32_t record = recordOf[pair.First];
-            if (record == None || (parents[record] >= 0 && headings[static_cast<size_t>(parents[record])] == pair.Second) ||
+            if (record == None ||
+                (parents[record] >= 0 && headings[static_cast<size_t>(parents[record])] == pair.Second) ||
                 !reported.emplace(pair.First, pair.Second).second)
                 continue;
-            out.Losses.push_back(Loss(parents[record] < 0 ? ImportLossKind::UnknownBroader : ImportLossKind::SecondBroader,
-                                      pair.First, {}, LabelOrUri(pair.Second, recordOf)));
+            const ImportLossKind kind =
+                parents[record] < 0 ? ImportLossKind::UnknownBroader : ImportLossKind::SecondBroader;
+            out.Losses.push_back(Loss(kind, pair.First, {}, LabelOrUri(pair.Second, recordOf)));
         }
         reported = {};
         broader = {};

@@ -33,7 +33,8 @@ std::string ImportLossText(const ImportLoss& loss)
 {
     const std::string s = (loss.Concept ? "concept " + ConceptName(loss.Subject) : "record " + loss.Subject);
     const std::string quoted = "\"" + loss.Text + "\"";
-    const std::string times = std::to_string(loss.Count) + (loss.Count == 1 ? " time" : " times") + " (first in " + s + ")";
+    const std::string times =
+        std::to_string(loss.Count) + (loss.Count == 1 ? " time" : " times") + " (first in " + s + ")";
     switch (loss.Kind)
     {
     case ImportLossKind::DeletedRecord:
@@ -251,7 +252,8 @@ bool LooksLikeTurtle(std::string_view bytes)
         // An absolute IRI: a scheme, and no blank before its ">", which an
         // XML tag with attributes has ("<rdf:RDF xmlns...").
         const size_t end = text.find_first_of(" \t\r\n>");
-        return end != std::string_view::npos && text[end] == '>' && text.substr(0, end).find(':') != std::string_view::npos;
+        return end != std::string_view::npos && text[end] == '>' &&
+               text.substr(0, end).find(':') != std::string_view::npos;
     }
     if (StartsWithKeyword(text, "PREFIX") || StartsWithKeyword(text, "BASE"))
         return true;
@@ -259,7 +261,8 @@ bool LooksLikeTurtle(std::string_view bytes)
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
                c == '.' || (static_cast<unsigned char>(c) & 0x80);
     };
-    if (!((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || (static_cast<unsigned char>(first) & 0x80)))
+    if (!((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') ||
+          (static_cast<unsigned char>(first) & 0x80)))
         return false;
     size_t i = 1;
     while (i < text.size() && nameChar(text[i]))

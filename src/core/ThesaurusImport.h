@@ -31,7 +31,7 @@ enum class ImportLossKind
     BadId,           // an identifier the registry cannot keep: a blank or the like in it, or numbered far above the rest
     DeprecatedConcept, // a deprecated concept is no heading
     OtherScheme,       // a concept of another concept scheme only
-    OtherLanguage,     // labels in another language or none (Detail: the tag), once per language with their count
+    OtherLanguage,     // labels in another language or none, once per language with their count
     Note,              // notes and definitions, once per property with their count
     Mapping,           // mappings to concepts of other schemes, once per property with their count
     OtherProperty,     // a property the thesaurus has no place for, once per property with its count
