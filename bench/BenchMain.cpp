@@ -428,7 +428,8 @@ void MeasureTool(size_t headings, const std::filesystem::path& folder, const std
     const std::string marcOut = (folder / "bench.mrc").string();
     const std::string marcXmlOut = (folder / "bench.xml").string();
     const std::string importOut = (folder / "bench-imported.txt").string();
-    double marcBytes = 0, marcXmlBytes = 0;
+    const std::string turtleOut = (folder / "bench-export.ttl").string();
+    double marcBytes = 0, marcXmlBytes = 0, turtleBytes = 0;
     if (!SkosRowsOnly)
     {
         RunTool({"marc", file, "--ids", registry, "-o", marcOut});
@@ -438,6 +439,10 @@ void MeasureTool(size_t headings, const std::filesystem::path& folder, const std
         Report("kzvtool marc: bound (2 x file + records)", headings, Fixed(skosBound / 1e6, " MB"));
         Report("kzvtool import: bound (2 x MARC file + records)", headings,
                Fixed((2 * marcBytes + recordBytes) / 1e6, " MB"));
+        RunTool({"skos", file, "--base", BenchBaseUri, "--ids", registry, "-o", turtleOut});
+        turtleBytes = static_cast<double>(std::filesystem::file_size(turtleOut));
+        Report("kzvtool import: bound (2 x SKOS Turtle file + records)", headings,
+               Fixed((2 * turtleBytes + recordBytes) / 1e6, " MB"));
     }
     const struct
     {
@@ -467,6 +472,10 @@ void MeasureTool(size_t headings, const std::filesystem::path& folder, const std
         {"kzvtool import, MARCXML, -o FILE",
          {"import", marcXmlOut, "-o", importOut},
          2 * marcXmlBytes + recordBytes,
+         false},
+        {"kzvtool import, SKOS Turtle, -o FILE",
+         {"import", turtleOut, "-o", importOut},
+         2 * turtleBytes + recordBytes,
          false},
     };
     const char* const before = std::getenv("KZV_TOOL_BEFORE");
@@ -524,6 +533,7 @@ void MeasureTool(size_t headings, const std::filesystem::path& folder, const std
     std::filesystem::remove(registry);
     std::filesystem::remove(registry + ".before");
     std::filesystem::remove(skosOut);
+    std::filesystem::remove(turtleOut);
 }
 
 // Exit, timed until the window is gone.

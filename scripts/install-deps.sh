@@ -4,7 +4,7 @@
 set -e
 PACKAGES="build-essential cmake ninja-build pkg-config libwxgtk3.2-dev wx3.2-i18n libgtest-dev libbenchmark-dev
 gettext locales xvfb xauth desktop-file-utils appstream shared-mime-info libglib2.0-bin librsvg2-bin groff-base
-clang libclang-rt-dev time xclip xdotool libserd-dev raptor2-utils python3-rdflib git openbox libx11-dev
+clang libclang-rt-dev time xclip xdotool libserd-dev libraptor2-dev raptor2-utils python3-rdflib git openbox libx11-dev
 libyaz-dev libxml2-dev libicu-dev yaz idzebra-2.0 libmarc-record-perl"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo

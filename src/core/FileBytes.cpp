@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -38,6 +39,7 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return fd; }
+    int Release() { return std::exchange(fd, -1); }
 
 private:
     int fd;
@@ -45,41 +47,55 @@ private:
 
 } // namespace
 
-bool ReadFileBytes(const wxString& fileName, std::string& bytes, wxString& reason)
+namespace
 {
-    bytes.clear();
+
+// Opens a regular file for reading; -1, with the reason, for anything else.
+int OpenRegularFile(const wxString& fileName, struct stat& st, wxString& reason)
+{
     const std::string name = FileNameBytes(fileName);
     const char* const path = name.c_str();
     // Looked at before opening: opening some devices already does something.
-    struct stat st{};
     if (::stat(path, &st) != 0)
     {
         reason = SystemReason(errno);
-        return false;
+        return -1;
     }
     if (!S_ISREG(st.st_mode))
     {
         reason = NotRegularReason(st);
-        return false;
+        return -1;
     }
     // Without blocking, in case the name was replaced by a FIFO meanwhile;
     // the second look then refuses it.
-    const FileDescriptor file(::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor file(::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0)
     {
         reason = SystemReason(errno);
-        return false;
+        return -1;
     }
     if (::fstat(file.Get(), &st) != 0)
     {
         reason = SystemReason(errno);
-        return false;
+        return -1;
     }
     if (!S_ISREG(st.st_mode))
     {
         reason = NotRegularReason(st);
-        return false;
+        return -1;
     }
+    return file.Release();
+}
+
+} // namespace
+
+bool ReadFileBytes(const wxString& fileName, std::string& bytes, wxString& reason)
+{
+    bytes.clear();
+    struct stat st{};
+    const FileDescriptor file(OpenRegularFile(fileName, st, reason));
+    if (file.Get() < 0)
+        return false;
     // Read to the end rather than trusting the size, which may change while
     // another program writes the file.
     ReserveInHugePages(bytes, static_cast<size_t>(st.st_size) + 1);
@@ -131,4 +147,33 @@ bool WriteAllBytes(int fd, std::string_view bytes)
 wxString UnableToOpenMessage(const wxString& fileName, const wxString& reason)
 {
     return wxString::Format(_("Unable to open file %s"), DisplayFileName(fileName)) + ": " + reason;
+}
+
+FileSource::~FileSource()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool FileSource::Open(const wxString& fileName, wxString& reason)
+{
+    struct stat st{};
+    fd = OpenRegularFile(fileName, st, reason);
+    return fd >= 0;
+}
+
+size_t FileSource::Read(char* buffer, size_t size)
+{
+    while (fd >= 0 && !failed)
+    {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0)
+            return static_cast<size_t>(n);
+        if (errno != EINTR)
+        {
+            failed = true;
+            reason = SystemReason(errno);
+        }
+    }
+    return 0;
 }

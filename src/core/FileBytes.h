@@ -12,6 +12,29 @@
 bool ReadFileBytes(const wxString& fileName, std::string& bytes, wxString& reason);
 bool ReadFileBytes(const wxString& fileName, std::string& bytes);
 
+// A regular file read piece by piece, refused as ReadFileBytes refuses
+// anything else: for input too large to be held whole.
+class FileSource
+{
+public:
+    FileSource() = default;
+    ~FileSource();
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    // False, with the reason, when the file cannot be read.
+    bool Open(const wxString& fileName, wxString& reason);
+    // Up to size bytes into buffer; 0 at the end, and when reading failed.
+    size_t Read(char* buffer, size_t size);
+    bool Failed() const { return failed; }
+    const wxString& Reason() const { return reason; }
+
+private:
+    int fd = -1;
+    bool failed = false;
+    wxString reason;
+};
+
 // Writes all of the bytes to an open descriptor, going on after an
 // interruption or a part written. Gives false, with errno telling why, when
 // the system refuses.

@@ -162,11 +162,9 @@ public:
     {
         // Identifiers: of the deleted records (kept in the registry), then
         // of the headings; one the registry cannot keep, or one an earlier
-        // record has, is given up and the heading gets a new one. The
-        // registry holds every number below its next one, so one far above
-        // the count of records (a foreign 001 such as c99999999) cannot be
-        // kept either.
-        const uint64_t highest = 10 * (ids.size() + deletedEntries.size()) + 1000;
+        // record has, is given up and the heading gets a new one, as is one
+        // numbered far above the count of records.
+        const uint64_t highest = HighestImportedNumber(ids.size() + deletedEntries.size());
         std::unordered_map<std::string_view, int32_t> byId;
         byId.reserve(ids.size() + deletedEntries.size());
         for (const DeletedEntry& entry : deletedEntries)
@@ -225,26 +223,16 @@ private:
         return ids[heading].empty() ? "#" + std::to_string(numbers[heading]) : ids[heading];
     }
 
-    // A text as the thesaurus file can hold it: a line break, which would
-    // end the heading's line, becomes a blank, and a "^", which would start
-    // a field, is left out. Reported when changed. The text given back
-    // lasts until the next call.
+    // A text as the thesaurus file can hold it, reported when changed. The
+    // text given back lasts until the next call.
     template <typename Subject>
     std::string_view Storable(std::string_view text, const Subject& subject)
     {
-        if (text.find_first_of("\r\n^") == std::string_view::npos)
-            return text;
-        changed.clear();
-        for (size_t i = 0; i < text.size(); ++i)
-            if (text[i] == '\r' || text[i] == '\n')
-            {
-                if (text[i] == '\n' || i + 1 == text.size() || text[i + 1] != '\n')
-                    changed += ' ';
-            }
-            else if (text[i] != '^')
-                changed += text[i];
-        out.Losses.push_back({ImportLossKind::ChangedText, subject(), {}, std::string(text), 1});
-        return changed;
+        bool wasChanged = false;
+        const std::string_view storable = StorableText(text, changed, wasChanged);
+        if (wasChanged)
+            out.Losses.push_back({ImportLossKind::ChangedText, subject(), {}, std::string(text), 1});
+        return storable;
     }
 
     // Subfields other than the one taken and those the mapping knows.

@@ -269,7 +269,7 @@ private:
             changes.push_back({ConflictPart::EnLabel, std::string(side.EnLabel.View())});
         for (const ReferenceList& list : ReferenceLists)
             if ((side.*list.Field).View() != (was.*list.Field).View())
-                changes.push_back({list.Changed});
+                changes.push_back({list.Changed, {}});
         if (sideParent != baseParent)
             changes.push_back(Place(ConflictPart::Moved, sideParent));
         return changes;

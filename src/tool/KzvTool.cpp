@@ -38,7 +38,8 @@ const char* const UsageText =
     "                    [--format turtle|ntriples] [-o OUT]\n"
     "       kzvtool marc FILE [--format iso2709|marcxml] [--org CODE] [--source CODE]\n"
     "                    [--ids FILE] [-o OUT]\n"
-    "       kzvtool import FILE [-o OUT] [--ids IDS]\n"
+    "       kzvtool import FILE [-o OUT] [--ids IDS] [--scheme URI] [--cs LANG]\n"
+    "                    [--en LANG]\n"
     "       kzvtool merge BASE MINE THEIRS [-o OUT] [--name NAME]\n"
     "       kzvtool merge-ids BASE MINE THEIRS [-o OUT]\n"
     "       kzvtool git-diff PATH OLD-FILE OLD-HEX OLD-MODE NEW-FILE NEW-HEX NEW-MODE\n"
@@ -83,12 +84,18 @@ const char* const HelpText =
     "    --source CODE  the thesaurus' code (040 $f, 750 $2; default: local)\n"
     "    --ids FILE     the identifier registry (default: FILE.ids)\n"
     "    -o OUT         into OUT, replaced only once it is whole\n"
-    "  import FILE    reads MARC 21 authority records (ISO 2709 or MARCXML) into\n"
-    "                 a thesaurus, UTF-8; reports what cannot be carried over as\n"
-    "                 FILE: not imported: ... and counts it (exit status 1)\n"
+    "  import FILE    reads MARC 21 authority records (ISO 2709 or MARCXML) or SKOS\n"
+    "                 (Turtle, N-Triples or RDF/XML), told apart by their content,\n"
+    "                 into a thesaurus, UTF-8; reports what cannot be carried over\n"
+    "                 as FILE: not imported: ... and counts it (exit status 1)\n"
     "    -o OUT         into OUT, replaced only once it is whole, never FILE\n"
     "    --ids IDS      writes the new thesaurus' identifier registry, keeping the\n"
-    "                   identifiers the records came with (IDS must not exist)\n"
+    "                   identifiers the records or concepts came with (IDS must\n"
+    "                   not exist)\n"
+    "    --scheme URI   SKOS: the concept scheme to read (default: the only one)\n"
+    "    --cs LANG      SKOS: the language tag of the Czech labels (default cs)\n"
+    "    --en LANG      SKOS: the language tag of the English labels (default en)\n"
+    "                   (--scheme, --cs and --en are ignored for MARC 21)\n"
     "  merge BASE MINE THEIRS\n"
     "                 merges the changes MINE and THEIRS made to BASE, written in\n"
     "                 MINE's encoding; lists each conflict on the error output as\n"
@@ -580,9 +587,15 @@ int Marc(const std::string& name, const MarcCommand& command, std::ostream& out,
     return leftOut.empty() ? Clean : Found;
 }
 
-int Import(const std::string& name, const std::string& output, const std::string& ids, std::ostream& out,
-           std::ostream& err)
+struct ImportCommand
 {
+    std::string Output, Ids, Scheme, Czech, English;
+};
+
+int Import(const std::string& name, const ImportCommand& command, std::ostream& out, std::ostream& err)
+{
+    const std::string& output = command.Output;
+    const std::string& ids = command.Ids;
     const wxString fileName = FileNameOf(name);
     for (const std::string* written : {&output, &ids})
         if (!written->empty() && SameFile(FileNameOf(*written), fileName))
@@ -596,24 +609,29 @@ int Import(const std::string& name, const std::string& output, const std::string
         err << "kzvtool: " << ids << ": exists; an import writes a new identifier registry and replaces none\n";
         return Failed;
     }
-    std::string bytes;
-    wxString reason;
-    if (!ReadFileBytes(fileName, bytes, reason))
-    {
-        err << "kzvtool: " << name << ": cannot be read: " << reason.utf8_string() << "\n";
-        return Failed;
-    }
     ImportOptions options;
     options.KeepIds = !ids.empty();
+    options.Scheme = command.Scheme;
+    if (!command.Czech.empty())
+        options.CzechLanguage = command.Czech;
+    if (!command.English.empty())
+        options.EnglishLanguage = command.English;
     ImportedThesaurus thesaurus;
     std::string problem;
-    if (!ImportThesaurus(bytes, options, thesaurus, problem))
+    // SKOS streams from the file; MARC 21 records are read whole.
+    switch (ImportThesaurusFile(fileName, options, thesaurus, problem))
     {
-        err << "kzvtool: " << name << ": cannot be imported: " << problem << "\n";
+    case ImportFileOutcome::Imported:
+        break;
+    case ImportFileOutcome::Unreadable:
+        err << "kzvtool: " << name << ": cannot be read: " << problem << "\n";
+        return Failed;
+    case ImportFileOutcome::Refused:
+        err << "kzvtool: " << name << ": cannot be imported: " << problem
+            << (problem.starts_with("several concept schemes") ? "; choose one with --scheme" : "") << "\n";
         return Failed;
     }
-    bytes.clear();
-    bytes.shrink_to_fit();
+    wxString reason;
 
     if (output.empty())
     {
@@ -753,10 +771,19 @@ int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     {
         if (args.size() < 2)
             return UsageError(err, "import needs a file");
-        std::string output, ids;
-        if (const std::string wrong = ReadOptions(args, 2, {{"-o", &output}, {"--ids", &ids}}); !wrong.empty())
+        ImportCommand options;
+        if (const std::string wrong = ReadOptions(args, 2,
+                                                  {{"-o", &options.Output},
+                                                   {"--ids", &options.Ids},
+                                                   {"--scheme", &options.Scheme},
+                                                   {"--cs", &options.Czech},
+                                                   {"--en", &options.English}});
+            !wrong.empty())
             return UsageError(err, wrong);
-        return Import(args[1], output, ids, out, err);
+        for (const std::string* tag : {&options.Czech, &options.English})
+            if (!tag->empty() && !IsLanguageTag(*tag))
+                return UsageError(err, "not a language tag: " + *tag);
+        return Import(args[1], options, out, err);
     }
     if (command == "merge")
     {
