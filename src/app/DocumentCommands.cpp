@@ -122,24 +122,23 @@ void MainFrameClass::OnImport(wxCommandEvent& /*event*/)
     if (path.empty())
         return;
     wxBusyCursor busy;
-    std::string bytes;
-    wxString reason;
-    if (!ReadFileBytes(path, bytes, reason))
-    {
-        wxMessageBox(UnableToOpenMessage(path, reason), _("Import"), wxOK | wxICON_ERROR, this);
-        return;
-    }
     ImportedThesaurus imported;
     std::string error;
     ImportOptions options;
     options.KeepIds = false;
-    if (!ImportThesaurus(bytes, options, imported, error))
+    // From the file: SKOS streams through the parser, never held whole.
+    switch (ImportThesaurusFile(path, options, imported, error))
     {
+    case ImportFileOutcome::Imported:
+        break;
+    case ImportFileOutcome::Unreadable:
+        wxMessageBox(UnableToOpenMessage(path, wxString::FromUTF8(error)), _("Import"), wxOK | wxICON_ERROR, this);
+        return;
+    case ImportFileOutcome::Refused:
         wxMessageBox(wxString::Format(_("Cannot import %s: %s"), DisplayFileName(path), wxString::FromUTF8(error)),
                      _("Import"), wxOK | wxICON_ERROR, this);
         return;
     }
-    bytes = std::string();
     const std::vector<wxTreeItemId> items = ShowNewThesaurus(imported.Headings);
     ReturnFreedMemory();
     ShowImportLosses(imported, items);

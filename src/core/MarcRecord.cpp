@@ -7,6 +7,8 @@
 #include <unicode/normalizer2.h>
 #include <yaz/yaz-iconv.h>
 
+#include "core/SharedLibrary.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -14,6 +16,25 @@
 
 namespace
 {
+
+// yaz, loaded when a MARC-8 record is first read.
+struct YazLibrary
+{
+    SharedLibrary Library{KZV_YAZ_LIBRARY};
+#define KZV_YAZ_FUNCTION(name) decltype(&::name) name = Library.Function<decltype(::name)>(#name);
+    KZV_YAZ_FUNCTION(yaz_iconv_open)
+    KZV_YAZ_FUNCTION(yaz_iconv_close)
+    KZV_YAZ_FUNCTION(yaz_iconv_error)
+    KZV_YAZ_FUNCTION(yaz_iconv)
+#undef KZV_YAZ_FUNCTION
+};
+
+const YazLibrary& Yaz()
+{
+    static const YazLibrary library;
+    return library;
+}
+
 
 constexpr char SubfieldDelimiter = '\x1F';
 constexpr char FieldTerminator = '\x1E';
@@ -349,7 +370,7 @@ public:
     ~Marc8Converter()
     {
         if (converter_ != nullptr)
-            yaz_iconv_close(converter_);
+            Yaz().yaz_iconv_close(converter_);
     }
 
     // Each field starts with the default sets.
@@ -357,7 +378,7 @@ public:
     {
         sets_ = Marc8Sets();
         if (converter_ != nullptr)
-            yaz_iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+            Yaz().yaz_iconv(converter_, nullptr, nullptr, nullptr, nullptr);
     }
 
     bool Convert(std::string_view marc8, std::string& utf8, std::string& why)
@@ -376,7 +397,12 @@ public:
         }
         if (converter_ == nullptr)
         {
-            converter_ = yaz_iconv_open("UTF-8", "MARC8");
+            if (!Yaz().Library.Error().empty())
+            {
+                why = "the MARC-8 converter cannot be loaded: " + Yaz().Library.Error();
+                return false;
+            }
+            converter_ = Yaz().yaz_iconv_open("UTF-8", "MARC8");
             if (converter_ == nullptr)
             {
                 why = "the MARC-8 converter is missing";
@@ -389,10 +415,10 @@ public:
         size_t inLeft = marc8.size();
         char* out = buffer_.data();
         size_t outLeft = buffer_.size();
-        const size_t done = yaz_iconv(converter_, &in, &inLeft, &out, &outLeft);
+        const size_t done = Yaz().yaz_iconv(converter_, &in, &inLeft, &out, &outLeft);
         if (done == static_cast<size_t>(-1) || inLeft != 0)
         {
-            why = yaz_iconv_error(converter_) == YAZ_ICONV_EINVAL ? "a diacritic ends a value, with no letter to stand on"
+            why = Yaz().yaz_iconv_error(converter_) == YAZ_ICONV_EINVAL ? "a diacritic ends a value, with no letter to stand on"
                                                                  : "yaz cannot convert it";
             return false;
         }

@@ -1,5 +1,7 @@
 #include "core/RdfStatements.h"
 
+#include "core/SharedLibrary.h"
+
 #include <raptor2.h>
 #include <serd/serd.h>
 
@@ -20,6 +22,35 @@ void KeepFirstError(std::string& error, long line, std::string_view what)
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
         text.pop_back();
     error = line > 0 ? "line " + std::to_string(line) + ": " + text : text;
+}
+
+// raptor, loaded when RDF/XML is first read.
+struct RaptorLibrary
+{
+    SharedLibrary Library{KZV_RAPTOR_LIBRARY};
+#define KZV_RAPTOR_FUNCTION(name) decltype(&::name) name = Library.Function<decltype(::name)>(#name);
+    KZV_RAPTOR_FUNCTION(raptor_new_world_internal)
+    KZV_RAPTOR_FUNCTION(raptor_new_parser)
+    KZV_RAPTOR_FUNCTION(raptor_new_uri_from_counted_string)
+    KZV_RAPTOR_FUNCTION(raptor_world_open)
+    KZV_RAPTOR_FUNCTION(raptor_parser_get_locator)
+    KZV_RAPTOR_FUNCTION(raptor_parser_parse_abort)
+    KZV_RAPTOR_FUNCTION(raptor_parser_parse_chunk)
+    KZV_RAPTOR_FUNCTION(raptor_parser_parse_start)
+    KZV_RAPTOR_FUNCTION(raptor_parser_set_option)
+    KZV_RAPTOR_FUNCTION(raptor_parser_set_statement_handler)
+    KZV_RAPTOR_FUNCTION(raptor_uri_as_counted_string)
+    KZV_RAPTOR_FUNCTION(raptor_world_set_log_handler)
+    KZV_RAPTOR_FUNCTION(raptor_free_world)
+    KZV_RAPTOR_FUNCTION(raptor_free_parser)
+    KZV_RAPTOR_FUNCTION(raptor_free_uri)
+#undef KZV_RAPTOR_FUNCTION
+};
+
+const RaptorLibrary& Raptor()
+{
+    static const RaptorLibrary library;
+    return library;
 }
 
 // ---- Turtle and N-Triples, by serd -------------------------------------
@@ -193,7 +224,7 @@ struct RaptorRead
 std::string_view UriText(raptor_uri* uri)
 {
     size_t length = 0;
-    const unsigned char* text = raptor_uri_as_counted_string(uri, &length);
+    const unsigned char* text = Raptor().raptor_uri_as_counted_string(uri, &length);
     return std::string_view(reinterpret_cast<const char*>(text), length);
 }
 
@@ -241,7 +272,7 @@ void OnRaptorStatement(void* handle, raptor_statement* triple)
     if (!(*read.Sink)(statement))
     {
         read.Stopped = true;
-        raptor_parser_parse_abort(read.Parser);
+        Raptor().raptor_parser_parse_abort(read.Parser);
     }
 }
 
@@ -252,27 +283,32 @@ void OnRaptorLog(void* handle, raptor_log_message* message)
     RaptorRead& read = *static_cast<RaptorRead*>(handle);
     // The XML parser's errors come without a place; the parser knows its line.
     const raptor_locator* locator =
-        message->locator ? message->locator : read.Parser ? raptor_parser_get_locator(read.Parser) : nullptr;
+        message->locator ? message->locator : read.Parser ? Raptor().raptor_parser_get_locator(read.Parser) : nullptr;
     KeepFirstError(read.Error, locator ? locator->line : 0, message->text ? message->text : "");
     // A document with an error is not read on: what follows may be read
     // wrongly.
     if (read.Parser)
-        raptor_parser_parse_abort(read.Parser);
+        Raptor().raptor_parser_parse_abort(read.Parser);
 }
 
 bool ReadRdfXml(const RdfSource& source, const std::function<bool(const RdfStatement&)>& sink, std::string& error)
 {
+    if (!Raptor().Library.Loaded() || !Raptor().Library.Error().empty())
+    {
+        error = "the RDF/XML reader cannot start: " + Raptor().Library.Error();
+        return false;
+    }
     RaptorRead read;
     read.Sink = &sink;
-    const std::unique_ptr<raptor_world, decltype(&raptor_free_world)> world(raptor_new_world(), raptor_free_world);
-    if (!world || raptor_world_open(world.get()) != 0)
+    const std::unique_ptr<raptor_world, decltype(&raptor_free_world)> world(Raptor().raptor_new_world_internal(RAPTOR_VERSION), Raptor().raptor_free_world);
+    if (!world || Raptor().raptor_world_open(world.get()) != 0)
     {
         error = "the RDF/XML reader cannot start";
         return false;
     }
-    raptor_world_set_log_handler(world.get(), &read, OnRaptorLog);
+    Raptor().raptor_world_set_log_handler(world.get(), &read, OnRaptorLog);
     const std::unique_ptr<raptor_parser, decltype(&raptor_free_parser)> parser(
-        raptor_new_parser(world.get(), "rdfxml"), raptor_free_parser);
+        Raptor().raptor_new_parser(world.get(), "rdfxml"), Raptor().raptor_free_parser);
     if (!parser)
     {
         error = "the RDF/XML reader cannot start";
@@ -280,15 +316,15 @@ bool ReadRdfXml(const RdfSource& source, const std::function<bool(const RdfState
     }
     read.Parser = parser.get();
     // Outside input never makes the reader fetch or open anything.
-    raptor_parser_set_option(parser.get(), RAPTOR_OPTION_NO_NET, nullptr, 1);
-    raptor_parser_set_option(parser.get(), RAPTOR_OPTION_NO_FILE, nullptr, 1);
-    raptor_parser_set_option(parser.get(), RAPTOR_OPTION_LOAD_EXTERNAL_ENTITIES, nullptr, 0);
-    raptor_parser_set_statement_handler(parser.get(), &read, OnRaptorStatement);
+    Raptor().raptor_parser_set_option(parser.get(), RAPTOR_OPTION_NO_NET, nullptr, 1);
+    Raptor().raptor_parser_set_option(parser.get(), RAPTOR_OPTION_NO_FILE, nullptr, 1);
+    Raptor().raptor_parser_set_option(parser.get(), RAPTOR_OPTION_LOAD_EXTERNAL_ENTITIES, nullptr, 0);
+    Raptor().raptor_parser_set_statement_handler(parser.get(), &read, OnRaptorStatement);
     const std::unique_ptr<raptor_uri, decltype(&raptor_free_uri)> base(
-        raptor_new_uri_from_counted_string(world.get(), reinterpret_cast<const unsigned char*>(RdfDefaultBase.data()),
+        Raptor().raptor_new_uri_from_counted_string(world.get(), reinterpret_cast<const unsigned char*>(RdfDefaultBase.data()),
                                            RdfDefaultBase.size()),
-        raptor_free_uri);
-    if (!base || raptor_parser_parse_start(parser.get(), base.get()) != 0)
+        Raptor().raptor_free_uri);
+    if (!base || Raptor().raptor_parser_parse_start(parser.get(), base.get()) != 0)
     {
         error = read.Error.empty() ? "the RDF/XML reader cannot start" : read.Error;
         return false;
@@ -299,7 +335,7 @@ bool ReadRdfXml(const RdfSource& source, const std::function<bool(const RdfState
     do
     {
         n = source(chunk.get(), Chunk);
-        failed = raptor_parser_parse_chunk(parser.get(), reinterpret_cast<const unsigned char*>(chunk.get()), n,
+        failed = Raptor().raptor_parser_parse_chunk(parser.get(), reinterpret_cast<const unsigned char*>(chunk.get()), n,
                                            n == 0) != 0;
     } while (!failed && !read.Stopped && read.Error.empty() && n > 0);
     if (read.Stopped)
