@@ -857,6 +857,41 @@ void MeasureRecoveryCost(size_t headings, const wxString& utf8File)
 bool LoadRowsOnly = false;
 bool SubtreeRowsOnly = false;
 
+// Export MARC 21 and Import as the File menu runs them, on the loaded
+// thesaurus: the export under a registry made by its first run, the import
+// of what it wrote into a new document; then the file is loaded again.
+void MeasureMarcCommands(size_t headings, const std::filesystem::path& folder, const wxString& utf8File)
+{
+    const auto registryPath = std::filesystem::path(utf8File.utf8_string() + ".ids");
+    std::filesystem::remove(registryPath);
+    const auto marcPath = folder / "thesaurus.mrc";
+    SetFileDialogAnswer([&](const wxString&, long, const wxString&) { return wxString::FromUTF8(marcPath.string()); });
+    const double exportSeconds = Best(3, [] {}, [&] {
+        wxCommandEvent command(wxEVT_MENU, ID_ExportMarc);
+        MainFrame->ProcessWindowEvent(command);
+    });
+    Report("Export MARC 21 (ISO 2709), registry made before", headings, Ms(exportSeconds));
+    Report("  records written", headings,
+           Fixed(static_cast<double>(std::filesystem::file_size(marcPath)) / 1e6, " MB"));
+    const double importSeconds = Best(
+        3,
+        [&] {
+            LoadThesaurus(utf8File);
+            Settle();
+        },
+        [&] {
+            wxCommandEvent command(wxEVT_MENU, ID_Import);
+            MainFrame->ProcessWindowEvent(command);
+            Settle();
+        });
+    SetFileDialogAnswer(nullptr);
+    Report("Import of those records into a new document", headings, Ms(importSeconds));
+    LoadThesaurus(utf8File);
+    Settle();
+    std::filesystem::remove(registryPath);
+    std::filesystem::remove(marcPath);
+}
+
 void Measure(size_t headings, const std::filesystem::path& folder)
 {
     const auto utf8Path = folder / ("thesaurus-" + std::to_string(headings) + ".txt");
@@ -1001,6 +1036,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     {
         LoadThesaurus(utf8File);
         Settle();
+        MeasureMarcCommands(headings, folder, utf8File);
         Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
         return;
     }
