@@ -18,6 +18,7 @@
 #include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/intl.h>
 #include <wx/timer.h>
@@ -30,6 +31,24 @@
 #include <vector>
 
 class wxCheckBox;
+
+// Takes down a message box's text and answers it.
+class MessageTakenDown : public wxExpectModalBase<wxMessageDialog, MessageTakenDown>
+{
+public:
+    MessageTakenDown(wxString* text, int answer = wxID_OK) : text(text), answer(answer) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        *text = dialog->GetMessage();
+        return answer;
+    }
+
+private:
+    wxString* text;
+    int answer;
+};
 
 // Collects errors, warnings and messages instead of showing message boxes;
 // status messages still go to the frame's status bar, as in the program.

@@ -217,27 +217,6 @@ TEST_F(CzechLocaleTest, MessageBoxesNameTheProgram)
     EXPECT_EQ(warning.utf8_string(), "KZV Manager - varování");
 }
 
-namespace
-{
-// Takes down a message box's text and answers it.
-class MessageTakenDown : public wxExpectModalBase<wxMessageDialog, MessageTakenDown>
-{
-public:
-    MessageTakenDown(wxString* text, int answer) : text(text), answer(answer) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        *text = dialog->GetMessage();
-        return answer;
-    }
-
-private:
-    wxString* text;
-    int answer;
-};
-} // namespace
-
 // The recovery question of a thesaurus never saved is a sentence of its own,
 // not a file's name put into the sentence about a file.
 TEST_F(CzechLocaleTest, RecoveryQuestionOfANewThesaurus)

@@ -13,24 +13,6 @@
 namespace
 {
 
-// Takes down a message box's text and answers it.
-class MessageTakenDown : public wxExpectModalBase<wxMessageDialog, MessageTakenDown>
-{
-public:
-    MessageTakenDown(wxString* text, int answer = wxID_OK) : text(text), answer(answer) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        *text = dialog->GetMessage();
-        return answer;
-    }
-
-private:
-    wxString* text;
-    int answer;
-};
-
 // Both trees, each heading as "depth|Czech|English|Czech See|Czech See
 // Also|English See|English See Also" in the Czech tree's order, then the
 // English tree's labels in its own order.

@@ -1,7 +1,7 @@
 // The command-line tool's own behaviour: arguments, exit statuses, reading.
 
 #include "TempDir.h"
-#include "tool/KzvTool.h"
+#include "tool/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +18,6 @@
 
 namespace
 {
-
-struct ToolRun
-{
-    int Status;
-    std::string Out, Err;
-};
-
-ToolRun Tool(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const int status = RunKzvTool(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 class KzvToolTest : public ::testing::Test
 {

@@ -3,6 +3,7 @@
 // made as another library makes them come in. Each test runs the real
 // programs as child processes.
 
+#include "tool/ToolRun.h"
 #include "TempDir.h"
 #include "ThesaurusGenerator.h"
 #include "BuildPaths.h"
@@ -582,15 +583,6 @@ TEST_F(MarcInteropTest, ZebraIndexesAndFindsTheHeadings)
 
 namespace
 {
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 size_t CountContaining(const std::vector<std::string>& lines, const std::vector<std::string>& pieces)
 {

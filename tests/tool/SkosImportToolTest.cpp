@@ -3,7 +3,7 @@
 
 #include "TempDir.h"
 #include "ThesaurusGenerator.h"
-#include "tool/KzvTool.h"
+#include "tool/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +12,6 @@
 
 namespace
 {
-
-struct ToolRun
-{
-    int Status;
-    std::string Out, Err;
-};
-
-ToolRun Tool(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const int status = RunKzvTool(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // The Czech labels of a thesaurus file's headings, with their counts.
 std::map<std::string, int> CzechLabels(const std::string& file)
