@@ -26,10 +26,12 @@ public:
 
     Pair Place(const Pair& parent, std::string_view rest, uint32_t) { return Append(parent, ParseRecord(rest)); }
 
-    Pair Append(const Pair& parent, const HeadingRecord& texts)
+    // The texts are taken over, not copied: a copy would store each text in
+    // the record arena once more and leave the first to be freed.
+    Pair Append(const Pair& parent, HeadingRecord texts)
     {
         auto* record = new ItemData;
-        static_cast<HeadingRecord&>(*record) = texts;
+        static_cast<HeadingRecord&>(*record) = std::move(texts);
         auto* link = new PItemData(record);
         record->CzId = CzTree->AppendItem(parent.Cz, TreeLabel(record->CzLabel), -1, -1, record);
         record->EnId = EnTree->AppendItem(parent.En, TreeLabel(record->EnLabel), -1, -1, link);
