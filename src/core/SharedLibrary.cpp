@@ -12,12 +12,6 @@ SharedLibrary::SharedLibrary(const char* soname)
     }
 }
 
-SharedLibrary::~SharedLibrary()
-{
-    if (handle)
-        ::dlclose(handle);
-}
-
 void* SharedLibrary::Symbol(const char* name)
 {
     if (!handle)

@@ -10,8 +10,9 @@ class SharedLibrary
 {
 public:
     // Loads the library by its soname, once; Error() says why when it fails.
+    // It stays loaded until the process ends: what it and the libraries it
+    // brought set up (exit handlers, caches) belongs to the process then.
     explicit SharedLibrary(const char* soname);
-    ~SharedLibrary();
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
