@@ -22,24 +22,6 @@ void Check(bool holds, const char* what)
     }
 }
 
-bool SameRecord(const MarcRecord& a, const MarcRecord& b)
-{
-    if (a.Fields.size() != b.Fields.size())
-        return false;
-    for (size_t i = 0; i < a.Fields.size(); ++i)
-    {
-        const MarcField& x = a.Fields[i];
-        const MarcField& y = b.Fields[i];
-        if (x.Tag != y.Tag || x.Data != y.Data || x.Indicator1 != y.Indicator1 || x.Indicator2 != y.Indicator2 ||
-            x.Subfields.size() != y.Subfields.size())
-            return false;
-        for (size_t j = 0; j < x.Subfields.size(); ++j)
-            if (x.Subfields[j].Code != y.Subfields[j].Code || x.Subfields[j].Value != y.Subfields[j].Value)
-                return false;
-    }
-    return true;
-}
-
 std::string WithoutLineBreaks(std::string text);
 
 void CheckWritable(const MarcRecord& record)
@@ -127,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::vector<MarcRecord> again = ReadBack(*written, syntax);
         Check(again.size() == records.size(), "every record written reads back");
         for (size_t i = 0; i < records.size(); ++i)
-            Check(SameRecord(again[i], records[i]), "a record reads back as it was written");
+            Check(again[i].Fields == records[i].Fields, "a record reads back as it was written");
     }
     return 0;
 }

@@ -21,12 +21,10 @@ namespace
 struct YazLibrary
 {
     SharedLibrary Library{KZV_YAZ_LIBRARY};
-#define KZV_YAZ_FUNCTION(name) decltype(&::name) name = Library.Function<decltype(::name)>(#name);
-    KZV_YAZ_FUNCTION(yaz_iconv_open)
-    KZV_YAZ_FUNCTION(yaz_iconv_close)
-    KZV_YAZ_FUNCTION(yaz_iconv_error)
-    KZV_YAZ_FUNCTION(yaz_iconv)
-#undef KZV_YAZ_FUNCTION
+    KZV_LIBRARY_FUNCTION(yaz_iconv_open)
+    KZV_LIBRARY_FUNCTION(yaz_iconv_close)
+    KZV_LIBRARY_FUNCTION(yaz_iconv_error)
+    KZV_LIBRARY_FUNCTION(yaz_iconv)
 };
 
 const YazLibrary& Yaz()

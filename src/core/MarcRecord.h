@@ -13,6 +13,8 @@ struct MarcSubfield
 {
     char Code = 'a';
     std::string Value;
+
+    bool operator==(const MarcSubfield&) const = default;
 };
 
 struct MarcField
@@ -26,6 +28,7 @@ struct MarcField
     std::vector<MarcSubfield> Subfields;
 
     bool IsControl() const { return Tag.size() == 3 && Tag[0] == '0' && Tag[1] == '0'; }
+    bool operator==(const MarcField&) const = default;
 };
 
 struct MarcRecord

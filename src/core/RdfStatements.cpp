@@ -28,23 +28,21 @@ void KeepFirstError(std::string& error, long line, std::string_view what)
 struct RaptorLibrary
 {
     SharedLibrary Library{KZV_RAPTOR_LIBRARY};
-#define KZV_RAPTOR_FUNCTION(name) decltype(&::name) name = Library.Function<decltype(::name)>(#name);
-    KZV_RAPTOR_FUNCTION(raptor_new_world_internal)
-    KZV_RAPTOR_FUNCTION(raptor_new_parser)
-    KZV_RAPTOR_FUNCTION(raptor_new_uri_from_counted_string)
-    KZV_RAPTOR_FUNCTION(raptor_world_open)
-    KZV_RAPTOR_FUNCTION(raptor_parser_get_locator)
-    KZV_RAPTOR_FUNCTION(raptor_parser_parse_abort)
-    KZV_RAPTOR_FUNCTION(raptor_parser_parse_chunk)
-    KZV_RAPTOR_FUNCTION(raptor_parser_parse_start)
-    KZV_RAPTOR_FUNCTION(raptor_parser_set_option)
-    KZV_RAPTOR_FUNCTION(raptor_parser_set_statement_handler)
-    KZV_RAPTOR_FUNCTION(raptor_uri_as_counted_string)
-    KZV_RAPTOR_FUNCTION(raptor_world_set_log_handler)
-    KZV_RAPTOR_FUNCTION(raptor_free_world)
-    KZV_RAPTOR_FUNCTION(raptor_free_parser)
-    KZV_RAPTOR_FUNCTION(raptor_free_uri)
-#undef KZV_RAPTOR_FUNCTION
+    KZV_LIBRARY_FUNCTION(raptor_new_world_internal)
+    KZV_LIBRARY_FUNCTION(raptor_new_parser)
+    KZV_LIBRARY_FUNCTION(raptor_new_uri_from_counted_string)
+    KZV_LIBRARY_FUNCTION(raptor_world_open)
+    KZV_LIBRARY_FUNCTION(raptor_parser_get_locator)
+    KZV_LIBRARY_FUNCTION(raptor_parser_parse_abort)
+    KZV_LIBRARY_FUNCTION(raptor_parser_parse_chunk)
+    KZV_LIBRARY_FUNCTION(raptor_parser_parse_start)
+    KZV_LIBRARY_FUNCTION(raptor_parser_set_option)
+    KZV_LIBRARY_FUNCTION(raptor_parser_set_statement_handler)
+    KZV_LIBRARY_FUNCTION(raptor_uri_as_counted_string)
+    KZV_LIBRARY_FUNCTION(raptor_world_set_log_handler)
+    KZV_LIBRARY_FUNCTION(raptor_free_world)
+    KZV_LIBRARY_FUNCTION(raptor_free_parser)
+    KZV_LIBRARY_FUNCTION(raptor_free_uri)
 };
 
 const RaptorLibrary& Raptor()
@@ -359,15 +357,18 @@ bool ReadRdfStatements(const RdfSource& source, RdfInputSyntax syntax,
     return syntax == RdfInputSyntax::Turtle ? ReadTurtle(source, sink, error) : ReadRdfXml(source, sink, error);
 }
 
+RdfSource BytesSource(std::string_view bytes)
+{
+    return [bytes](char* buffer, size_t size) mutable {
+        const size_t n = std::min(size, bytes.size());
+        std::copy_n(bytes.data(), n, buffer);
+        bytes.remove_prefix(n);
+        return n;
+    };
+}
+
 bool ReadRdfStatements(std::string_view bytes, RdfInputSyntax syntax,
                        const std::function<bool(const RdfStatement&)>& sink, std::string& error)
 {
-    return ReadRdfStatements(
-        [&](char* buffer, size_t size) {
-            const size_t n = std::min(size, bytes.size());
-            std::copy_n(bytes.data(), n, buffer);
-            bytes.remove_prefix(n);
-            return n;
-        },
-        syntax, sink, error);
+    return ReadRdfStatements(BytesSource(bytes), syntax, sink, error);
 }

@@ -43,6 +43,9 @@ constexpr std::string_view RdfDefaultBase = "urn:x-kzv-import:/";
 // Gives up to size bytes of the input into buffer; 0 at its end.
 using RdfSource = std::function<size_t(char* buffer, size_t size)>;
 
+// The bytes as a source; they must outlive it.
+RdfSource BytesSource(std::string_view bytes);
+
 // Reads the bytes, handing each statement to sink, which stops the reading
 // by giving false. False, with the first error ("line 12: ..."), when the
 // bytes are not RDF of the syntax, or when the sink stopped. Nothing outside

@@ -34,3 +34,8 @@ private:
     void* handle = nullptr;
     std::string error;
 };
+
+// A member that holds a library's function, for a struct that also holds
+// the SharedLibrary named Library:
+//     struct Raptor { SharedLibrary Library{"libraptor2.so.0"}; KZV_LIBRARY_FUNCTION(raptor_new_parser) };
+#define KZV_LIBRARY_FUNCTION(name) decltype(&::name) name = Library.Function<decltype(::name)>(#name);

@@ -808,9 +808,5 @@ bool ImportSkos(const RdfSource& source, RdfInputSyntax syntax, const ImportOpti
 bool ImportSkos(std::string_view bytes, RdfInputSyntax syntax, const ImportOptions& options, ImportedThesaurus& out,
                 std::string& error)
 {
-    SkosImporter importer(options, out);
-    if (!ReadRdfStatements(
-            bytes, syntax, [&](const RdfStatement& statement) { return importer.Take(statement); }, error))
-        return false;
-    return importer.Finish(error);
+    return ImportSkos(BytesSource(bytes), syntax, options, out, error);
 }

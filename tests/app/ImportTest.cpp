@@ -1,6 +1,7 @@
 // File > Import: a thesaurus another system published, as a new document.
 
 #include "Harness.h"
+#include "MarcRecords.h"
 
 #include "core/FileNames.h"
 #include "core/MarcRecord.h"
@@ -38,35 +39,6 @@ std::vector<std::string> TreesOutline()
     };
     english(EnTree->GetRootItem(), 1);
     return lines;
-}
-
-MarcField Control(const std::string& tag, const std::string& data)
-{
-    MarcField field;
-    field.Tag = tag;
-    field.Data = data;
-    return field;
-}
-
-MarcField Data(const std::string& tag, std::vector<MarcSubfield> subfields, char indicator1 = ' ',
-               char indicator2 = ' ')
-{
-    MarcField field;
-    field.Tag = tag;
-    field.Indicator1 = indicator1;
-    field.Indicator2 = indicator2;
-    field.Subfields = std::move(subfields);
-    return field;
-}
-
-MarcRecord Authority(const std::string& id, std::vector<MarcField> fields)
-{
-    MarcRecord record;
-    record.Leader = "00000nz  a2200000n  4500";
-    record.Fields.push_back(Control("001", id));
-    for (MarcField& field : fields)
-        record.Fields.push_back(std::move(field));
-    return record;
 }
 
 class ImportTest : public MainWindowTest

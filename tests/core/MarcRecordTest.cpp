@@ -1,5 +1,6 @@
 #include "core/MarcRecord.h"
 
+#include "MarcRecords.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,24 +10,6 @@
 
 namespace
 {
-
-MarcField Control(const std::string& tag, const std::string& data)
-{
-    MarcField field;
-    field.Tag = tag;
-    field.Data = data;
-    return field;
-}
-
-MarcField Data(const std::string& tag, char ind1, char ind2, std::vector<MarcSubfield> subfields)
-{
-    MarcField field;
-    field.Tag = tag;
-    field.Indicator1 = ind1;
-    field.Indicator2 = ind2;
-    field.Subfields = std::move(subfields);
-    return field;
-}
 
 MarcRecord Record(std::vector<MarcField> fields)
 {
@@ -73,25 +56,6 @@ Read ReadAll(std::string_view bytes)
         return true;
     });
     return read;
-}
-
-bool SameFields(const MarcRecord& a, const MarcRecord& b)
-{
-    if (a.Fields.size() != b.Fields.size())
-        return false;
-    for (size_t i = 0; i < a.Fields.size(); ++i)
-    {
-        const MarcField& x = a.Fields[i];
-        const MarcField& y = b.Fields[i];
-        if (x.Tag != y.Tag || x.Data != y.Data || x.Subfields.size() != y.Subfields.size())
-            return false;
-        if (!x.IsControl() && (x.Indicator1 != y.Indicator1 || x.Indicator2 != y.Indicator2))
-            return false;
-        for (size_t j = 0; j < x.Subfields.size(); ++j)
-            if (x.Subfields[j].Code != y.Subfields[j].Code || x.Subfields[j].Value != y.Subfields[j].Value)
-                return false;
-    }
-    return true;
 }
 
 std::string Dump(const MarcRecord& record)
@@ -258,7 +222,7 @@ TEST(MarcRecordTest, RecordsComeBackFromBothForms)
         size_t offset = 0;
         for (size_t i = 0; i < records.size(); ++i)
         {
-            EXPECT_TRUE(SameFields(read.Records[i], records[i])) << Dump(read.Records[i]) << "\n" << Dump(records[i]);
+            EXPECT_TRUE(read.Records[i].Fields == records[i].Fields) << Dump(read.Records[i]) << "\n" << Dump(records[i]);
             // Both forms carry the leader as ISO 2709 has it.
             EXPECT_EQ(read.Records[i].Leader, iso.substr(offset, 24));
             offset += MarcRecordBytes(records[i]);
@@ -292,7 +256,7 @@ TEST(MarcRecordTest, YazReadsBothFormsAlikeAndItsOutputReadsBack)
         ASSERT_TRUE(read.Result.Ok) << read.Result.Error << "\n" << bytes;
         ASSERT_EQ(read.Records.size(), records.size());
         for (size_t i = 0; i < records.size(); ++i)
-            EXPECT_TRUE(SameFields(read.Records[i], records[i])) << Dump(read.Records[i]);
+            EXPECT_TRUE(read.Records[i].Fields == records[i].Fields) << Dump(read.Records[i]);
     }
 }
 
@@ -520,9 +484,10 @@ TEST(MarcRecordTest, MarcXmlIsReadByItsNamespaceInAnyForm)
     const Read read = ReadAll(prefixed);
     ASSERT_TRUE(read.Result.Ok) << read.Result.Error;
     ASSERT_EQ(read.Records.size(), 1u);
-    EXPECT_TRUE(SameFields(read.Records[0],
-                           Record({Control("001", "p1"), Data("150", ' ', '0', {{'a', "a <b> & \xC4\x8D"}, {'x', ""}}),
-                                   Data("680", ' ', ' ', {})})))
+    EXPECT_TRUE(read.Records[0].Fields ==
+                Record({Control("001", "p1"), Data("150", ' ', '0', {{'a', "a <b> & \xC4\x8D"}, {'x', ""}}),
+                        Data("680", ' ', ' ', {})})
+                    .Fields)
         << Dump(read.Records[0]);
     EXPECT_EQ(read.Records[0].Leader, "00000nz  a2200000n  4500");
 

@@ -1,6 +1,8 @@
 // A thesaurus as MARC 21 authority records and back.
 
+#include "core/ImportedThesaurus.h"
 #include "core/RecordList.h"
+#include "MarcRecords.h"
 
 #include "core/HeadingWriter.h"
 #include "core/MarcThesaurus.h"
@@ -83,23 +85,6 @@ std::vector<std::string> FieldLines(const MarcRecord& record)
     return lines;
 }
 
-ImportedThesaurus Import(const std::string& bytes, bool keepIds = false)
-{
-    ImportedThesaurus imported;
-    std::string error;
-    ImportOptions options;
-    options.KeepIds = keepIds;
-    EXPECT_TRUE(ImportMarc(bytes, options, imported, error)) << error;
-    return imported;
-}
-
-std::string FileText(const ImportedThesaurus& imported)
-{
-    std::string text;
-    WriteThesaurusText(imported.Headings, FileTextFormat(), text);
-    return text;
-}
-
 std::string Iso2709(const std::vector<MarcRecord>& records)
 {
     std::string bytes;
@@ -108,35 +93,12 @@ std::string Iso2709(const std::vector<MarcRecord>& records)
     return bytes;
 }
 
-MarcField Field(const char* tag, std::vector<MarcSubfield> subfields, char indicator2 = ' ')
+// Imported with a registry to keep the identifiers in.
+ImportOptions Keeping()
 {
-    MarcField field;
-    field.Tag = tag;
-    field.Indicator2 = indicator2;
-    field.Subfields = std::move(subfields);
-    return field;
-}
-
-MarcRecord Authority(const std::string& id, std::vector<MarcField> fields, char status = 'n')
-{
-    MarcRecord record;
-    record.Leader = "00000nz  a2200000n  4500";
-    record.Leader[5] = status;
-    MarcField control;
-    control.Tag = "001";
-    control.Data = id;
-    record.Fields.push_back(control);
-    for (MarcField& field : fields)
-        record.Fields.push_back(std::move(field));
-    return record;
-}
-
-std::map<ImportLossKind, std::vector<std::string>> LossesByKind(const ImportedThesaurus& imported)
-{
-    std::map<ImportLossKind, std::vector<std::string>> losses;
-    for (const ImportLoss& loss : imported.Losses)
-        losses[loss.Kind].push_back(ImportLossText(loss));
-    return losses;
+    ImportOptions options;
+    options.KeepIds = true;
+    return options;
 }
 
 } // namespace
@@ -268,22 +230,22 @@ TEST(MarcImport, ForeignRecordsComeOverWithEveryLossListedOnce)
 {
     const std::vector<MarcRecord> records{
         // A narrower heading before its broader one, found by the label.
-        Authority("f3", {Field("150", {{'a', "Řeky"}}), Field("550", {{'w', "g"}, {'a', "Voda"}}),
-                         Field("680", {{'i', "A note"}})}),
-        Authority("f1", {Field("150", {{'a', "Voda"}}), Field("550", {{'w', "h"}, {'a', "Řeky"}}),
-                         Field("750", {{'a', "Water"}, {'2', "lcsh"}}, '7'),
-                         Field("750", {{'a', "Eau"}, {'2', "ram"}}, '7'), Field("670", {{'a', "Source"}})}),
+        Authority("f3", {Data("150", {{'a', "Řeky"}}), Data("550", {{'w', "g"}, {'a', "Voda"}}),
+                         Data("680", {{'i', "A note"}})}),
+        Authority("f1", {Data("150", {{'a', "Voda"}}), Data("550", {{'w', "h"}, {'a', "Řeky"}}),
+                         Data("750", {{'a', "Water"}, {'2', "lcsh"}}, '7'),
+                         Data("750", {{'a', "Eau"}, {'2', "ram"}}, '7'), Data("670", {{'a', "Source"}})}),
         // Two broader terms: the first is kept.
-        Authority("f4", {Field("150", {{'a', "Jezera"}, {'x', "Ochrana"}}),
-                         Field("550", {{'w', "g"}, {'a', "Voda"}, {'0', "(XYZ)f1"}}),
-                         Field("550", {{'w', "g"}, {'a', "Krajina"}}), Field("680", {{'i', "Another"}})}),
+        Authority("f4", {Data("150", {{'a', "Jezera"}, {'x', "Ochrana"}}),
+                         Data("550", {{'w', "g"}, {'a', "Voda"}, {'0', "(XYZ)f1"}}),
+                         Data("550", {{'w', "g"}, {'a', "Krajina"}}), Data("680", {{'i', "Another"}})}),
         // A loop: each is broader to the other.
-        Authority("f5", {Field("150", {{'a', "Kruh"}}), Field("550", {{'w', "g"}, {'a', "Smyčka"}})}),
-        Authority("f6", {Field("150", {{'a', "Smyčka"}}), Field("550", {{'w', "g"}, {'a', "Kruh"}})}),
-        Authority("f7", {Field("150", {{'a', "Zrušeno"}})}, 'd'),
-        Authority("f8", {Field("150", {{'a', "Sirotek"}}), Field("550", {{'w', "g"}, {'a', "Nikde"}}),
-                         Field("450", {{'a', "Dva\nřádky"}})}),
-        Authority("f9", {Field("100", {{'a', "Novák, Jan"}})}),
+        Authority("f5", {Data("150", {{'a', "Kruh"}}), Data("550", {{'w', "g"}, {'a', "Smyčka"}})}),
+        Authority("f6", {Data("150", {{'a', "Smyčka"}}), Data("550", {{'w', "g"}, {'a', "Kruh"}})}),
+        Authority("f7", {Data("150", {{'a', "Zrušeno"}})}, 'd'),
+        Authority("f8", {Data("150", {{'a', "Sirotek"}}), Data("550", {{'w', "g"}, {'a', "Nikde"}}),
+                         Data("450", {{'a', "Dva\nřádky"}})}),
+        Authority("f9", {Data("100", {{'a', "Novák, Jan"}})}),
     };
     const ImportedThesaurus imported = Import(Iso2709(records));
     // The loop is broken where it closes: at Smyčka, which names Kruh after
@@ -310,7 +272,7 @@ TEST(MarcImport, ForeignRecordsComeOverWithEveryLossListedOnce)
 
     // Kept in a registry, the deleted record is no loss: its identifier
     // stays, deprecated.
-    const ImportedThesaurus keeping = Import(Iso2709(records), true);
+    const ImportedThesaurus keeping = Import(Iso2709(records), Keeping());
     EXPECT_EQ(LossesByKind(keeping).count(K::DeletedRecord), 0u);
     ASSERT_EQ(keeping.Registry.Size(), 1u);
     EXPECT_EQ(keeping.Registry.IdAt(0), "f7");
@@ -320,15 +282,15 @@ TEST(MarcImport, ForeignRecordsComeOverWithEveryLossListedOnce)
 TEST(MarcImport, TheRegistryKeepsTheIdentifiersAndGivesNoneAgain)
 {
     std::vector<MarcRecord> records{
-        Authority("c2", {Field("150", {{'a', "A"}})}),
-        Authority("", {Field("150", {{'a', "No number"}})}),
-        Authority("c2", {Field("150", {{'a', "Same number"}})}),
-        Authority("bad id", {Field("150", {{'a', "Blank"}})}),
-        Authority("c5", {Field("150", {{'a', "Gone"}})}, 'd'),
-        Authority("c99999999", {Field("150", {{'a', "Far"}})}),
-        Authority("ph7", {Field("150", {{'a', "By hand"}})}),
+        Authority("c2", {Data("150", {{'a', "A"}})}),
+        Authority("", {Data("150", {{'a', "No number"}})}),
+        Authority("c2", {Data("150", {{'a', "Same number"}})}),
+        Authority("bad id", {Data("150", {{'a', "Blank"}})}),
+        Authority("c5", {Data("150", {{'a', "Gone"}})}, 'd'),
+        Authority("c99999999", {Data("150", {{'a', "Far"}})}),
+        Authority("ph7", {Data("150", {{'a', "By hand"}})}),
     };
-    const ImportedThesaurus imported = Import(Iso2709(records), true);
+    const ImportedThesaurus imported = Import(Iso2709(records), Keeping());
     const auto losses = LossesByKind(imported);
     EXPECT_EQ(losses.at(ImportLossKind::DuplicateId).size(), 1u);
     EXPECT_EQ(losses.at(ImportLossKind::BadId).size(), 2u);
@@ -361,13 +323,13 @@ TEST(MarcImport, AChainAHundredThousandDeepIsPlacedWithoutRecursion)
     const int depth = 100000;
     for (int i = 0; i < depth; ++i)
     {
-        std::vector<MarcField> fields{Field("150", {{'a', "H" + std::to_string(i)}})};
+        std::vector<MarcField> fields{Data("150", {{'a', "H" + std::to_string(i)}})};
         if (i > 0)
-            fields.push_back(Field("550", {{'w', "g"}, {'0', "c" + std::to_string(i)}}));
+            fields.push_back(Data("550", {{'w', "g"}, {'0', "c" + std::to_string(i)}}));
         records.push_back(Authority("c" + std::to_string(i + 1), std::move(fields)));
     }
     // The first is made narrower than the last: one loop around all.
-    records[0].Fields.push_back(Field("550", {{'w', "g"}, {'0', "c" + std::to_string(depth)}}));
+    records[0].Fields.push_back(Data("550", {{'w', "g"}, {'0', "c" + std::to_string(depth)}}));
     const ImportedThesaurus imported = Import(Iso2709(records));
     // Followed from the first record, the loop closes at the second, which
     // names the first: it goes to the top, the first at the bottom.

@@ -1,5 +1,7 @@
 // SKOS read into a thesaurus: the mapping, what is lost, and broken input.
 
+#include "core/ImportedThesaurus.h"
+
 #include "core/HeadingWriter.h"
 #include "core/RdfStatements.h"
 #include "core/SkosImport.h"
@@ -22,29 +24,6 @@ std::string Joined(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text += line + "\r\n";
     return text;
-}
-
-ImportedThesaurus Import(const std::string& bytes, ImportOptions options = {})
-{
-    ImportedThesaurus imported;
-    std::string error;
-    EXPECT_TRUE(ImportThesaurus(bytes, options, imported, error)) << error;
-    return imported;
-}
-
-std::string FileText(const ImportedThesaurus& imported)
-{
-    std::string text;
-    WriteThesaurusText(imported.Headings, FileTextFormat(), text);
-    return text;
-}
-
-std::map<ImportLossKind, std::vector<std::string>> LossesByKind(const ImportedThesaurus& imported)
-{
-    std::map<ImportLossKind, std::vector<std::string>> losses;
-    for (const ImportLoss& loss : imported.Losses)
-        losses[loss.Kind].push_back(ImportLossText(loss));
-    return losses;
 }
 
 std::string ImportError(const std::string& bytes, ImportOptions options = {})
