@@ -6,9 +6,15 @@
 #include <serd/serd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -349,12 +355,219 @@ bool ReadRdfXml(const RdfSource& source, const std::function<bool(const RdfState
     return true;
 }
 
+// ---- Parsing on a thread of its own ---------------------------------------
+
+// Statements parsed and not yet taken, their texts copied one after another.
+class StatementBatch
+{
+public:
+    static constexpr size_t Statements = 4096;
+
+    bool Full() const { return entries.size() >= Statements; }
+    bool Empty() const { return entries.empty(); }
+    void Clear()
+    {
+        entries.clear();
+        texts.clear();
+    }
+
+    void Add(const RdfStatement& statement)
+    {
+        entries.push_back({Keep(statement.Subject), Keep(statement.Predicate), Keep(statement.Object),
+                           Keep(statement.Language), Keep(statement.Datatype), statement.SubjectBlank,
+                           statement.ObjectKind});
+    }
+
+    // Hands each statement to sink until it gives false.
+    bool Give(const std::function<bool(const RdfStatement&)>& sink) const
+    {
+        RdfStatement statement;
+        for (const Entry& entry : entries)
+        {
+            statement.Subject = View(entry.Subject);
+            statement.SubjectBlank = entry.SubjectBlank;
+            statement.Predicate = View(entry.Predicate);
+            statement.ObjectKind = entry.ObjectKind;
+            statement.Object = View(entry.Object);
+            statement.Language = View(entry.Language);
+            statement.Datatype = View(entry.Datatype);
+            if (!sink(statement))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Piece
+    {
+        size_t Offset, Size;
+    };
+    struct Entry
+    {
+        Piece Subject, Predicate, Object, Language, Datatype;
+        bool SubjectBlank;
+        RdfNodeKind ObjectKind;
+    };
+
+    Piece Keep(std::string_view text)
+    {
+        texts.append(text);
+        return {texts.size() - text.size(), text.size()};
+    }
+    std::string_view View(Piece piece) const { return std::string_view(texts).substr(piece.Offset, piece.Size); }
+
+    std::vector<Entry> entries;
+    std::string texts;
+};
+
+// The batches between the parsing thread and the taking one: a few in flight
+// at most, so that memory stays bounded whatever the input's size.
+class StatementQueue
+{
+public:
+    static constexpr size_t InFlight = 4;
+
+    // The parser's side: a batch to fill, and the filled batch handed over.
+    // False once the taker stopped.
+    bool Put(std::unique_ptr<StatementBatch>& batch)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stopped || filled.size() < InFlight; });
+        if (stopped)
+            return false;
+        filled.push_back(std::move(batch));
+        if (!emptied.empty())
+        {
+            batch = std::move(emptied.back());
+            emptied.pop_back();
+        }
+        else
+            batch = std::make_unique<StatementBatch>();
+        changed.notify_all();
+        return true;
+    }
+    void Finish(bool read, std::string error, std::exception_ptr failure)
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+        outcome = read;
+        outcomeError = std::move(error);
+        this->failure = failure;
+        changed.notify_all();
+    }
+
+    // The taker's side: the next batch, or null once the parser finished.
+    std::unique_ptr<StatementBatch> Take()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return finished || !filled.empty(); });
+        if (filled.empty())
+            return nullptr;
+        std::unique_ptr<StatementBatch> batch = std::move(filled.front());
+        filled.pop_front();
+        changed.notify_all();
+        return batch;
+    }
+    void Return(std::unique_ptr<StatementBatch> batch)
+    {
+        batch->Clear();
+        std::lock_guard lock(mutex);
+        emptied.push_back(std::move(batch));
+    }
+    void Stop()
+    {
+        std::lock_guard lock(mutex);
+        stopped = true;
+        changed.notify_all();
+    }
+    bool Outcome(std::string& error)
+    {
+        if (failure)
+            std::rethrow_exception(failure);
+        error = outcomeError;
+        return outcome;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::unique_ptr<StatementBatch>> filled;
+    std::vector<std::unique_ptr<StatementBatch>> emptied;
+    bool stopped = false, finished = false, outcome = false;
+    std::string outcomeError;
+    std::exception_ptr failure;
+};
+
+bool ReadHere(const RdfSource& source, RdfInputSyntax syntax, const std::function<bool(const RdfStatement&)>& sink,
+              std::string& error)
+{
+    return syntax == RdfInputSyntax::Turtle ? ReadTurtle(source, sink, error) : ReadRdfXml(source, sink, error);
+}
+
 } // namespace
 
 bool ReadRdfStatements(const RdfSource& source, RdfInputSyntax syntax,
                        const std::function<bool(const RdfStatement&)>& sink, std::string& error)
 {
-    return syntax == RdfInputSyntax::Turtle ? ReadTurtle(source, sink, error) : ReadRdfXml(source, sink, error);
+    // Parsing takes about as long as what the caller makes of the statements:
+    // the parser runs on a thread of its own, in step with the caller's.
+    StatementQueue queue;
+    std::thread parser([&] {
+        bool read = false;
+        std::string parseError;
+        std::exception_ptr failure;
+        try
+        {
+            auto batch = std::make_unique<StatementBatch>();
+            read = ReadHere(
+                source, syntax,
+                [&](const RdfStatement& statement) {
+                    batch->Add(statement);
+                    return !batch->Full() || queue.Put(batch);
+                },
+                parseError);
+            // Statements before an error are given as well, as a parser
+            // on the caller's thread would have.
+            if (!batch->Empty() && !queue.Put(batch))
+            {
+                read = false;
+                parseError = "stopped";
+            }
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+        }
+        queue.Finish(read, std::move(parseError), failure);
+    });
+    // The parser is stopped and waited for however the taking ends.
+    struct Joined
+    {
+        StatementQueue& Queue;
+        std::thread& Parser;
+        ~Joined()
+        {
+            Queue.Stop();
+            Parser.join();
+        }
+    } joined{queue, parser};
+
+    bool taking = true;
+    while (std::unique_ptr<StatementBatch> batch = queue.Take())
+    {
+        if (taking && !batch->Give(sink))
+        {
+            taking = false;
+            queue.Stop();
+        }
+        queue.Return(std::move(batch));
+    }
+    if (!taking)
+    {
+        error = "stopped";
+        return false;
+    }
+    return queue.Outcome(error);
 }
 
 RdfSource BytesSource(std::string_view bytes)

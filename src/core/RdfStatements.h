@@ -7,7 +7,8 @@
 
 // RDF read statement by statement, whatever its syntax, by the parsers of
 // libserd (Turtle, and so N-Triples) and raptor (RDF/XML): the statements
-// stream out as they are read, and nothing is kept but the one at hand.
+// stream out as they are read, parsed on a thread of their own a few thousand
+// ahead of the one at hand, and nothing more is kept.
 
 enum class RdfInputSyntax
 {
@@ -46,13 +47,13 @@ using RdfSource = std::function<size_t(char* buffer, size_t size)>;
 // The bytes as a source; they must outlive it.
 RdfSource BytesSource(std::string_view bytes);
 
-// Reads the bytes, handing each statement to sink, which stops the reading
-// by giving false. False, with the first error ("line 12: ..."), when the
+// Reads the bytes, handing each statement to sink (on the caller's thread, in
+// the input's order), which stops the reading by giving false. False, with the first error ("line 12: ..."), when the
 // bytes are not RDF of the syntax, or when the sink stopped. Nothing outside
 // the bytes is ever read: no file, no network, no external entity.
 bool ReadRdfStatements(std::string_view bytes, RdfInputSyntax syntax,
                        const std::function<bool(const RdfStatement&)>& sink, std::string& error);
 // The same, the input pulled from source a piece at a time, so that it is
-// never held whole.
+// never held whole; source is called on the parsing thread.
 bool ReadRdfStatements(const RdfSource& source, RdfInputSyntax syntax,
                        const std::function<bool(const RdfStatement&)>& sink, std::string& error);

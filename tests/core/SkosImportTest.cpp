@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 namespace
 {
@@ -287,6 +288,51 @@ TEST(SkosImport, RdfXmlAndTurtleDeliverTheSameStatements)
         error))
         << error;
     EXPECT_EQ(subjects, std::vector<std::string>{std::string(RdfDefaultBase) + "x"});
+}
+
+// The parser runs ahead on its own thread: what the sink sees must still be
+// every statement in order, and the reading must end however the sink ends.
+TEST(SkosImport, StatementsComeInOrderWhateverEndsTheReading)
+{
+    constexpr int Count = 100'000; // many more than are ever in flight
+    std::string turtle;
+    for (int i = 0; i < Count; ++i)
+        turtle += "<http://a/" + std::to_string(i) + "> <http://a/p> \"v\" .\n";
+    std::string error;
+    int seen = 0;
+    const auto counting = [&](const RdfStatement& statement) {
+        EXPECT_EQ(statement.Subject, "http://a/" + std::to_string(seen));
+        ++seen;
+        return true;
+    };
+    ASSERT_TRUE(ReadRdfStatements(turtle, RdfInputSyntax::Turtle, counting, error)) << error;
+    EXPECT_EQ(seen, Count);
+
+    // A syntax error far in: everything before it came, then the error.
+    seen = 0;
+    EXPECT_FALSE(ReadRdfStatements(turtle + "<http://a/x> nope .\n", RdfInputSyntax::Turtle, counting, error));
+    EXPECT_EQ(seen, Count);
+    EXPECT_EQ(error.rfind("line " + std::to_string(Count + 1) + ": ", 0), 0u) << error;
+
+    // The sink stops early: nothing comes after.
+    seen = 0;
+    EXPECT_FALSE(ReadRdfStatements(
+        turtle, RdfInputSyntax::Turtle, [&](const RdfStatement&) { return ++seen < 10; }, error));
+    EXPECT_EQ(seen, 10);
+    EXPECT_EQ(error, "stopped");
+
+    // The sink throws: the exception reaches the caller, the parser ends.
+    seen = 0;
+    EXPECT_THROW(ReadRdfStatements(
+                     turtle, RdfInputSyntax::Turtle,
+                     [&](const RdfStatement&) {
+                         if (++seen == 20'000)
+                             throw std::runtime_error("out of room");
+                         return true;
+                     },
+                     error),
+                 std::runtime_error);
+    EXPECT_EQ(seen, 20'000);
 }
 
 TEST(SkosImport, TheEditorsTextsOfTheLossesAreTheReportsWithoutACatalog)
