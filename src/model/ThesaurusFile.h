@@ -9,11 +9,6 @@
 #include <string_view>
 #include <vector>
 
-// Places the headings of the given lines, from the document's line cursor
-// on, under the pair of parents at the given level and below.
-void BuildLevel(const std::vector<std::string_view>& lines, const wxTreeItemId& czParent,
-                const wxTreeItemId& enParent, int level);
-
 // Reads a whole thesaurus file into the trees; the busy cursor is the caller's.
 void LoadThesaurus(const wxString& fileName);
 

@@ -12,63 +12,266 @@
 #include "model/ThesaurusFile.h"
 #include "model/TreeClasses.h"
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
 namespace
 {
 
-// Appends each placed heading to both trees.
-class TreeSink
+struct ItemPair
+{
+    wxTreeItemId Cz, En;
+};
+
+// Appends one heading to both trees, which take over its record and the
+// English item's link to it.
+ItemPair AppendHeading(const ItemPair& parent, ItemData* record, PItemData* link, const wxString& czLabel,
+                       const wxString& enLabel)
+{
+    record->CzId = CzTree->AppendItem(parent.Cz, czLabel, -1, -1, record);
+    record->EnId = EnTree->AppendItem(parent.En, enLabel, -1, -1, link);
+    record->Handle = CzTree->Handles.Add(record->CzId);
+    return {record->CzId, record->EnId};
+}
+
+// A label as a tree shows it: whole, or shortened when very long.
+void TreeLabel(const RecordText& text, wxString& label)
+{
+    if (text.View().size() <= MaxShownCharacters)
+        text.ToWx(label);
+    else
+        label = ShortenedText(text.View());
+}
+
+// Headings parsed from a file, ready to be appended, and the lines skipped,
+// in the file's order. A heading goes under the heading appended last at the
+// depth above its own (depth 0 is the root). Its record is made, and its
+// labels decoded, by the thread that parses, so that the window's thread is
+// left only the appending.
+class ParsedBatch
 {
 public:
-    struct Pair
+    static constexpr size_t Size = 2048;
+
+    struct Entry
     {
-        wxTreeItemId Cz, En;
+        uint32_t ParentDepth;
+        bool Skipped;
+        ItemData* Record; // the batch's until appended
+        PItemData* Link;
+        std::string_view Rest; // of a line skipped
+        size_t Labels;         // where its two labels start in labels
+        uint32_t CzSize, EnSize;
     };
 
-    Pair Place(const Pair& parent, std::string_view rest, uint32_t) { return Append(parent, ParseRecord(rest)); }
+    ParsedBatch() { entries.reserve(Size); }
+    ~ParsedBatch() { Clear(); }
+    ParsedBatch(const ParsedBatch&) = delete;
+    ParsedBatch& operator=(const ParsedBatch&) = delete;
 
-    // The texts are taken over, not copied: a copy would store each text in
-    // the record arena once more and leave the first to be freed.
-    Pair Append(const Pair& parent, HeadingRecord texts)
+    bool Full() const { return entries.size() >= Size; }
+    bool Empty() const { return entries.empty(); }
+    std::vector<Entry>& Entries() { return entries; }
+    const wchar_t* Label(size_t at) const { return labels.data() + at; }
+
+    void AddHeading(uint32_t parentDepth, ItemData* record, const wxString& czLabel, const wxString& enLabel)
+    {
+        entries.push_back({parentDepth, false, record, new PItemData(record), {}, labels.size(),
+                           static_cast<uint32_t>(czLabel.length()), static_cast<uint32_t>(enLabel.length())});
+        labels.append(czLabel.wc_str(), czLabel.length()).append(enLabel.wc_str(), enLabel.length());
+    }
+    void AddSkipped(std::string_view rest) { entries.push_back({0, true, nullptr, nullptr, rest, 0, 0, 0}); }
+
+    // Frees what was not appended.
+    void Clear()
+    {
+        for (const Entry& entry : entries)
+        {
+            delete entry.Link;
+            delete entry.Record;
+        }
+        entries.clear();
+        labels.clear();
+    }
+
+private:
+    std::vector<Entry> entries;
+    std::wstring labels;
+};
+
+// The batches between the parsing thread and the window's: a few in flight at
+// most, so that the memory of a load stays what it was without the thread.
+class BatchQueue
+{
+public:
+    static constexpr size_t InFlight = 4;
+
+    // The parser's side; false once the window's thread gave up.
+    bool Put(std::unique_ptr<ParsedBatch>& batch)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stopped || filled.size() < InFlight; });
+        if (stopped)
+            return false;
+        filled.push_back(std::move(batch));
+        batch = std::make_unique<ParsedBatch>();
+        changed.notify_all();
+        return true;
+    }
+    void Finish(std::exception_ptr failure)
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+        this->failure = failure;
+        changed.notify_all();
+    }
+
+    // The window's side: the next batch, or null once all came.
+    std::unique_ptr<ParsedBatch> Take()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return finished || !filled.empty(); });
+        if (filled.empty())
+        {
+            if (failure)
+                std::rethrow_exception(failure);
+            return nullptr;
+        }
+        std::unique_ptr<ParsedBatch> batch = std::move(filled.front());
+        filled.pop_front();
+        changed.notify_all();
+        return batch;
+    }
+    void Stop()
+    {
+        std::lock_guard lock(mutex);
+        stopped = true;
+        changed.notify_all();
+    }
+    // Once the parser ended: frees the batches never taken.
+    void Drop() { filled.clear(); }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::unique_ptr<ParsedBatch>> filled;
+    bool stopped = false, finished = false;
+    std::exception_ptr failure;
+};
+
+// Places the file's headings into batches, on the parsing thread. Records and
+// their texts are made here only: the record arena serves one thread at a
+// time, and the window's thread stores nothing in it while a load runs.
+class BatchSink
+{
+public:
+    explicit BatchSink(BatchQueue& queue) : queue(queue), batch(std::make_unique<ParsedBatch>()) {}
+
+    uint32_t Place(uint32_t parentDepth, std::string_view rest, uint32_t)
     {
         auto* record = new ItemData;
-        static_cast<HeadingRecord&>(*record) = std::move(texts);
-        auto* link = new PItemData(record);
-        record->CzId = CzTree->AppendItem(parent.Cz, TreeLabel(record->CzLabel), -1, -1, record);
-        record->EnId = EnTree->AppendItem(parent.En, TreeLabel(record->EnLabel), -1, -1, link);
-        record->Handle = CzTree->Handles.Add(record->CzId);
-        return {record->CzId, record->EnId};
+        static_cast<HeadingRecord&>(*record) = ParseRecord(rest);
+        TreeLabel(record->CzLabel, czLabel);
+        TreeLabel(record->EnLabel, enLabel);
+        batch->AddHeading(parentDepth, record, czLabel, enLabel);
+        Handed();
+        return parentDepth + 1;
     }
     void Skip(std::string_view rest, uint32_t)
     {
-        if (skipped.Count())
-            wxLogError(_("Invalid item %s skipped."), ShortenedText(rest, MaxMessageCharacters));
+        batch->AddSkipped(rest);
+        Handed();
     }
-    void Finish() { skipped.Finish(); }
+    // False when the window's thread gave up.
+    bool Finish() { return batch->Empty() || queue.Put(batch); }
+
+    struct Stopped
+    {
+    };
 
 private:
-    // The trees copy the label they are given, so one buffer serves them all.
-    const wxString& TreeLabel(const RecordText& text)
+    void Handed()
     {
-        if (text.View().size() <= MaxShownCharacters)
-            text.ToWx(label);
-        else
-            label = ShortenedText(text.View());
-        return label;
+        if (batch->Full() && !queue.Put(batch))
+            throw Stopped();
     }
 
-    wxString label;
-    SkippedLinesReport skipped;
+    BatchQueue& queue;
+    std::unique_ptr<ParsedBatch> batch;
+    wxString czLabel, enLabel;
 };
 
-} // namespace
-
-void BuildLevel(const std::vector<std::string_view>& lines, const wxTreeItemId& czParent,
-                const wxTreeItemId& enParent, int level)
+// Reads the lines into both trees under their roots: parsed on a second
+// thread while this one appends what is parsed so far. Gives the count of
+// lines read.
+uint32_t BuildTrees(std::string_view text)
 {
-    TreeSink sink;
-    PlaceHeadings(lines, CurrentDocument->LinesRead, TreeSink::Pair{czParent, enParent}, level, sink);
-    sink.Finish();
+    BatchQueue queue;
+    uint32_t linesRead = 0;
+    std::thread parser([&] {
+        std::exception_ptr failure;
+        try
+        {
+            ReadLineSource lines(text);
+            BatchSink sink(queue);
+            PlaceHeadings(lines, linesRead, uint32_t{0}, 0, sink);
+            sink.Finish();
+        }
+        catch (const BatchSink::Stopped&)
+        {
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+        }
+        queue.Finish(failure);
+    });
+    // However the appending ends, the parser stops before the batches left
+    // are freed: the record arena serves one thread at a time.
+    std::unique_ptr<ParsedBatch> batch;
+    struct Joined
+    {
+        BatchQueue& Queue;
+        std::thread& Parser;
+        ~Joined()
+        {
+            Queue.Stop();
+            Parser.join();
+            Queue.Drop();
+        }
+    } joined{queue, parser};
+
+    std::vector<ItemPair> path{{CzTree->GetRootItem(), EnTree->GetRootItem()}};
+    wxString czLabel, enLabel;
+    SkippedLinesReport skipped;
+    while ((batch = queue.Take()))
+    {
+        for (ParsedBatch::Entry& entry : batch->Entries())
+        {
+            if (entry.Skipped)
+            {
+                if (skipped.Count())
+                    wxLogError(_("Invalid item %s skipped."), ShortenedText(entry.Rest, MaxMessageCharacters));
+                continue;
+            }
+            czLabel.assign(batch->Label(entry.Labels), entry.CzSize);
+            enLabel.assign(batch->Label(entry.Labels + entry.CzSize), entry.EnSize);
+            path.resize(entry.ParentDepth + 1);
+            path.push_back(AppendHeading(path.back(), std::exchange(entry.Record, nullptr),
+                                         std::exchange(entry.Link, nullptr), czLabel, enLabel));
+        }
+        batch->Clear();
+    }
+    skipped.Finish();
+    return linesRead;
 }
+
+} // namespace
 
 void LoadThesaurus(const wxString& fileName)
 {
@@ -83,7 +286,6 @@ void LoadThesaurus(const wxString& fileName)
         return;
     }
     const DecodedText decoded = DecodeFileBytes(std::move(bytes));
-    const std::vector<std::string_view> lines = SplitFileLines(decoded.Utf8);
 
     CurrentDocument->FileFormat = decoded.Format;
     ClearTrees();
@@ -91,7 +293,7 @@ void LoadThesaurus(const wxString& fileName)
 
     CzTree->Freeze();
     EnTree->Freeze();
-    BuildLevel(lines, CzTree->GetRootItem(), EnTree->GetRootItem(), 0);
+    CurrentDocument->LinesRead = BuildTrees(decoded.Utf8);
     CzTree->Thaw();
     EnTree->Thaw();
 
@@ -111,17 +313,21 @@ std::vector<wxTreeItemId> ShowNewThesaurus(const HeadingList& headings)
     std::vector<wxTreeItemId> items;
     items.reserve(headings.size());
     {
-        std::vector<TreeSink::Pair> pairs;
+        std::vector<ItemPair> pairs;
         pairs.reserve(headings.size());
-        const TreeSink::Pair root{CzTree->GetRootItem(), EnTree->GetRootItem()};
-        TreeSink sink;
+        const ItemPair root{CzTree->GetRootItem(), EnTree->GetRootItem()};
+        wxString czLabel, enLabel;
         CzTree->Freeze();
         EnTree->Freeze();
         for (const HeadingRef& heading : headings)
         {
             const auto parentIndex = static_cast<size_t>(heading.Parent);
-            const TreeSink::Pair& parent = heading.Parent < 0 || parentIndex >= pairs.size() ? root : pairs[parentIndex];
-            pairs.push_back(sink.Append(parent, *heading.Record));
+            const ItemPair& parent = heading.Parent < 0 || parentIndex >= pairs.size() ? root : pairs[parentIndex];
+            auto* record = new ItemData;
+            static_cast<HeadingRecord&>(*record) = *heading.Record;
+            TreeLabel(record->CzLabel, czLabel);
+            TreeLabel(record->EnLabel, enLabel);
+            pairs.push_back(AppendHeading(parent, record, new PItemData(record), czLabel, enLabel));
             items.push_back(pairs.back().Cz);
         }
         CzTree->Thaw();

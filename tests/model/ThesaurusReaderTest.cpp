@@ -65,6 +65,52 @@ TEST_F(ThesaurusReaderTest, PlacesHeadingsByDepth)
     }
 }
 
+// The file is parsed on a second thread while the trees are built: over
+// many batches, every heading lands where a one-thread reading puts it, and
+// the skipped lines are reported in the file's order.
+TEST_F(ThesaurusReaderTest, ALargeFileLoadsAsItsLinesSay)
+{
+    const int depths[] = {0, 1, 2, 3, 2, 1, 2, 0};
+    const auto prefix = [](int depth) {
+        std::string text;
+        for (int d = 0; d < depth; ++d)
+            text += "^.";
+        return text;
+    };
+    std::string file, kept;
+    std::vector<wxString> errors;
+    int bad = 0;
+    for (int i = 0; i < 40'000; ++i)
+    {
+        const int depth = depths[i % std::size(depths)];
+        const std::string line = prefix(depth) + "^_heading " + std::to_string(i) + "^c" + std::to_string(i) + "\r\n";
+        file += line;
+        kept += line;
+        if (i % 97 == 3)
+        {
+            // Two levels deeper than the line before: skipped.
+            const std::string rest = "_bad " + std::to_string(bad++);
+            file += prefix(depth + 2) + "^" + rest + "\r\n";
+            if (errors.size() < 100)
+                errors.push_back("Invalid item " + rest + " skipped.");
+        }
+    }
+    errors.push_back(wxString::Format("%d more lines were skipped.", bad - 100));
+
+    log->Clear();
+    LoadFile("large.txt", file);
+    EXPECT_EQ(log->Errors(), errors);
+    EXPECT_EQ(CurrentDocument->LinesRead, static_cast<uint32_t>(40'000 + bad));
+    const fs::path out = temp.Path("out.txt");
+    AnswerFileDialogs({ToWx(out)});
+    Command(ID_SaveAs);
+    EXPECT_EQ(ReadBytes(out), kept);
+    const ItemData* last = Rec("heading 39999");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(EnTree->GetItemText(last->EnId), "39999");
+    EXPECT_EQ(EnTree->Record(last->EnId), last);
+}
+
 TEST_F(ThesaurusReaderTest, EveryLineEndReadsTheSame)
 {
     for (const char* file : {"^_A^cEa\r\n^.^_B^cEb\r\n^_C^cEc\r\n", "^_A^cEa\n^.^_B^cEb\n^_C^cEc",
