@@ -15,11 +15,6 @@
 namespace
 {
 
-wxString SystemReason(int code)
-{
-    return wxString::FromUTF8(std::strerror(code));
-}
-
 // A folder gets the system's own words; every other kind of file the same
 // plain reason.
 wxString NotRegularReason(const struct stat& st)
@@ -176,4 +171,11 @@ size_t FileSource::Read(char* buffer, size_t size)
         }
     }
     return 0;
+}
+
+wxString SystemReason(int code)
+{
+    // strerror_r: files are read on more than one thread.
+    char buffer[256];
+    return wxString::FromUTF8(strerror_r(code, buffer, sizeof buffer));
 }

@@ -42,3 +42,6 @@ bool WriteAllBytes(int fd, std::string_view bytes);
 
 // "Unable to open file NAME: REASON", the error for a file that cannot be read.
 wxString UnableToOpenMessage(const wxString& fileName, const wxString& reason);
+
+// The system's own words for an errno value.
+wxString SystemReason(int code);

@@ -1,6 +1,7 @@
 #include "core/RecoveryJournal.h"
 
 #include "core/FileBytes.h"
+#include "core/LittleEndian.h"
 
 #include <wx/intl.h>
 
@@ -41,33 +42,13 @@ uint32_t Crc32(std::string_view bytes)
     return crc ^ 0xFFFFFFFFu;
 }
 
-void PutU32(std::string& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>(value >> (8 * i)));
-}
-
-void PutU64(std::string& out, uint64_t value)
-{
-    for (int i = 0; i < 8; ++i)
-        out.push_back(static_cast<char>(value >> (8 * i)));
-}
-
-uint64_t GetLittleEndian(std::string_view bytes, size_t at, int size)
-{
-    uint64_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
-    return value;
-}
-
 // One entry as written: its length, its checksum, its bytes.
 std::string Framed(std::string_view entry)
 {
     std::string out;
     out.reserve(entry.size() + 8);
-    PutU32(out, static_cast<uint32_t>(entry.size()));
-    PutU32(out, Crc32(entry));
+    AppendLittleEndian(out, entry.size(), 4);
+    AppendLittleEndian(out, Crc32(entry), 4);
     out.append(entry);
     return out;
 }
@@ -75,15 +56,10 @@ std::string Framed(std::string_view entry)
 std::string HeaderEntry(const JournalHeader& header)
 {
     std::string entry;
-    PutU64(entry, static_cast<uint64_t>(header.BaseStamp.Size));
-    PutU64(entry, static_cast<uint64_t>(header.BaseStamp.ModifiedNs));
+    AppendLittleEndian(entry, static_cast<uint64_t>(header.BaseStamp.Size), 8);
+    AppendLittleEndian(entry, static_cast<uint64_t>(header.BaseStamp.ModifiedNs), 8);
     entry.append(header.FilePath);
     return entry;
-}
-
-wxString ErrnoText(int code)
-{
-    return wxString::FromUTF8(std::strerror(code));
 }
 
 std::string WithoutSuffix(const std::string& path, std::string_view suffix)
@@ -124,7 +100,7 @@ bool CutInHeader(std::string_view bytes)
     if (bytes.size() <= Magic.size())
         return Magic.starts_with(bytes);
     const size_t left = bytes.size() - Magic.size();
-    return bytes.starts_with(Magic) && (left < 8 || GetLittleEndian(bytes, Magic.size(), 4) > left - 8);
+    return bytes.starts_with(Magic) && (left < 8 || LittleEndianAt(bytes, Magic.size(), 4) > left - 8);
 }
 
 } // namespace
@@ -193,7 +169,7 @@ bool ReadJournalBytes(std::string_view bytes, JournalHeader& header, std::vector
         // Fewer bytes left than a frame's length and checksum take is told
         // apart first: the room after them would wrap around.
         const size_t left = bytes.size() - at;
-        const size_t length = left < 8 ? 0 : GetLittleEndian(bytes, at, 4);
+        const size_t length = left < 8 ? 0 : LittleEndianAt(bytes, at, 4);
         // An entry cut short or damaged ends what can be used: the entries
         // before it are edits the user made in turn, the ones after cannot
         // be told from damage.
@@ -203,7 +179,7 @@ bool ReadJournalBytes(std::string_view bytes, JournalHeader& header, std::vector
             return !first;
         }
         const std::string_view entry = bytes.substr(at + 8, length);
-        if (Crc32(entry) != GetLittleEndian(bytes, at + 4, 4))
+        if (Crc32(entry) != LittleEndianAt(bytes, at + 4, 4))
         {
             problem = wxString::Format(_("damaged at byte %zu"), at);
             return !first;
@@ -220,8 +196,8 @@ bool ReadJournalBytes(std::string_view bytes, JournalHeader& header, std::vector
             problem = wxString::Format(_("damaged at byte %zu"), Magic.size());
             return false;
         }
-        header.BaseStamp.Size = static_cast<int64_t>(GetLittleEndian(entry, 0, 8));
-        header.BaseStamp.ModifiedNs = static_cast<int64_t>(GetLittleEndian(entry, 8, 8));
+        header.BaseStamp.Size = static_cast<int64_t>(LittleEndianAt(entry, 0, 8));
+        header.BaseStamp.ModifiedNs = static_cast<int64_t>(LittleEndianAt(entry, 8, 8));
         header.FilePath = entry.substr(16);
     }
     if (first)
@@ -251,7 +227,7 @@ std::unique_ptr<RecoveryJournal> RecoveryJournal::Create(const std::string& fold
 {
     if (!CreateFolders(folder))
     {
-        reason = ErrnoText(errno);
+        reason = SystemReason(errno);
         return nullptr;
     }
     for (int number = 1;; ++number)
@@ -260,7 +236,7 @@ std::unique_ptr<RecoveryJournal> RecoveryJournal::Create(const std::string& fold
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0)
         {
-            reason = ErrnoText(errno);
+            reason = SystemReason(errno);
             return nullptr;
         }
         struct stat st{};
@@ -274,7 +250,7 @@ std::unique_ptr<RecoveryJournal> RecoveryJournal::Create(const std::string& fold
         std::unique_ptr<RecoveryJournal> journal(new RecoveryJournal(path, fd));
         if (!journal->Rewrite(header, {}))
         {
-            reason = ErrnoText(errno);
+            reason = SystemReason(errno);
             journal->Remove();
             return nullptr;
         }
@@ -433,7 +409,7 @@ std::vector<FoundJournal> FindJournals(const std::string& folder, const std::str
         journal.modified = st.st_mtime;
         std::string bytes(static_cast<size_t>(st.st_size), '\0');
         if (::pread(journal.fd, bytes.data(), bytes.size(), 0) != st.st_size)
-            journal.problem = ErrnoText(errno);
+            journal.problem = SystemReason(errno);
         else if ((journal.headerRead = ReadJournalBytes(bytes, journal.header, journal.entries, journal.problem))
                      ? journal.entries.empty() && journal.problem.empty()
                      : CutInHeader(bytes))

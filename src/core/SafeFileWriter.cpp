@@ -19,11 +19,6 @@
 namespace
 {
 
-wxString ErrnoText(int code)
-{
-    return wxString::FromUTF8(std::strerror(code));
-}
-
 // Linux's own limit for the links of one name.
 constexpr int MaxLinksFollowed = 40;
 
@@ -43,13 +38,13 @@ bool FollowLinks(std::string path, std::string& followed, wxString& reason)
         const ssize_t length = ::readlink(path.c_str(), linkTarget, sizeof linkTarget);
         if (length < 0)
         {
-            reason = ErrnoText(errno);
+            reason = SystemReason(errno);
             return false;
         }
         const std::string next(linkTarget, static_cast<size_t>(length));
         path = !next.empty() && next.front() == '/' ? next : path.substr(0, path.rfind('/') + 1) + next;
     }
-    reason = ErrnoText(ELOOP);
+    reason = SystemReason(ELOOP);
     return false;
 }
 
@@ -129,7 +124,7 @@ bool WriteFileSafely(const wxString& target, const std::function<bool(const Piec
     // would leave it.
     if (targetExists && ::access(targetPath.c_str(), W_OK) != 0)
     {
-        reason = ErrnoText(errno);
+        reason = SystemReason(errno);
         return false;
     }
 
@@ -144,14 +139,14 @@ bool WriteFileSafely(const wxString& target, const std::function<bool(const Piec
     const int fd = ::mkstemp(tempPath.data());
     if (fd < 0)
     {
-        reason = ErrnoText(errno);
+        reason = SystemReason(errno);
         return false;
     }
 
     auto fail = [&](int code) {
         ::close(fd);
         ::unlink(tempPath.c_str());
-        reason = ErrnoText(code);
+        reason = SystemReason(code);
         return false;
     };
     // Small pieces gather in a buffer: one system call for each would cost
@@ -213,7 +208,7 @@ bool WriteFileSafely(const wxString& target, const std::function<bool(const Piec
     {
         const int code = errno;
         ::unlink(tempPath.c_str());
-        reason = ErrnoText(code);
+        reason = SystemReason(code);
         return false;
     }
     if (beforeReplacing && !beforeReplacing(reason))
@@ -225,7 +220,7 @@ bool WriteFileSafely(const wxString& target, const std::function<bool(const Piec
     {
         const int code = errno;
         ::unlink(tempPath.c_str());
-        reason = ErrnoText(code);
+        reason = SystemReason(code);
         return false;
     }
     // The new name lives in the folder: flush it too, so that a power cut

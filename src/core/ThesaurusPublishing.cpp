@@ -1,6 +1,7 @@
 #include "core/ThesaurusPublishing.h"
 
 #include "core/ConceptRegistryFile.h"
+#include "core/FileBytes.h"
 #include "core/FileNames.h"
 #include "core/TextEncoding.h"
 
@@ -106,7 +107,7 @@ public:
         if (result == 0)
             return true;
         reason = wxString::Format(_("%s cannot be locked: %s"), DisplayFileName(FileNameFromBytes(folder.native())),
-                                  wxString::FromUTF8(std::strerror(errno)));
+                                  SystemReason(errno));
         return false;
     }
     FolderLock() = default;

@@ -1,18 +1,25 @@
 #include "model/UndoStepCoding.h"
 
+#include "core/LittleEndian.h"
 #include "core/TextEncoding.h"
 
 namespace
 {
 
+// The byte that starts each kind of change: part of the recovery journal's
+// format, so a kind keeps its number for good.
+enum ChangeMark : uint8_t
+{
+    RecordMark = 0,
+    PlaceMark = 1,
+    MoveMark = 2,
+    OrderMark = 3,
+};
+
 class Writer
 {
 public:
-    void Number(uint64_t value, int size)
-    {
-        for (int i = 0; i < size; ++i)
-            out.push_back(static_cast<char>(value >> (8 * i)));
-    }
+    void Number(uint64_t value, int size) { AppendLittleEndian(out, value, size); }
     void U32(uint32_t value) { Number(value, 4); }
     void Text(std::string_view text)
     {
@@ -34,12 +41,14 @@ public:
 
     void Change(const RecordChange& change)
     {
+        Number(RecordMark, 1);
         U32(change.Handle);
         Record(change.Before);
         Record(change.After);
     }
     void Change(const PlaceChange& change)
     {
+        Number(PlaceMark, 1);
         U32(change.Parent);
         U32(change.Previous);
         Number(change.Inserts, 1);
@@ -53,12 +62,14 @@ public:
     }
     void Change(const MoveChange& change)
     {
+        Number(MoveMark, 1);
         for (const uint32_t handle :
              {change.Handle, change.FromParent, change.FromPrevious, change.ToParent, change.ToPrevious})
             U32(handle);
     }
     void Change(const OrderChange& change)
     {
+        Number(OrderMark, 1);
         U32(change.Parent);
         Handles(change.Before);
         Handles(change.After);
@@ -83,9 +94,7 @@ public:
             broken = true;
             return 0;
         }
-        uint64_t value = 0;
-        for (int i = size - 1; i >= 0; --i)
-            value = value << 8 | static_cast<unsigned char>(in[at + static_cast<size_t>(i)]);
+        const uint64_t value = LittleEndianAt(in, at, size);
         at += static_cast<size_t>(size);
         return value;
     }
@@ -130,14 +139,14 @@ public:
     {
         switch (Number(1))
         {
-            case 0: {
+            case RecordMark: {
                 RecordChange change;
                 change.Handle = U32();
                 Record(change.Before);
                 Record(change.After);
                 return change;
             }
-            case 1: {
+            case PlaceMark: {
                 PlaceChange change;
                 change.Parent = U32();
                 change.Previous = U32();
@@ -152,14 +161,14 @@ public:
                 broken = broken || change.Subtree.empty() || !DepthsFollow(change.Subtree);
                 return change;
             }
-            case 2: {
+            case MoveMark: {
                 MoveChange change;
                 for (uint32_t* handle : {&change.Handle, &change.FromParent, &change.FromPrevious, &change.ToParent,
                                          &change.ToPrevious})
                     *handle = U32();
                 return change;
             }
-            case 3: {
+            case OrderMark: {
                 OrderChange change;
                 change.Parent = U32();
                 change.Before = Handles();
@@ -211,10 +220,7 @@ std::string EncodeStep(const UndoStep& step, StepDirection direction)
     writer.U32(step.RedoFocus);
     writer.U32(static_cast<uint32_t>(step.Changes.size()));
     for (const UndoChange& change : step.Changes)
-    {
-        writer.Number(change.index(), 1);
         std::visit([&writer](const auto& c) { writer.Change(c); }, change);
-    }
     return std::move(writer.out);
 }
 

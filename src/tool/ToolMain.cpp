@@ -1,3 +1,4 @@
+#include "core/FileBytes.h"
 #include "tool/DescriptorOutput.h"
 #include "tool/KzvTool.h"
 
@@ -27,7 +28,7 @@ int main(int argc, char** argv)
     int status = RunKzvTool(std::vector<std::string>(argv + 1, argv + argc), out, err);
     if (const int error = output.Finish())
     {
-        err << "kzvtool: cannot write the output: " << std::strerror(error) << "\n";
+        err << "kzvtool: cannot write the output: " << SystemReason(error).utf8_string() << "\n";
         status = 2;
     }
     errorOutput.Finish();

@@ -147,6 +147,45 @@ TEST(UndoStepCoding, EveryChangeKindAndDirectionReadsBackAsWritten)
         }
 }
 
+// The recovery journal of an editor that stopped is read by the next one,
+// perhaps a newer one: each kind of change keeps its bytes exactly.
+TEST(UndoStepCoding, EachKindOfChangeHasItsOwnBytesForGood)
+{
+    const auto u32 = [](uint32_t value) {
+        return std::string{static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                           static_cast<char>(value >> 24)};
+    };
+    HeadingRecord record;
+    record.CzLabel = "A";
+    const std::string recordBytes = u32(1) + "A" + u32(0) + u32(0) + u32(0) + u32(0) + u32(0);
+    const std::string emptyRecord = u32(0) + u32(0) + u32(0) + u32(0) + u32(0) + u32(0);
+    const struct
+    {
+        UndoChange Change;
+        std::string Bytes;
+    } cases[] = {
+        {RecordChange{7, HeadingRecord(), record}, std::string(1, '\0') + u32(7) + emptyRecord + recordBytes},
+        {PlaceChange{2, 3, {KeptHeading{9, 0, record}}, false},
+         std::string(1, '\1') + u32(2) + u32(3) + std::string(1, '\0') + u32(1) + u32(9) + u32(0) + recordBytes},
+        {MoveChange{1, 2, 3, 4, 5}, std::string(1, '\2') + u32(1) + u32(2) + u32(3) + u32(4) + u32(5)},
+        {OrderChange{6, {1, 2}, {2, 1}, {}, {}},
+         std::string(1, '\3') + u32(6) + u32(2) + u32(1) + u32(2) + u32(2) + u32(2) + u32(1) + u32(0) + u32(0)},
+    };
+    for (const auto& c : cases)
+    {
+        UndoStep step;
+        step.Name = "n";
+        step.Kind = StepKind::Typing;
+        step.Panel = 4;
+        step.UndoFocus = 5;
+        step.RedoFocus = 6;
+        step.Changes.push_back(c.Change);
+        const std::string head = std::string(1, '\2') + u32(1) + "n" + std::string(1, '\2') + u32(4) + u32(5) +
+                                 u32(6) + u32(1);
+        EXPECT_EQ(EncodeStep(step, StepDirection::Redo), head + c.Bytes) << c.Change.index();
+    }
+}
+
 TEST(UndoStepCoding, EveryCutAndTrailingByteIsRefused)
 {
     for (const StepCase& c : Cases())
