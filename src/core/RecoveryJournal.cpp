@@ -1,6 +1,8 @@
 #include "core/RecoveryJournal.h"
 
 #include "core/FileBytes.h"
+#include "core/FileNames.h"
+#include "core/SafeFileWriter.h"
 #include "core/LittleEndian.h"
 
 #include <wx/intl.h>
@@ -78,7 +80,7 @@ std::string BaseCopyOf(const std::string& journalPath)
 void RemoveBaseCopy(const std::string& path)
 {
     ::unlink(path.c_str());
-    ::unlink((path + ".tmp").c_str());
+    RemoveTemporariesOf(path);
 }
 
 bool CreateFolders(const std::string& folder)
@@ -431,33 +433,30 @@ bool KeepBaseCopy(const std::string& source, const FileStamp& stamp, const std::
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
-    const std::string temporary = target + ".tmp";
-    const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool copied = out >= 0 && StampOf(source) == stamp;
-    std::string buffer(size_t{1} << 20, '\0');
-    int64_t total = 0;
-    while (copied)
+    if (StampOf(source) != stamp)
     {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-        {
-            copied = got == 0;
-            break;
-        }
-        total += got;
-        copied = WriteAllBytes(out, std::string_view(buffer.data(), static_cast<size_t>(got)));
-    }
-    ::close(in);
-    // Changed while it was copied: the copy is not what the edits start from.
-    copied = copied && total == stamp.Size && StampOf(source) == stamp && ::fdatasync(out) == 0;
-    if (out >= 0)
-        ::close(out);
-    if (!copied || ::rename(temporary.c_str(), target.c_str()) != 0)
-    {
-        ::unlink(temporary.c_str());
+        ::close(in);
         return false;
     }
-    return true;
+    int64_t total = 0;
+    const auto copy = [&](const PieceWriter& write) {
+        std::string buffer(size_t{1} << 20, '\0');
+        for (;;)
+        {
+            const ssize_t got = ::read(in, buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return got == 0;
+            total += got;
+            if (!write(std::string_view(buffer.data(), static_cast<size_t>(got))))
+                return false;
+        }
+    };
+    // Changed while it was copied: the copy is not what the edits start from.
+    const auto unchanged = [&](wxString&) { return total == stamp.Size && StampOf(source) == stamp; };
+    wxString reason;
+    const bool copied = WriteFileSafely(FileNameFromBytes(target), copy, reason, unchanged);
+    ::close(in);
+    return copied;
 }

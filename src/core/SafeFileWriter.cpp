@@ -75,8 +75,9 @@ bool IsTemporaryOf(std::string_view entry, const std::string& name)
 }
 
 // Removes the stale temporary files of the target: only regular files of its
-// own pattern, only when old enough; nothing else in the folder is touched.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& name)
+// own pattern, only when old enough (or of any age); nothing else in the
+// folder is touched.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name, bool anyAge = false)
 {
     DIR* const entries = ::opendir(folder.c_str());
     if (!entries)
@@ -88,13 +89,19 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name)
             continue;
         struct stat st{};
         if (::fstatat(::dirfd(entries), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            now - st.st_mtime > StaleAfterSeconds)
+            (anyAge || now - st.st_mtime > StaleAfterSeconds))
             ::unlinkat(::dirfd(entries), entry->d_name, 0);
     }
     ::closedir(entries);
 }
 
 } // namespace
+
+void RemoveTemporariesOf(const std::string& target)
+{
+    const std::filesystem::path path(target);
+    RemoveStaleTemporaries(path.parent_path().string(), path.filename().string(), true);
+}
 
 bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString& reason)
 {

@@ -47,3 +47,8 @@ bool WriteFileSafely(const wxString& target, const std::string& bytes, wxString&
 using PieceWriter = std::function<bool(std::string_view piece)>;
 bool WriteFileSafely(const wxString& target, const std::function<bool(const PieceWriter& write)>& produce,
                      wxString& reason, const std::function<bool(wxString& reason)>& beforeReplacing = {});
+
+// Removes the temporary files that writes of the target (a path in the
+// system's bytes) left behind, whatever their age: for a target whose only
+// writer is known to be gone.
+void RemoveTemporariesOf(const std::string& target);

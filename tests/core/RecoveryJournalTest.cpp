@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -357,9 +358,13 @@ TEST_F(RecoveryJournalFolder, AdoptGoesOnWritingAndDiscardRemoves)
     EXPECT_TRUE(found[0].Problem().empty()) << found[0].Problem();
     EXPECT_EQ(found[0].Entries(), (std::vector<std::string>{"one", "three"}));
     Write(found[0].BaseCopyPath(), "copy");
+    // And the half-made copy of an editor killed while it copied.
+    const fs::path halfCopy = fs::path(folder) / ("." + fs::path(found[0].BaseCopyPath()).filename().string() + ".a1B2c3");
+    Write(halfCopy.string(), "co");
     found[0].Discard();
     EXPECT_FALSE(fs::exists(path));
     EXPECT_FALSE(fs::exists(found[0].BaseCopyPath()));
+    EXPECT_FALSE(fs::exists(halfCopy));
 }
 
 TEST_F(RecoveryJournalFolder, KeepBaseCopyCopiesOnlyTheFileAsStamped)
@@ -370,16 +375,22 @@ TEST_F(RecoveryJournalFolder, KeepBaseCopyCopiesOnlyTheFileAsStamped)
     const FileStamp stamp = StampOf(source.string());
     ASSERT_EQ(stamp.Size, static_cast<int64_t>(content.size()));
     const std::string target = (root / "doc.base").string();
+    // Nothing in the folder but the file and its copy, before and after.
+    const auto names = [&] {
+        std::set<std::string> all;
+        for (const auto& entry : fs::directory_iterator(root))
+            all.insert(entry.path().filename().string());
+        return all;
+    };
     ASSERT_TRUE(KeepBaseCopy(source.string(), stamp, target));
     EXPECT_EQ(Read(target), content);
-    EXPECT_FALSE(fs::exists(target + ".tmp"));
+    EXPECT_EQ(names(), (std::set<std::string>{"doc.txt", "doc.base"}));
 
     // Changed since the stamp was taken: same size, other time.
     fs::remove(target);
     fs::last_write_time(source, fs::last_write_time(source) + std::chrono::seconds(5));
     EXPECT_FALSE(KeepBaseCopy(source.string(), stamp, target));
-    EXPECT_FALSE(fs::exists(target));
-    EXPECT_FALSE(fs::exists(target + ".tmp"));
+    EXPECT_EQ(names(), std::set<std::string>{"doc.txt"});
     // Gone.
     fs::remove(source);
     EXPECT_FALSE(KeepBaseCopy(source.string(), stamp, target));
