@@ -9,17 +9,18 @@ SECONDS_EACH=${1:-60}
 scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKZV_BUILD_FUZZ=ON -DKZV_BUILD_TESTS=OFF >/dev/null
-cmake --build build-fuzz --target kzv_fuzz_bytes kzv_fuzz_roundtrip kzv_fuzz_registry kzv_fuzz_marc
+cmake --build build-fuzz --target kzv_fuzz_bytes kzv_fuzz_roundtrip kzv_fuzz_registry kzv_fuzz_marc kzv_fuzz_import
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for harness in bytes roundtrip registry marc; do
+for harness in bytes roundtrip registry marc import; do
     corpus=build-fuzz/corpus/$harness
     seeds="fuzz/corpus/$harness"
     # The bundled sample is a seed of the raw-bytes harness too.
     [ "$harness" = bytes ] && seeds="$seeds examples"
-    # MARC records have pieces of their own.
+    # MARC records and RDF have pieces of their own.
     dict=fuzz/thesaurus.dict
     [ "$harness" = marc ] && dict=fuzz/marc.dict
+    [ "$harness" = import ] && dict=fuzz/import.dict
     log=build-fuzz/$harness.log
     mkdir -p "$corpus"
     echo "fuzzing $harness for $SECONDS_EACH s"

@@ -498,19 +498,18 @@ private:
     std::exception_ptr failure;
 };
 
-bool ReadHere(const RdfSource& source, RdfInputSyntax syntax, const std::function<bool(const RdfStatement&)>& sink,
-              std::string& error)
-{
-    return syntax == RdfInputSyntax::Turtle ? ReadTurtle(source, sink, error) : ReadRdfXml(source, sink, error);
-}
-
 } // namespace
 
 bool ReadRdfStatements(const RdfSource& source, RdfInputSyntax syntax,
                        const std::function<bool(const RdfStatement&)>& sink, std::string& error)
 {
-    // Parsing takes about as long as what the caller makes of the statements:
-    // the parser runs on a thread of its own, in step with the caller's.
+    // raptor's XML parser (libxml2) keeps state for each thread that it never
+    // frees once raptor is done with it: RDF/XML is read on this thread.
+    if (syntax == RdfInputSyntax::RdfXml)
+        return ReadRdfXml(source, sink, error);
+    // Parsing Turtle takes about as long as what the caller makes of the
+    // statements: the parser runs on a thread of its own, in step with the
+    // caller's.
     StatementQueue queue;
     std::thread parser([&] {
         bool read = false;
@@ -519,8 +518,8 @@ bool ReadRdfStatements(const RdfSource& source, RdfInputSyntax syntax,
         try
         {
             auto batch = std::make_unique<StatementBatch>();
-            read = ReadHere(
-                source, syntax,
+            read = ReadTurtle(
+                source,
                 [&](const RdfStatement& statement) {
                     batch->Add(statement);
                     return !batch->Full() || queue.Put(batch);

@@ -7,8 +7,8 @@
 
 // RDF read statement by statement, whatever its syntax, by the parsers of
 // libserd (Turtle, and so N-Triples) and raptor (RDF/XML): the statements
-// stream out as they are read, parsed on a thread of their own a few thousand
-// ahead of the one at hand, and nothing more is kept.
+// stream out as they are read (Turtle parsed on a thread of its own, a few
+// thousand statements ahead of the one at hand), and nothing more is kept.
 
 enum class RdfInputSyntax
 {
@@ -54,6 +54,6 @@ RdfSource BytesSource(std::string_view bytes);
 bool ReadRdfStatements(std::string_view bytes, RdfInputSyntax syntax,
                        const std::function<bool(const RdfStatement&)>& sink, std::string& error);
 // The same, the input pulled from source a piece at a time, so that it is
-// never held whole; source is called on the parsing thread.
+// never held whole; source may be called on another thread.
 bool ReadRdfStatements(const RdfSource& source, RdfInputSyntax syntax,
                        const std::function<bool(const RdfStatement&)>& sink, std::string& error);
