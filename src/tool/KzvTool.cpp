@@ -251,35 +251,6 @@ int Merge(const std::string& baseName, const std::string& mineName, const std::s
     return merged.Conflicts.empty() ? Clean : Found;
 }
 
-// The arguments of merge and merge-ids: three files, -o OUT and, where
-// takesName, --name NAME, each option once. Empty when they are right, else
-// what is wrong.
-std::string ThreeFiles(const std::vector<std::string>& args, const std::string& usage, bool takesName,
-                       std::vector<std::string>& files, std::string& output, std::string& shownName)
-{
-    bool outputGiven = false, nameGiven = false;
-    for (size_t i = 1; i < args.size(); ++i)
-    {
-        const std::string& arg = args[i];
-        if (arg != "-o" && !(takesName && arg == "--name"))
-        {
-            // "-" alone is a file name, as elsewhere; "--frobnicate" is no file.
-            if (arg.size() > 1 && arg[0] == '-')
-                return "unknown option " + arg;
-            files.push_back(arg);
-            continue;
-        }
-        if (i + 1 == args.size())
-            return arg + " needs a value";
-        bool& given = arg == "-o" ? outputGiven : nameGiven;
-        if (given)
-            return arg + " given twice";
-        given = true;
-        (arg == "-o" ? output : shownName) = args[++i];
-    }
-    return files.size() == 3 ? std::string() : usage;
-}
-
 // One of the registries merge-ids merges; an empty BASE (git's, for copies
 // without a common ancestor) is an empty registry.
 bool ReadRegistryVersion(const std::string& name, bool emptyIsNone, ConceptRegistry& registry, std::ostream& err)
@@ -669,23 +640,45 @@ int Import(const std::string& name, const ImportCommand& command, std::ostream& 
     return thesaurus.Losses.empty() ? Clean : Found;
 }
 
-// The options of a command from args[first] on, each given once, into the
-// strings the table names; empty when they are right, else what is wrong.
-std::string ReadOptions(const std::vector<std::string>& args, size_t first,
-                        const std::map<std::string, std::string*>& options)
+// What a command's options are: those given once at most with the string
+// each goes into, those that may be repeated, and where the arguments that
+// are no option go (the files of a command that takes them among its
+// options; none elsewhere).
+struct OptionTable
+{
+    std::map<std::string, std::string*> Once;
+    std::map<std::string, std::vector<std::string>*> Repeated = {};
+    std::vector<std::string>* Files = nullptr;
+};
+
+// The options of a command from args[first] on, read by the table; empty
+// when they are right, else what is wrong.
+std::string ReadOptions(const std::vector<std::string>& args, size_t first, const OptionTable& table)
 {
     std::set<std::string> given;
     for (size_t i = first; i < args.size(); ++i)
     {
         const std::string& option = args[i];
-        const auto value = options.find(option);
-        if (value == options.end())
-            return "unknown option " + option;
+        const auto once = table.Once.find(option);
+        const auto repeated = table.Repeated.find(option);
+        if (once == table.Once.end() && repeated == table.Repeated.end())
+        {
+            // "-" alone is a file name, as elsewhere; "--frobnicate" is no file.
+            if (!table.Files || (option.size() > 1 && option[0] == '-'))
+                return "unknown option " + option;
+            table.Files->push_back(option);
+            continue;
+        }
         if (i + 1 == args.size())
             return option + " needs a value";
-        if (!given.insert(option).second)
-            return option + " given twice";
-        *value->second = args[++i];
+        if (once != table.Once.end())
+        {
+            if (!given.insert(option).second)
+                return option + " given twice";
+            *once->second = args[++i];
+        }
+        else
+            repeated->second->push_back(args[++i]);
     }
     return {};
 }
@@ -725,7 +718,7 @@ int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
             return UsageError(err, "export needs a file");
         ExportOptions options;
         if (const std::string wrong = ReadOptions(
-                args, 2, {{"--from", &options.From}, {"--depth", &options.Depth}, {"--fields", &options.Fields}});
+                args, 2, {{{"--from", &options.From}, {"--depth", &options.Depth}, {"--fields", &options.Fields}}});
             !wrong.empty())
             return UsageError(err, wrong);
         return Export(args[1], options, out, err);
@@ -735,21 +728,14 @@ int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (args.size() < 2)
             return UsageError(err, "skos needs a file");
         SkosCommand options;
-        const std::map<std::string, std::string*> valueOptions{
-            {"--base", &options.Base}, {"--ids", &options.Ids}, {"--format", &options.Format}, {"-o", &options.Output}};
-        for (size_t i = 2; i < args.size(); ++i)
-        {
-            const std::string& option = args[i];
-            const auto value = valueOptions.find(option);
-            if (value == valueOptions.end() && option != "--title")
-                return UsageError(err, "unknown option " + option);
-            if (i + 1 == args.size())
-                return UsageError(err, option + " needs a value");
-            if (option == "--title")
-                options.Titles.push_back(args[++i]);
-            else
-                *value->second = args[++i];
-        }
+        if (const std::string wrong = ReadOptions(args, 2,
+                                                  {{{"--base", &options.Base},
+                                                    {"--ids", &options.Ids},
+                                                    {"--format", &options.Format},
+                                                    {"-o", &options.Output}},
+                                                   {{"--title", &options.Titles}}});
+            !wrong.empty())
+            return UsageError(err, wrong);
         return Skos(args[1], options, out, err);
     }
     if (command == "marc")
@@ -758,11 +744,11 @@ int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
             return UsageError(err, "marc needs a file");
         MarcCommand options;
         if (const std::string wrong = ReadOptions(args, 2,
-                                                  {{"--format", &options.Format},
-                                                   {"--org", &options.Organization},
-                                                   {"--source", &options.Source},
-                                                   {"--ids", &options.Ids},
-                                                   {"-o", &options.Output}});
+                                                  {{{"--format", &options.Format},
+                                                    {"--org", &options.Organization},
+                                                    {"--source", &options.Source},
+                                                    {"--ids", &options.Ids},
+                                                    {"-o", &options.Output}}});
             !wrong.empty())
             return UsageError(err, wrong);
         return Marc(args[1], options, out, err);
@@ -773,11 +759,11 @@ int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
             return UsageError(err, "import needs a file");
         ImportCommand options;
         if (const std::string wrong = ReadOptions(args, 2,
-                                                  {{"-o", &options.Output},
-                                                   {"--ids", &options.Ids},
-                                                   {"--scheme", &options.Scheme},
-                                                   {"--cs", &options.Czech},
-                                                   {"--en", &options.English}});
+                                                  {{{"-o", &options.Output},
+                                                    {"--ids", &options.Ids},
+                                                    {"--scheme", &options.Scheme},
+                                                    {"--cs", &options.Czech},
+                                                    {"--en", &options.English}}});
             !wrong.empty())
             return UsageError(err, wrong);
         for (const std::string* tag : {&options.Czech, &options.English})
@@ -789,20 +775,22 @@ int RunKzvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     {
         std::vector<std::string> files;
         std::string output, shownName;
-        if (const std::string wrong = ThreeFiles(args, "merge takes three files: BASE MINE THEIRS", true, files,
-                                                 output, shownName);
+        if (const std::string wrong =
+                ReadOptions(args, 1, {{{"-o", &output}, {"--name", &shownName}}, {}, &files});
             !wrong.empty())
             return UsageError(err, wrong);
+        if (files.size() != 3)
+            return UsageError(err, "merge takes three files: BASE MINE THEIRS");
         return Merge(files[0], files[1], files[2], output, shownName, out, err);
     }
     if (command == "merge-ids")
     {
         std::vector<std::string> files;
-        std::string output, unused;
-        if (const std::string wrong = ThreeFiles(args, "merge-ids takes three registries: BASE MINE THEIRS", false,
-                                                 files, output, unused);
-            !wrong.empty())
+        std::string output;
+        if (const std::string wrong = ReadOptions(args, 1, {{{"-o", &output}}, {}, &files}); !wrong.empty())
             return UsageError(err, wrong);
+        if (files.size() != 3)
+            return UsageError(err, "merge-ids takes three registries: BASE MINE THEIRS");
         return MergeIds(files[0], files[1], files[2], output, out, err);
     }
     if (command == "git-diff")

@@ -335,6 +335,12 @@ TEST_F(KzvToolTest, SkosWrongUseIsStatusTwo)
     const std::string file = Write("t.kzv", "^_A\r\n");
     EXPECT_EQ(Tool({"skos", file}).Status, 2) << "no base URI anywhere";
     EXPECT_EQ(Tool({"skos", file, "--base", "http://x/", "--format", "rdfxml"}).Status, 2);
+    // Options are read as every command reads them: --title may be repeated,
+    // any other only given once.
+    const ToolRun twice = Tool({"skos", file, "--base", "http://x/", "--base", "http://y/"});
+    EXPECT_EQ(twice.Status, 2);
+    EXPECT_EQ(twice.Err.rfind("kzvtool: --base given twice\n", 0), 0u) << twice.Err;
+    EXPECT_EQ(Tool({"skos", file, "--base", "http://x/", "--frobnicate"}).Err.rfind("kzvtool: unknown option --frobnicate\n", 0), 0u);
     // RDF readers would refuse these, read them as other URIs, or glue the
     // identifiers onto their last word; the reason is told.
     const std::pair<const char*, const char*> bases[] = {
