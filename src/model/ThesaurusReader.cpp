@@ -11,6 +11,7 @@
 #include "model/JournalReplay.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeClasses.h"
+#include "model/UndoRedo.h"
 
 #include <condition_variable>
 #include <deque>
@@ -291,11 +292,10 @@ void LoadThesaurus(const wxString& fileName)
     ClearTrees();
     wxLogStatus(MainWindow, _("Loading %s"), DisplayFileName(fileName));
 
-    CzTree->Freeze();
-    EnTree->Freeze();
-    CurrentDocument->LinesRead = BuildTrees(decoded.Utf8);
-    CzTree->Thaw();
-    EnTree->Thaw();
+    {
+        const FrozenTrees frozen;
+        CurrentDocument->LinesRead = BuildTrees(decoded.Utf8);
+    }
 
     const int lineCount = static_cast<int>(CurrentDocument->LinesRead);
     wxLogStatus(MainWindow, wxPLURAL("%d lines", "%d lines", lineCount), lineCount);
@@ -317,8 +317,7 @@ std::vector<wxTreeItemId> ShowNewThesaurus(const HeadingList& headings)
         pairs.reserve(headings.size());
         const ItemPair root{CzTree->GetRootItem(), EnTree->GetRootItem()};
         wxString czLabel, enLabel;
-        CzTree->Freeze();
-        EnTree->Freeze();
+        const FrozenTrees frozen;
         for (const HeadingRef& heading : headings)
         {
             const auto parentIndex = static_cast<size_t>(heading.Parent);
@@ -330,8 +329,6 @@ std::vector<wxTreeItemId> ShowNewThesaurus(const HeadingList& headings)
             pairs.push_back(AppendHeading(parent, record, new PItemData(record), czLabel, enLabel));
             items.push_back(pairs.back().Cz);
         }
-        CzTree->Thaw();
-        EnTree->Thaw();
     }
     CzTree->Expand(CzTree->GetRootItem());
     EnTree->Expand(EnTree->GetRootItem());
