@@ -24,6 +24,7 @@
 #include "model/FileDialogs.h"
 #include "model/Ids.h"
 #include "model/LabelLookup.h"
+#include "model/ResultList.h"
 #include "model/ResultLists.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeClasses.h"
@@ -39,9 +40,9 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/init.h>
-#include <wx/listbox.h>
 #include <wx/testing.h>
 #include <wx/textdlg.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <chrono>
@@ -244,13 +245,14 @@ std::vector<wxTreeItemId> AllHeadings()
 void FillHistory(size_t entries)
 {
     const std::vector<wxTreeItemId> all = AllHeadings();
-    HistoryListBox->Clear();
-    wxArrayString texts;
+    ListEntries history;
+    history.Reserve(entries);
     for (size_t i = 0; i < entries; ++i)
-        texts.push_back(CzTree->Record(all[i * all.size() / entries])->CzLabel);
-    HistoryListBox->Append(texts);
-    for (size_t i = 0; i < entries; ++i)
-        HistoryListBox->SetClientObject(static_cast<unsigned>(i), new TreeItemClientData(all[i * all.size() / entries]));
+    {
+        const wxTreeItemId item = all[i * all.size() / entries];
+        history.Add(CzTree->Record(item)->CzLabel.View(), item.GetID());
+    }
+    HistoryListBox->SetEntries(std::move(history));
 }
 
 void RunTreeCommand(int id, const wxTreeItemId& item)
@@ -892,6 +894,60 @@ void MeasureMarcCommands(size_t headings, const std::filesystem::path& folder, c
     std::filesystem::remove(marcPath);
 }
 
+// A result list of about a million entries (at 500,000 headings), from the
+// command until the list has drawn its first rows and a real key Down has
+// moved its selection, in the shown search window. The entries: Duplicates
+// over all six fields.
+void MeasureLongResultList(size_t headings, const wxString& utf8File)
+{
+    LoadThesaurus(utf8File);
+    ResultsFrame->Show();
+    ResultsFrame->Raise();
+    ResultList* list = FoundListBox;
+    size_t paints = 0;
+    list->RowsWindow()->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    // Without a window manager the keys go to the window under the pointer.
+    wxUIActionSimulator simulator;
+    const wxRect rows = list->RowsWindow()->GetScreenRect();
+    simulator.MouseMove(rows.GetLeft() + rows.GetWidth() / 2, rows.GetTop() + rows.GetHeight() / 2);
+    Settle();
+
+    FieldSelection allFields;
+    allFields.CzLabel = allFields.CzSee = allFields.CzAlso = true;
+    allFields.EnLabel = allFields.EnSee = allFields.EnAlso = true;
+    bool answered = true;
+    const double seconds = Best(
+        3,
+        [&] {
+            list->Clear();
+            list->RowsWindow()->SetFocus();
+            Settle();
+        },
+        [&] {
+            ResultsFrame->OnFindDuplicates(allFields);
+            const size_t paintsBefore = paints;
+            list->SetSelection(0);
+            simulator.Char(WXK_DOWN);
+            const auto start = std::chrono::steady_clock::now();
+            while (paints == paintsBefore || list->GetSelection() != 1)
+            {
+                if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20))
+                {
+                    answered = false;
+                    break;
+                }
+                wxYield();
+            }
+        });
+    Report("result list, 1,000,000 entries: Find to shown", headings,
+           answered ? Ms(seconds) + " (" + std::to_string(list->GetCount()) + ")" : std::string("no answer to the key"));
+    list->Clear();
+    ResultsFrame->Show(false);
+}
+
 void Measure(size_t headings, const std::filesystem::path& folder)
 {
     const auto utf8Path = folder / ("thesaurus-" + std::to_string(headings) + ".txt");
@@ -1037,14 +1093,16 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         LoadThesaurus(utf8File);
         Settle();
         MeasureMarcCommands(headings, folder, utf8File);
-        Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
+        MeasureLongResultList(headings, utf8File);
+    Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
         return;
     }
     if (SubtreeRowsOnly)
     {
         MeasureSubtreeCommands(headings, utf8File);
         MeasureRecoveryCost(headings, utf8File);
-        Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
+        MeasureLongResultList(headings, utf8File);
+    Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
         return;
     }
 
@@ -1283,6 +1341,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         Report("Merge with file, about ten edits in the other copy", headings, Ms(mergeSeconds));
     }
 
+    MeasureLongResultList(headings, utf8File);
     Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
 }
 
