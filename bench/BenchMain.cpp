@@ -1,8 +1,8 @@
 // Times the real editor on generated thesauri of several sizes and prints a
 // table, then a table of files that are no thesaurus. Usage: kzv_bench
-// [load|subtree|skos|tool] [HEADINGS...]  (default 10000 100000 500000; "load",
-// "subtree", "skos" and "tool" measure fewer rows, see LoadRowsOnly,
-// SkosRowsOnly, ToolRowsOnly),
+// [load|subtree|skos|tool|list] [HEADINGS...]  (default 10000 100000 500000;
+// "load", "subtree", "skos", "tool" and "list" measure fewer rows, see
+// LoadRowsOnly, SkosRowsOnly, ToolRowsOnly, ListRowsOnly),
 // or kzv_bench mistaken for the second table alone; needs a display
 // (xvfb-run -a).
 #include "ThesaurusGenerator.h"
@@ -858,6 +858,8 @@ void MeasureRecoveryCost(size_t headings, const wxString& utf8File)
 // their undo and redo.
 bool LoadRowsOnly = false;
 bool SubtreeRowsOnly = false;
+// Only the row of the result list of a million entries.
+bool ListRowsOnly = false;
 
 // Export MARC 21 and Import as the File menu runs them, on the loaded
 // thesaurus: the export under a registry made by its first run, the import
@@ -904,8 +906,9 @@ void MeasureLongResultList(size_t headings, const wxString& utf8File)
     ResultsFrame->Show();
     ResultsFrame->Raise();
     ResultList* list = FoundListBox;
-    size_t paints = 0;
-    list->RowsWindow()->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+    // Counted for as long as the list lives, which may be longer than this.
+    static size_t paints = 0;
+    list->RowsWindow()->Bind(wxEVT_PAINT, [](wxPaintEvent& event) {
         ++paints;
         event.Skip();
     });
@@ -964,6 +967,13 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         std::ofstream(cpPath, std::ios::binary) << GenerateThesaurus(headings, FileEncoding::Windows1250);
     }
     const wxString utf8File = wxString::FromUTF8(utf8Path.string());
+    if (ListRowsOnly)
+    {
+        StartMainWindow(wxString());
+        MeasureLongResultList(headings, utf8File);
+        Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
+        return;
+    }
     const double megabytes = static_cast<double>(std::filesystem::file_size(utf8Path)) / 1e6;
     Report("file size (UTF-8)", headings, Fixed(megabytes, " MB"));
 
@@ -1093,16 +1103,14 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         LoadThesaurus(utf8File);
         Settle();
         MeasureMarcCommands(headings, folder, utf8File);
-        MeasureLongResultList(headings, utf8File);
-    Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
+        Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
         return;
     }
     if (SubtreeRowsOnly)
     {
         MeasureSubtreeCommands(headings, utf8File);
         MeasureRecoveryCost(headings, utf8File);
-        MeasureLongResultList(headings, utf8File);
-    Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
+        Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
         return;
     }
 
@@ -1417,8 +1425,9 @@ int main(int argc, char** argv)
     SubtreeRowsOnly = argc >= 2 && std::string(argv[1]) == "subtree";
     SkosRowsOnly = argc >= 2 && std::string(argv[1]) == "skos";
     ToolRowsOnly = argc >= 2 && std::string(argv[1]) == "tool";
+    ListRowsOnly = argc >= 2 && std::string(argv[1]) == "list";
     std::vector<size_t> sizes;
-    for (int i = LoadRowsOnly || SubtreeRowsOnly || SkosRowsOnly || ToolRowsOnly ? 2 : 1; i < argc; ++i)
+    for (int i = LoadRowsOnly || SubtreeRowsOnly || SkosRowsOnly || ToolRowsOnly || ListRowsOnly ? 2 : 1; i < argc; ++i)
         sizes.push_back(std::strtoull(argv[i], nullptr, 10));
     if (sizes.empty())
         sizes = {10000, 100000, 500000};
@@ -1470,7 +1479,7 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
-    if (!LoadRowsOnly && !SubtreeRowsOnly && !SkosRowsOnly && !ToolRowsOnly)
+    if (!LoadRowsOnly && !SubtreeRowsOnly && !SkosRowsOnly && !ToolRowsOnly && !ListRowsOnly)
         MeasureMistakenFiles(folder);
     std::filesystem::remove_all(folder);
     wxTheApp->OnExit();

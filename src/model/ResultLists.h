@@ -24,7 +24,8 @@ bool IsListed(const wxTreeItemId& item);
 class ResultEntries
 {
 public:
-    void Reserve(size_t count) { entries.Reserve(count); }
+    // Room for count entries whose texts take textBytes of UTF-8.
+    void Reserve(size_t count, size_t textBytes = 0) { entries.Reserve(count, textBytes); }
     void AddUtf8(std::string_view utf8, const wxTreeItemId& item) { entries.Add(utf8, item.GetID()); }
     void Add(const wxString& text, const wxTreeItemId& item) { entries.Add(text, item.GetID()); }
     size_t Count() const { return entries.Count(); }
