@@ -1,8 +1,8 @@
 // Times the real editor on generated thesauri of several sizes and prints a
 // table, then a table of files that are no thesaurus. Usage: kzv_bench
-// [load|subtree|skos|tool] [HEADINGS...]  (default 10000 100000 500000; "load",
-// "subtree", "skos" and "tool" measure fewer rows, see LoadRowsOnly,
-// SkosRowsOnly, ToolRowsOnly),
+// [load|subtree|skos|tool|list] [HEADINGS...]  (default 10000 100000 500000;
+// "load", "subtree", "skos", "tool" and "list" measure fewer rows, see
+// LoadRowsOnly, SkosRowsOnly, ToolRowsOnly, ListRowsOnly),
 // or kzv_bench mistaken for the second table alone; needs a display
 // (xvfb-run -a).
 #include "ThesaurusGenerator.h"
@@ -24,6 +24,7 @@
 #include "model/FileDialogs.h"
 #include "model/Ids.h"
 #include "model/LabelLookup.h"
+#include "model/ResultList.h"
 #include "model/ResultLists.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeClasses.h"
@@ -39,9 +40,9 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/init.h>
-#include <wx/listbox.h>
 #include <wx/testing.h>
 #include <wx/textdlg.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <chrono>
@@ -244,13 +245,14 @@ std::vector<wxTreeItemId> AllHeadings()
 void FillHistory(size_t entries)
 {
     const std::vector<wxTreeItemId> all = AllHeadings();
-    HistoryListBox->Clear();
-    wxArrayString texts;
+    ListEntries history;
+    history.Reserve(entries);
     for (size_t i = 0; i < entries; ++i)
-        texts.push_back(CzTree->Record(all[i * all.size() / entries])->CzLabel);
-    HistoryListBox->Append(texts);
-    for (size_t i = 0; i < entries; ++i)
-        HistoryListBox->SetClientObject(static_cast<unsigned>(i), new TreeItemClientData(all[i * all.size() / entries]));
+    {
+        const wxTreeItemId item = all[i * all.size() / entries];
+        history.Add(CzTree->Record(item)->CzLabel.View(), item.GetID());
+    }
+    HistoryListBox->SetEntries(std::move(history));
 }
 
 void RunTreeCommand(int id, const wxTreeItemId& item)
@@ -856,6 +858,8 @@ void MeasureRecoveryCost(size_t headings, const wxString& utf8File)
 // their undo and redo.
 bool LoadRowsOnly = false;
 bool SubtreeRowsOnly = false;
+// Only the row of the result list of a million entries.
+bool ListRowsOnly = false;
 
 // Export MARC 21 and Import as the File menu runs them, on the loaded
 // thesaurus: the export under a registry made by its first run, the import
@@ -892,6 +896,61 @@ void MeasureMarcCommands(size_t headings, const std::filesystem::path& folder, c
     std::filesystem::remove(marcPath);
 }
 
+// A result list of about a million entries (at 500,000 headings), from the
+// command until the list has drawn its first rows and a real key Down has
+// moved its selection, in the shown search window. The entries: Duplicates
+// over all six fields.
+void MeasureLongResultList(size_t headings, const wxString& utf8File)
+{
+    LoadThesaurus(utf8File);
+    ResultsFrame->Show();
+    ResultsFrame->Raise();
+    ResultList* list = FoundListBox;
+    // Counted for as long as the list lives, which may be longer than this.
+    static size_t paints = 0;
+    list->RowsWindow()->Bind(wxEVT_PAINT, [](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    // Without a window manager the keys go to the window under the pointer.
+    wxUIActionSimulator simulator;
+    const wxRect rows = list->RowsWindow()->GetScreenRect();
+    simulator.MouseMove(rows.GetLeft() + rows.GetWidth() / 2, rows.GetTop() + rows.GetHeight() / 2);
+    Settle();
+
+    FieldSelection allFields;
+    allFields.CzLabel = allFields.CzSee = allFields.CzAlso = true;
+    allFields.EnLabel = allFields.EnSee = allFields.EnAlso = true;
+    bool answered = true;
+    const double seconds = Best(
+        3,
+        [&] {
+            list->Clear();
+            list->RowsWindow()->SetFocus();
+            Settle();
+        },
+        [&] {
+            ResultsFrame->OnFindDuplicates(allFields);
+            const size_t paintsBefore = paints;
+            list->SetSelection(0);
+            simulator.Char(WXK_DOWN);
+            const auto start = std::chrono::steady_clock::now();
+            while (paints == paintsBefore || list->GetSelection() != 1)
+            {
+                if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20))
+                {
+                    answered = false;
+                    break;
+                }
+                wxYield();
+            }
+        });
+    Report("result list, 1,000,000 entries: Find to shown", headings,
+           answered ? Ms(seconds) + " (" + std::to_string(list->GetCount()) + ")" : std::string("no answer to the key"));
+    list->Clear();
+    ResultsFrame->Show(false);
+}
+
 void Measure(size_t headings, const std::filesystem::path& folder)
 {
     const auto utf8Path = folder / ("thesaurus-" + std::to_string(headings) + ".txt");
@@ -908,6 +967,13 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         std::ofstream(cpPath, std::ios::binary) << GenerateThesaurus(headings, FileEncoding::Windows1250);
     }
     const wxString utf8File = wxString::FromUTF8(utf8Path.string());
+    if (ListRowsOnly)
+    {
+        StartMainWindow(wxString());
+        MeasureLongResultList(headings, utf8File);
+        Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
+        return;
+    }
     const double megabytes = static_cast<double>(std::filesystem::file_size(utf8Path)) / 1e6;
     Report("file size (UTF-8)", headings, Fixed(megabytes, " MB"));
 
@@ -1283,6 +1349,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         Report("Merge with file, about ten edits in the other copy", headings, Ms(mergeSeconds));
     }
 
+    MeasureLongResultList(headings, utf8File);
     Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
 }
 
@@ -1358,8 +1425,9 @@ int main(int argc, char** argv)
     SubtreeRowsOnly = argc >= 2 && std::string(argv[1]) == "subtree";
     SkosRowsOnly = argc >= 2 && std::string(argv[1]) == "skos";
     ToolRowsOnly = argc >= 2 && std::string(argv[1]) == "tool";
+    ListRowsOnly = argc >= 2 && std::string(argv[1]) == "list";
     std::vector<size_t> sizes;
-    for (int i = LoadRowsOnly || SubtreeRowsOnly || SkosRowsOnly || ToolRowsOnly ? 2 : 1; i < argc; ++i)
+    for (int i = LoadRowsOnly || SubtreeRowsOnly || SkosRowsOnly || ToolRowsOnly || ListRowsOnly ? 2 : 1; i < argc; ++i)
         sizes.push_back(std::strtoull(argv[i], nullptr, 10));
     if (sizes.empty())
         sizes = {10000, 100000, 500000};
@@ -1411,7 +1479,7 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
-    if (!LoadRowsOnly && !SubtreeRowsOnly && !SkosRowsOnly && !ToolRowsOnly)
+    if (!LoadRowsOnly && !SubtreeRowsOnly && !SkosRowsOnly && !ToolRowsOnly && !ListRowsOnly)
         MeasureMistakenFiles(folder);
     std::filesystem::remove_all(folder);
     wxTheApp->OnExit();

@@ -14,7 +14,6 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/combobox.h>
-#include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
@@ -151,7 +150,7 @@ void FocusOn(wxTreeCtrl* tree, const wxTreeItemId& item)
     ASSERT_TRUE(WaitFor([tree] { return wxWindow::FindFocus() == tree; }));
 }
 
-void ClickFirstLine(wxListBox* list)
+void ClickFirstLine(ResultList* list)
 {
     const wxRect rect = list->GetScreenRect();
     wxUIActionSimulator sim;
@@ -189,13 +188,12 @@ void Tick(wxCheckBox* box, bool value)
     box->ProcessWindowEvent(event);
 }
 
-void SelectEntry(wxListBox* list, int index)
+void SelectEntry(ResultList* list, int index)
 {
     list->SetSelection(index);
-    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+    wxListEvent event(wxEVT_LIST_ITEM_SELECTED, list->GetId());
     event.SetEventObject(list);
-    event.SetInt(index);
-    event.SetString(list->GetString(index));
+    event.m_itemIndex = index;
     list->ProcessWindowEvent(event);
 }
 
@@ -357,7 +355,7 @@ std::vector<wxString> MainWindowTest::EnChildren(const wxTreeItemId& item) const
     return labels;
 }
 
-std::vector<wxString> MainWindowTest::ListTexts(const wxListBox* list) const
+std::vector<wxString> MainWindowTest::ListTexts(const ResultList* list) const
 {
     std::vector<wxString> texts;
     for (unsigned int i = 0; i < list->GetCount(); ++i)
@@ -370,7 +368,7 @@ void MainWindowTest::AnswerFileDialogs(std::vector<wxString> answers)
     fileDialogAnswers = std::move(answers);
 }
 
-std::vector<wxString> MainWindowTest::LabelledEntries(const wxListBox* list) const
+std::vector<wxString> MainWindowTest::LabelledEntries(const ResultList* list) const
 {
     std::vector<wxString> entries;
     for (unsigned int i = 0; i < list->GetCount(); ++i)

@@ -9,13 +9,13 @@
 #include "model/FileDialogs.h"
 #include "model/Globals.h"
 #include "model/Ids.h"
+#include "model/ResultList.h"
 #include "model/ResultLists.h"
 #include "model/TreeClasses.h"
 #include "search/ResultsFrame.h"
 #include "trees/CzTreeClass.h"
 
 #include <gtest/gtest.h>
-#include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -187,7 +187,7 @@ wxString ToWx(const std::filesystem::path& path);
 // Real mouse clicks, as a user makes them: on the label of a tree item, and
 // on the first line of a list.
 void ClickItemLabel(wxTreeCtrl* tree, const wxTreeItemId& item);
-void ClickFirstLine(wxListBox* list);
+void ClickFirstLine(ResultList* list);
 
 // Selects the item and puts the keyboard focus into its tree, as a click
 // does; without a window manager keys go to the window under the pointer,
@@ -207,7 +207,7 @@ inline CzTreeClass* CzTreeWindow()
 // as the toolkit reports it.
 void ChooseSearchMode(int mode);
 void Tick(wxCheckBox* box, bool value);
-void SelectEntry(wxListBox* list, int index);
+void SelectEntry(ResultList* list, int index);
 
 // Which texts of which language the search window looks at.
 struct SearchFields
@@ -264,10 +264,10 @@ protected:
     // Czech labels of the children of an item, in tree order.
     std::vector<wxString> CzChildren(const wxTreeItemId& item) const;
     std::vector<wxString> EnChildren(const wxTreeItemId& item) const;
-    std::vector<wxString> ListTexts(const wxListBox* list) const;
+    std::vector<wxString> ListTexts(const ResultList* list) const;
     // "Czech label of the heading: entry text" for every entry, "-" for an
     // entry that names no heading.
-    std::vector<wxString> LabelledEntries(const wxListBox* list) const;
+    std::vector<wxString> LabelledEntries(const ResultList* list) const;
 
     // The search window.
     ResultsFrameClass* Rf() const { return ResultsFrame; }

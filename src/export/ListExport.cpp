@@ -3,12 +3,11 @@
 #include "export/ExportDialog.h"
 #include "export/ExportText.h"
 #include "model/Globals.h"
-#include "model/ResultLists.h"
+#include "model/ResultList.h"
 #include "model/TreeClasses.h"
 
-#include <wx/listbox.h>
 
-void ExportResultList(wxWindow* parent, const wxListBox& list, bool changeReport)
+void ExportResultList(wxWindow* parent, const ResultList& list, bool changeReport)
 {
     const unsigned int count = list.GetCount();
     if (changeReport)
@@ -17,7 +16,7 @@ void ExportResultList(wxWindow* parent, const wxListBox& list, bool changeReport
         wxBusyCursor busy;
         std::string text;
         for (unsigned int i = 0; i < count; ++i)
-            text.append(EntryText(&list, i).utf8_string()) += '\n';
+            text.append(list.Entries().Text(i)) += '\n';
         CopyToClipboard(std::move(text));
         return;
     }
@@ -34,7 +33,7 @@ void ExportResultList(wxWindow* parent, const wxListBox& list, bool changeReport
         if (const ItemData* record = CzTree->Record(EntryItem(&list, i)))
             AppendExportLine(text, *record, selection, words);
         else
-            text += EntryText(&list, i).utf8_string();
+            text += list.Entries().Text(i);
         text += '\n';
     }
     CopyToClipboard(std::move(text));

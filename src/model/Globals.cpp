@@ -4,5 +4,5 @@ wxFrame* MainWindow = nullptr;
 Document* CurrentDocument = nullptr;
 CzTreeBase* CzTree = nullptr;
 EnTreeBase* EnTree = nullptr;
-wxListBox* FoundListBox = nullptr;
-wxListBox* HistoryListBox = nullptr;
+ResultList* FoundListBox = nullptr;
+ResultList* HistoryListBox = nullptr;

@@ -4,7 +4,7 @@ class CzTreeBase;
 class EnTreeBase;
 class Document;
 class wxFrame;
-class wxListBox;
+class ResultList;
 
 // Program-wide windows and the document, set as each is created. The
 // windows above the model fill them in; the model reads them.
@@ -12,5 +12,5 @@ extern wxFrame* MainWindow; // where status texts go
 extern Document* CurrentDocument;
 extern CzTreeBase* CzTree;
 extern EnTreeBase* EnTree;
-extern wxListBox* FoundListBox;
-extern wxListBox* HistoryListBox;
+extern ResultList* FoundListBox;
+extern ResultList* HistoryListBox;

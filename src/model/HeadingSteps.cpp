@@ -251,8 +251,6 @@ void CzTreeBase::CopyChildsRecursive(const wxTreeItemId& oldParent, const wxTree
         {
             auto* copy = new ItemData(*Record(child));
             Handles.Set(copy->Handle, AppendHeading(newItem, copy));
-            if (!FastDelete)
-                ReplaceInLists(child, copy->CzId);
             if (ItemHasChildren(child))
                 pending.emplace_back(child, copy->CzId);
         }

@@ -100,7 +100,7 @@ void CzTreeBase::OnItemDeleted(wxTreeEvent& event)
     if (event.GetItem() == PendingLabelEdit)
         PendingLabelEdit.Unset();
     if (!FastDelete)
-        ReplaceInLists(event.GetItem(), wxTreeItemId());
+        RemoveFromLists(event.GetItem());
 }
 
 void ClearTrees()

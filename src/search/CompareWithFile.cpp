@@ -5,13 +5,13 @@
 #include "model/Document.h"
 #include "model/FileDialogs.h"
 #include "model/Globals.h"
+#include "model/ResultList.h"
 #include "model/ResultLists.h"
 #include "model/TreeClasses.h"
 #include "model/TreeHeadings.h"
 
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
-#include <wx/listbox.h>
 
 #include <algorithm>
 #include <memory>
@@ -51,8 +51,7 @@ void ResultsFrameClass::CompareWithFile()
     }
 
     wxBusyCursor busy;
-    // Hidden, the list is not redrawn for every entry.
-    FoundListBox->Show(false);
+    // The old entries go before the comparison takes its memory.
     FoundListBox->Clear();
     CompareReport = true;
 
@@ -69,5 +68,4 @@ void ResultsFrameClass::CompareWithFile()
     const int lines = static_cast<int>(FoundListBox->GetCount());
     wxLogStatus(MainWindow, wxPLURAL("about %d differences (against %s)", "about %d differences (against %s)", lines),
                 lines, fileName);
-    FoundListBox->Show(true);
 }

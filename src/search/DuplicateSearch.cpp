@@ -20,17 +20,14 @@ bool ResultsFrameClass::ShowDuplicates(const TreeHeadings& headings, const Field
     const int count = static_cast<int>(duplicates.size());
     wxLogStatus(MainWindow, wxPLURAL("%d matches (duplicate)", "%d matches (duplicate)", count), count);
 
-    const wxString noName = _("[no name]");
-    ResultEntries entries;
-    entries.Reserve(duplicates.size());
+    const std::string noName = _("[no name]").utf8_string();
+    size_t textBytes = 0;
     for (const DuplicateEntry& entry : duplicates)
-    {
-        const wxTreeItemId item = headings.Items[entry.Heading];
-        if (entry.Text.empty())
-            entries.Add(noName, item);
-        else
-            entries.AddUtf8(entry.Text, item);
-    }
+        textBytes += entry.Text.empty() ? noName.size() : entry.Text.size();
+    ResultEntries entries;
+    entries.Reserve(duplicates.size(), textBytes);
+    for (const DuplicateEntry& entry : duplicates)
+        entries.AddUtf8(entry.Text.empty() ? std::string_view(noName) : entry.Text, headings.Items[entry.Heading]);
     ShowResults(std::move(entries));
     return !duplicates.empty();
 }

@@ -3,6 +3,7 @@
 #include "model/Document.h"
 #include "model/Globals.h"
 #include "model/Ids.h"
+#include "model/ResultList.h"
 #include "model/ResultLists.h"
 #include "model/TreeClasses.h"
 #include "model/TreeSync.h"
@@ -11,7 +12,6 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/layout.h>
-#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 
@@ -25,8 +25,10 @@ wxBEGIN_EVENT_TABLE(ResultsFrameClass, wxFrame)
     EVT_CHECKBOX(ID_SearchLabelsCheck, ResultsFrameClass::OnCheckBox)
     EVT_CHECKBOX(ID_SearchSeeCheck, ResultsFrameClass::OnCheckBox)
     EVT_CHECKBOX(ID_SearchAlsoCheck, ResultsFrameClass::OnCheckBox)
-    EVT_LISTBOX(ID_FoundListBox, ResultsFrameClass::OnFoundListBox)
-    EVT_LISTBOX(ID_HistoryListBox, ResultsFrameClass::OnHistoryListBox)
+    EVT_LIST_ITEM_SELECTED(ID_FoundListBox, ResultsFrameClass::OnListSelected)
+    EVT_LIST_ITEM_SELECTED(ID_HistoryListBox, ResultsFrameClass::OnListSelected)
+    EVT_LIST_ITEM_ACTIVATED(ID_FoundListBox, ResultsFrameClass::OnListActivated)
+    EVT_LIST_ITEM_ACTIVATED(ID_HistoryListBox, ResultsFrameClass::OnListActivated)
     EVT_TEXT_ENTER(ID_SearchText, ResultsFrameClass::OnSearchTextEnter)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -56,13 +58,10 @@ ResultsFrameClass::ResultsFrameClass(wxWindow* parent, wxWindowID id, const wxSt
     Notebook->AddPage(searchPage, _("Search"), true);
     Notebook->AddPage(historyPage, _("History"), false);
 
-    // GTK reports only changes of selection: choosing the entry that is
-    // selected already comes as a click or as Enter.
-    for (wxListBox* list : {FoundListBox, HistoryListBox})
-    {
-        list->Bind(wxEVT_LEFT_DOWN, &ResultsFrameClass::OnListLeftDown, this);
-        list->Bind(wxEVT_LISTBOX_DCLICK, &ResultsFrameClass::OnListActivated, this);
-    }
+    // The lists report changes of selection: choosing the entry that is
+    // selected already comes as a click on it, a double click or Enter.
+    for (ResultList* list : {FoundListBox, HistoryListBox})
+        list->RowsWindow()->Bind(wxEVT_LEFT_DOWN, &ResultsFrameClass::OnListLeftDown, this);
 
     CurrentDocument->Bind(EVT_DOCUMENT_CHANGED, &ResultsFrameClass::OnDocumentChanged, this);
 
@@ -100,7 +99,7 @@ void ResultsFrameClass::BuildSearchPage(wxWindow* page)
     auto* findButton = new wxButton(page, ID_FindButton, _("Find"));
     auto* closeButton = new wxButton(page, ID_CloseButton, _("Close"));
     auto* exportButton = new wxButton(page, ID_ExportListButton, _("Export list"));
-    FoundListBox = new wxListBox(page, ID_FoundListBox, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
+    FoundListBox = new ResultList(page, ID_FoundListBox);
 
     auto* c = new wxLayoutConstraints;
     c->left.Absolute(10);
@@ -174,7 +173,7 @@ void ResultsFrameClass::BuildSearchPage(wxWindow* page)
 void ResultsFrameClass::BuildHistoryPage(wxWindow* page)
 {
     auto* clearButton = new wxButton(page, ID_ClearListButton, _("Clear list"));
-    HistoryListBox = new wxListBox(page, ID_HistoryListBox, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_SINGLE);
+    HistoryListBox = new ResultList(page, ID_HistoryListBox);
 
     auto* c = new wxLayoutConstraints;
     c->left.SameAs(page, wxLeft, 10);
@@ -273,7 +272,7 @@ void ResultsFrameClass::OnCheckBox(wxCommandEvent& event)
         AlsoCheckBox->SetValue(false);
 }
 
-void ResultsFrameClass::ChooseEntry(wxListBox* list, int index)
+void ResultsFrameClass::ChooseEntry(ResultList* list, int index)
 {
     if (index < 0)
         return;
@@ -286,43 +285,44 @@ void ResultsFrameClass::ChooseEntry(wxListBox* list, int index)
     SynchronizeTrees(item);
 }
 
-void ResultsFrameClass::OnFoundListBox(wxCommandEvent& event)
+bool ResultsFrameClass::TakeChoice(ResultList* list, int index)
 {
-    ChooseEntry(FoundListBox, event.GetSelection());
-}
-
-void ResultsFrameClass::OnHistoryListBox(wxCommandEvent& event)
-{
-    ChooseEntry(HistoryListBox, event.GetSelection());
-}
-
-bool ResultsFrameClass::TakeChoice()
-{
-    // One press or key reaches several handlers: the second press of a double
-    // click comes as a click and as an activation, and GTK reports an Enter
-    // through its key binding and through the list's own key handler.
-    if (ChoiceTaken)
+    // One press reaches several handlers: the second press of a double click
+    // comes as a click on the selected entry and as an activation, and the
+    // list may report a click on the selected entry as selecting it again.
+    // Each entry chosen by a key comes alone and is taken.
+    if (ChoiceList == list && ChoiceIndex == index && ChoiceListChanges == list->Changes())
         return false;
-    ChoiceTaken = true;
-    CallAfter([this] { ChoiceTaken = false; });
+    if (!ChoiceList)
+        CallAfter([this] { ChoiceList = nullptr; });
+    ChoiceList = list;
+    ChoiceIndex = index;
+    ChoiceListChanges = list->Changes();
     return true;
+}
+
+void ResultsFrameClass::OnListSelected(wxListEvent& event)
+{
+    auto* list = static_cast<ResultList*>(event.GetEventObject());
+    if (TakeChoice(list, static_cast<int>(event.GetIndex())))
+        ChooseEntry(list, static_cast<int>(event.GetIndex()));
 }
 
 void ResultsFrameClass::OnListLeftDown(wxMouseEvent& event)
 {
     event.Skip();
-    auto* list = static_cast<wxListBox*>(event.GetEventObject());
+    auto* list = static_cast<ResultList*>(static_cast<wxWindow*>(event.GetEventObject())->GetParent());
     // A click on any other entry changes the selection and is reported so.
-    const int index = list->HitTest(event.GetPosition());
-    if (index != wxNOT_FOUND && index == list->GetSelection() && TakeChoice())
+    const int index = list->EntryAt(event.GetPosition());
+    if (index != wxNOT_FOUND && index == list->GetSelection() && TakeChoice(list, index))
         ChooseEntry(list, index);
 }
 
-void ResultsFrameClass::OnListActivated(wxCommandEvent& event)
+void ResultsFrameClass::OnListActivated(wxListEvent& event)
 {
-    auto* list = static_cast<wxListBox*>(event.GetEventObject());
-    if (TakeChoice())
-        ChooseEntry(list, list->GetSelection());
+    auto* list = static_cast<ResultList*>(event.GetEventObject());
+    if (TakeChoice(list, static_cast<int>(event.GetIndex())))
+        ChooseEntry(list, static_cast<int>(event.GetIndex()));
 }
 
 void ResultsFrameClass::OnDocumentChanged(DocumentEvent& event)

@@ -9,7 +9,8 @@ class wxNotebook;
 class wxComboBox;
 class wxChoice;
 class wxCheckBox;
-class wxListBox;
+class ResultList;
+class wxListEvent;
 class DocumentEvent;
 struct FieldSelection;
 struct TreeHeadings;
@@ -34,10 +35,9 @@ public:
     void OnClearButton(wxCommandEvent& event);
     void OnListModeChoice(wxCommandEvent& event);
     void OnCheckBox(wxCommandEvent& event);
-    void OnFoundListBox(wxCommandEvent& event);
-    void OnHistoryListBox(wxCommandEvent& event);
+    void OnListSelected(wxListEvent& event);
     void OnListLeftDown(wxMouseEvent& event);
-    void OnListActivated(wxCommandEvent& event);
+    void OnListActivated(wxListEvent& event);
     void OnSearchTextEnter(wxCommandEvent& event);
 
     // The list modes that check the thesaurus or compare it with a file; each
@@ -71,13 +71,16 @@ private:
     void ReplaceResults(const wxString& pattern, const FieldSelection& selection, ItemIdTextListClass& results);
     void NarrowResults(const wxString& pattern, const FieldSelection& selection);
     // Makes the heading of an entry of the result or history list current.
-    void ChooseEntry(wxListBox* list, int index);
-    // False when a choice was made already for the event being handled.
-    bool TakeChoice();
+    void ChooseEntry(ResultList* list, int index);
+    // False when this entry was chosen already for the press being handled.
+    bool TakeChoice(ResultList* list, int index);
     // Adds the heading that became current to the history list.
     void OnDocumentChanged(DocumentEvent& event);
 
-    bool ChoiceTaken = false;
+    // The entry chosen for the press being handled; list null for none.
+    ResultList* ChoiceList = nullptr;
+    int ChoiceIndex = -1;
+    unsigned long ChoiceListChanges = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -4,13 +4,13 @@
 #include "model/Globals.h"
 #include "model/HeadingMatching.h"
 #include "model/Ids.h"
+#include "model/ResultList.h"
 #include "model/ResultLists.h"
 #include "model/TreeClasses.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
-#include <wx/listbox.h>
 
 #include <algorithm>
 

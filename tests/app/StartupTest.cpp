@@ -6,7 +6,6 @@
 #include "search/ResultsFrame.h"
 #include "tool/KzvTool.h"
 
-#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>

@@ -165,7 +165,7 @@ public:
             for (const wxTreeItemId& child : ChildrenOf(*CzTree, item))
                 pending.push_back(child);
         }
-        for (const wxListBox* list : {FoundListBox, HistoryListBox})
+        for (const ResultList* list : {FoundListBox, HistoryListBox})
             for (unsigned int i = 0; i < list->GetCount(); ++i)
             {
                 SCOPED_TRACE(list->GetString(i));

@@ -6,6 +6,7 @@
 
 #include "panels/SeeAlsoTextCtrl.h"
 
+#include <wx/settings.h>
 #include <wx/splitter.h>
 #include <wx/uiaction.h>
 
@@ -355,6 +356,83 @@ TEST_P(WindowLayoutTest, ImportAndMarcExportAreReachedThroughTheFileMenu)
         EXPECT_EQ(CurrentDocument->FileName(), ToWx(temp.Path("t.kzv")));
         EXPECT_TRUE(Cz("A").IsOk());
     }
+}
+
+// The search window's result list driven as a user drives it: the real
+// mouse and keys choose its entries, each going to its heading, and its one
+// column spans the list as the window manager sizes the window.
+TEST_P(WindowLayoutTest, ResultListTakesRealClicksAndKeys)
+{
+    std::string lines;
+    for (int i = 0; i < 300; ++i)
+        lines += "^_H" + std::to_string(1000 + i) + "\n";
+    LoadLines(lines);
+    Command(ID_FindHistory);
+    ASSERT_TRUE(WaitFor([] { return ResultsFrame->IsShownOnScreen(); }, 5000));
+    ResultsFrame->SetSize(wxSize(420, 520));
+    ASSERT_TRUE(WaitFor([] { return ResultsFrame->GetSize() == wxSize(420, 520); }, 5000));
+    FindInSearchWindow("H*", ListMode_Replace);
+    ResultList* list = FoundListBox;
+    ASSERT_EQ(list->GetCount(), 300u);
+    Pump(200);
+
+    // The column fills the rows' width, room for the scroll bar aside, and
+    // no more: short texts need no horizontal scrolling.
+    wxWindow* rows = list->RowsWindow();
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list);
+    EXPECT_TRUE(WaitFor([&] {
+        const int width = list->GetColumnWidth(0);
+        return width >= list->GetClientSize().x - scrollBar && width <= list->GetClientSize().x;
+    })) << list->GetColumnWidth(0) << " in " << list->GetClientSize().x;
+    EXPECT_GE(list->GetScreenRect().GetTop(), ResultsFrame->FindWindow(ID_SubtreeOnlyCheck)->GetScreenRect().GetBottom());
+    EXPECT_LE(list->GetScreenRect().GetBottom(), ResultsFrame->FindWindow(ID_ExportListButton)->GetScreenRect().GetTop());
+
+    wxUIActionSimulator sim;
+    auto rowPoint = [&](long index) {
+        wxRect rect;
+        EXPECT_TRUE(list->GetItemRect(index, rect));
+        return rows->ClientToScreen(wxPoint(rect.GetLeft() + 20, rect.GetTop() + rect.GetHeight() / 2));
+    };
+    auto current = [this](const std::string& label) {
+        return WaitFor([this, label] { return ::CzTree->GetSelection() == Cz(label); });
+    };
+    auto moveTo = [&](const wxPoint& point) {
+        sim.MouseMove(point);
+        return WaitFor([&] { return wxGetMouseState().GetPosition() == point; });
+    };
+
+    ResultsFrame->Raise();
+    ASSERT_TRUE(moveTo(rowPoint(2)));
+    sim.MouseClick();
+    ASSERT_TRUE(current("H1002"));
+    EXPECT_EQ(list->GetSelection(), 2);
+    EXPECT_EQ(::EnTree->GetSelection(), Rec("H1002")->EnId);
+
+    ASSERT_TRUE(moveTo(rowPoint(4)));
+    sim.MouseDblClick();
+    ASSERT_TRUE(current("H1004"));
+    // A double click on the entry selected already goes to its heading again.
+    ::CzTree->SelectItem(Cz("H1000"));
+    Pump(500); // apart from the double click before, as a user makes them
+    sim.MouseDblClick();
+    EXPECT_TRUE(current("H1004"));
+
+    // Keys: the pointer stays over the list, where they go without a
+    // window manager.
+    ASSERT_TRUE(WaitFor([list, rows] { return wxWindow::FindFocus() == list || wxWindow::FindFocus() == rows; }))
+        << "the click did not focus the list";
+    sim.Char(WXK_DOWN);
+    EXPECT_TRUE(current("H1005"));
+    EXPECT_EQ(list->GetSelection(), 5);
+    sim.Char(WXK_END);
+    EXPECT_TRUE(current("H1299"));
+    EXPECT_TRUE(WaitFor([list] { return list->GetTopItem() > 0; }));
+    ::CzTree->SelectItem(Cz("H1000"));
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(current("H1299"));
+    sim.Char(WXK_UP);
+    EXPECT_TRUE(current("H1298"));
+    EXPECT_EQ(list->GetSelection(), 298);
 }
 
 INSTANTIATE_TEST_SUITE_P(, WindowLayoutTest, testing::Values(false, true),

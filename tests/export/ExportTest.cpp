@@ -10,7 +10,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
-#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -201,7 +200,7 @@ protected:
         for (const auto& [text, item] : entries)
         {
             if (item.IsOk())
-                FoundListBox->Append(text, new TreeItemClientData(item));
+                FoundListBox->Append(text, item);
             else
                 FoundListBox->Append(text);
         }

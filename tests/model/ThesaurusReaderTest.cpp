@@ -6,7 +6,6 @@
 #include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
 
-#include <wx/listbox.h>
 
 #include <cerrno>
 #include <cstring>
@@ -142,7 +141,7 @@ TEST_F(ThesaurusReaderTest, LoadReplacesModelAndNamesDocument)
     LoadLines("^_Old\n");
     CzTree->SelectItem(Cz("Old"));
     ASSERT_GT(HistoryListBox->GetCount(), 0u);
-    FoundListBox->Append("Old", new TreeItemClientData(Cz("Old")));
+    FoundListBox->Append("Old", Cz("Old"));
     CurrentDocument->SetModified(true);
 
     const auto path = LoadFile("new.txt", "^_New^cNeu\n");

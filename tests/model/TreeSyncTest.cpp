@@ -7,7 +7,6 @@
 #include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
 
-#include <wx/listbox.h>
 
 class TreeSyncTest : public MainWindowTest
 {

@@ -11,7 +11,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/listbox.h>
 
 class CheckTest : public MainWindowTest
 {

@@ -7,7 +7,6 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
-#include <wx/listbox.h>
 
 using Texts = std::vector<wxString>;
 

@@ -43,7 +43,7 @@ protected:
         return ReadClipboard();
     }
 
-    std::vector<wxString> Texts(const wxListBox* list) const { return ListTexts(list); }
+    std::vector<wxString> Texts(const ResultList* list) const { return ListTexts(list); }
 };
 
 TEST_F(LongEntryTest, SearchResultsAndHistoryShowLongLabelsShortened)

@@ -9,7 +9,6 @@
 #include "model/DocumentMerge.h"
 #include "model/TreeHeadings.h"
 
-#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>

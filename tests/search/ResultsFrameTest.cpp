@@ -8,7 +8,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
-#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/testing.h>
 #include <wx/uiaction.h>
@@ -28,7 +27,7 @@ protected:
 
     void Find(const wxString& pattern, int mode = ListMode_Replace) { FindInSearchWindow(pattern, mode); }
 
-    std::vector<wxTreeItemId> Items(const wxListBox* list) const
+    std::vector<wxTreeItemId> Items(const ResultList* list) const
     {
         std::vector<wxTreeItemId> items;
         for (unsigned int i = 0; i < list->GetCount(); ++i)
@@ -389,16 +388,16 @@ TEST_F(SearchWindowTest, NewFindShowsTheListFromItsFirstEntry)
     // Where the entry at the top edge of the list ends: a list scrolled
     // part of a row shows less of it.
     auto topEntryEnd = [] {
-        const int top = FoundListBox->HitTest(wxPoint(5, 0));
-        for (int y = 1; y < FoundListBox->GetClientSize().GetHeight(); ++y)
-            if (FoundListBox->HitTest(wxPoint(5, y)) != top)
+        const int top = FoundListBox->EntryAt(wxPoint(5, 0));
+        for (int y = 1; y < FoundListBox->RowsWindow()->GetClientSize().GetHeight(); ++y)
+            if (FoundListBox->EntryAt(wxPoint(5, y)) != top)
                 return y;
         return -1;
     };
 
     Find("H*");
     Pump(200);
-    ASSERT_EQ(FoundListBox->HitTest(wxPoint(5, 0)), 0);
+    ASSERT_EQ(FoundListBox->EntryAt(wxPoint(5, 0)), 0);
     const int rowEnd = topEntryEnd();
     ASSERT_GT(rowEnd, 0);
     const struct
@@ -420,44 +419,62 @@ TEST_F(SearchWindowTest, NewFindShowsTheListFromItsFirstEntry)
         Find(searchText, mode);
         Pump(200);
         EXPECT_EQ(FoundListBox->GetCount(), entries) << mode;
-        EXPECT_EQ(FoundListBox->HitTest(wxPoint(5, 0)), 0) << mode;
+        EXPECT_EQ(FoundListBox->EntryAt(wxPoint(5, 0)), 0) << mode;
         EXPECT_EQ(topEntryEnd(), rowEnd) << mode;
     }
 }
 
-TEST_F(SearchWindowTest, ReplaceInListsRepointsOrRemovesEntries)
+TEST_F(SearchWindowTest, RemoveFromListsDropsTheEntriesOfAnItem)
 {
     const wxTreeItemId alpha = Cz("Alpha"), beta = Cz("Beta"), gamma = Cz("Gamma");
-    auto fill = [&](wxListBox* list) {
+    auto fill = [&](ResultList* list) {
         list->Clear();
-        list->Append("a1", new TreeItemClientData(alpha));
-        list->Append("a2", new TreeItemClientData(alpha));
-        list->Append("b", new TreeItemClientData(beta));
+        list->Append("a1", alpha);
+        list->Append("a2", alpha);
+        list->Append("b", beta);
         list->Append("none");
-        list->Append("a3", new TreeItemClientData(alpha));
+        list->Append("a3", alpha);
+        list->Append("g", gamma);
     };
     fill(FoundListBox);
     fill(HistoryListBox);
-
-    ReplaceInLists(alpha, gamma);
-    for (wxListBox* list : {FoundListBox, HistoryListBox})
-    {
-        EXPECT_EQ(ListTexts(list), (Texts{"a1", "a2", "b", "none", "a3"}));
-        EXPECT_EQ(Items(list), (std::vector<wxTreeItemId>{gamma, gamma, beta, {}, gamma}));
-    }
+    for (const wxTreeItemId& item : {alpha, beta, gamma})
+        EXPECT_TRUE(IsListed(item));
+    EXPECT_FALSE(IsListed(Cz("Alpha child")));
+    EXPECT_FALSE(IsListed(wxTreeItemId()));
+    // The selection stays on its entry as those before it go.
+    FoundListBox->SetSelection(2);
+    HistoryListBox->SetSelection(1);
 
     // Adjacent entries of the removed item all go; the others keep their order.
-    ReplaceInLists(gamma, wxTreeItemId());
-    for (wxListBox* list : {FoundListBox, HistoryListBox})
+    RemoveFromLists(alpha);
+    for (ResultList* list : {FoundListBox, HistoryListBox})
     {
-        EXPECT_EQ(ListTexts(list), (Texts{"b", "none"}));
-        EXPECT_EQ(Items(list), (std::vector<wxTreeItemId>{beta, {}}));
+        EXPECT_EQ(ListTexts(list), (Texts{"b", "none", "g"}));
+        EXPECT_EQ(Items(list), (std::vector<wxTreeItemId>{beta, {}, gamma}));
     }
+    EXPECT_FALSE(IsListed(alpha));
+    EXPECT_TRUE(IsListed(beta));
+    EXPECT_EQ(FoundListBox->GetSelection(), 0);
+    EXPECT_EQ(FoundListBox->GetItemState(0, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);
+    EXPECT_EQ(HistoryListBox->GetSelection(), wxNOT_FOUND);
 
-    // An item no entry names leaves both lists alone.
-    ReplaceInLists(alpha, wxTreeItemId());
-    EXPECT_EQ(ListTexts(FoundListBox), (Texts{"b", "none"}));
-    EXPECT_EQ(ListTexts(HistoryListBox), (Texts{"b", "none"}));
+    // An item no entry names leaves both lists alone; an entry appended
+    // later is known at once.
+    RemoveFromLists(alpha);
+    EXPECT_EQ(ListTexts(FoundListBox), (Texts{"b", "none", "g"}));
+    HistoryListBox->Append("a4", alpha);
+    EXPECT_TRUE(IsListed(alpha));
+    {
+        // Collected and done when the batch ends.
+        const ListRemovalBatch batch;
+        RemoveFromLists(beta);
+        RemoveFromLists(alpha);
+        EXPECT_EQ(ListTexts(HistoryListBox), (Texts{"b", "none", "g", "a4"}));
+    }
+    EXPECT_EQ(ListTexts(FoundListBox), (Texts{"none", "g"}));
+    EXPECT_EQ(ListTexts(HistoryListBox), (Texts{"none", "g"}));
+    EXPECT_EQ(Items(HistoryListBox), (std::vector<wxTreeItemId>{{}, gamma}));
 }
 
 TEST_F(SearchWindowTest, DeletingAHeadingDropsItsEntriesAndThoseOfItsSubtree)

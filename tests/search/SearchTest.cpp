@@ -8,7 +8,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
-#include <wx/listbox.h>
 
 class SearchTest : public MainWindowTest
 {
@@ -169,7 +168,7 @@ TEST_F(SearchTest, NarrowDropsEntriesThatNameNoHeading)
 {
     LoadLines("^_Alpha\n");
     FoundListBox->Append("Only in the other file");
-    FoundListBox->Append("Alpha", new TreeItemClientData(Cz("Alpha")));
+    FoundListBox->Append("Alpha", Cz("Alpha"));
     Find("*", ListMode_Narrow);
     EXPECT_EQ(Results(), Found{"Alpha: Alpha"});
 }
@@ -220,7 +219,7 @@ TEST_F(SearchTest, ComparisonReportIsNeverMixedWithSearchResults)
     LoadLines("^_Alpha\n^_Beta\n");
     auto fillReport = [this] {
         FoundListBox->Clear();
-        FoundListBox->Append("Alpha changed", new TreeItemClientData(Cz("Alpha")));
+        FoundListBox->Append("Alpha changed", Cz("Alpha"));
         FoundListBox->Append("Gone only in the other file");
         Rf()->CompareReport = true;
     };

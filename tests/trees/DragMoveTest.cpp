@@ -5,7 +5,6 @@
 #include "model/TreeSync.h"
 #include "search/ResultsFrame.h"
 
-#include <wx/listbox.h>
 #include <wx/uiaction.h>
 
 #include <set>
@@ -25,8 +24,8 @@ protected:
                   "^.^_A3^cEA3\n"
                   "^_B^cEB\n"
                   "^_C^cEC\n");
-        FoundListBox->Append("B", new TreeItemClientData(Cz("B")));
-        HistoryListBox->Append("C", new TreeItemClientData(Cz("C")));
+        FoundListBox->Append("B", Cz("B"));
+        HistoryListBox->Append("C", Cz("C"));
     }
 
     // Begin and end of a drag as the tree control raises them; gives whether

@@ -7,7 +7,6 @@
 #include "panels/SeeAlsoTextCtrl.h"
 #include "search/ResultsFrame.h"
 
-#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
@@ -72,8 +71,8 @@ protected:
         HistoryListBox->Clear();
         for (const char* label : labels)
         {
-            FoundListBox->Append(label, new TreeItemClientData(Cz(label)));
-            HistoryListBox->Append(label, new TreeItemClientData(Cz(label)));
+            FoundListBox->Append(label, Cz(label));
+            HistoryListBox->Append(label, Cz(label));
         }
     }
 };
