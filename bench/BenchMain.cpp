@@ -817,6 +817,9 @@ void MeasureRecoveryCost(size_t headings, const wxString& utf8File)
         figures.Typing /= typings;
         if (recovery)
             journalBytes = journalSize();
+        // The label index is built at the first lookup after the load: a row
+        // of its own measures that.
+        LinkToCzId(CzTree, CzTree->Record(pick(0))->CzLabel, true);
         for (size_t i = 0; i < renames; ++i)
         {
             wxTreeEvent event(wxEVT_TREE_END_LABEL_EDIT, CzTree, pick(typings + 1 + i));
@@ -1051,6 +1054,13 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     const std::vector<wxTreeItemId> all = AllHeadings();
     auto pick = [&](size_t i) { return all[(i * 7919) % all.size()]; };
 
+    // The label index is built at the first lookup after a load; every
+    // lookup after finds it kept up to date.
+    const wxString firstLabel = CzTree->Record(pick(0))->CzLabel;
+    Report("first lookup by label after a load (builds the label index)", headings,
+           Ms(Seconds([&] { LinkToCzId(CzTree, firstLabel, true); })));
+    Report("  memory of the label index per heading", headings,
+           Fixed(double(CzTree->Labels.Bytes()) / double(headings), " B"));
     double lookup = 0;
     for (size_t i = 0; i < 20; ++i)
     {
