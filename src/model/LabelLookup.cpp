@@ -107,11 +107,11 @@ void LabelIndex::Build()
     for (LabelTable& table : tables)
         table.Reserve(tree.Handles.Count());
     numbering = tree.Handles.Numbering();
-    WalkPreOrder(tree, tree.GetRootItem(), [&](const wxTreeItemId& item, int) {
-        if (const ItemData* record = tree.Record(item))
+    // In the order of the handles, which is mostly the order the records lie
+    // in memory: much quicker than following the tree's items.
+    for (uint32_t handle = 1; handle < tree.Handles.Count(); ++handle)
+        if (const ItemData* record = tree.Record(tree.Handles.Item(handle)))
             Add(*record);
-        return true;
-    });
 }
 
 wxString LabelProblem(const wxString& label)
