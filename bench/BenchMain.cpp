@@ -682,6 +682,14 @@ HistoryMemory EmptyHistory()
 
 // The commands on a large subtree, each through the function the user's
 // command runs, and their undo and redo.
+// The label index is built by the first lookup by label after a load, and
+// kept by every edit after: the edit rows measure that state, the first
+// lookup has a row of its own.
+void BuildLabelIndex()
+{
+    CzTree->Labels.Find("any label", true);
+}
+
 void MeasureSubtreeCommands(size_t headings, const wxString& utf8File)
 {
     const size_t wanted = LargeSubtreeSize(headings);
@@ -693,6 +701,7 @@ void MeasureSubtreeCommands(size_t headings, const wxString& utf8File)
     for (const bool fast : {false, true})
     {
         LoadThesaurus(utf8File);
+        BuildLabelIndex();
         size_t size = 0;
         const wxTreeItemId subtree = SubtreeOfAbout(wanted, size);
         FillHistory(10000);
@@ -726,6 +735,7 @@ void MeasureSubtreeCommands(size_t headings, const wxString& utf8File)
     std::string moved;
     {
         LoadThesaurus(utf8File);
+        BuildLabelIndex();
         size_t size = 0;
         const wxTreeItemId subtree = SubtreeOfAbout(wanted, size);
         wxTreeItemId target;
@@ -817,9 +827,7 @@ void MeasureRecoveryCost(size_t headings, const wxString& utf8File)
         figures.Typing /= typings;
         if (recovery)
             journalBytes = journalSize();
-        // The label index is built at the first lookup after the load: a row
-        // of its own measures that.
-        LinkToCzId(CzTree, CzTree->Record(pick(0))->CzLabel, true);
+        BuildLabelIndex();
         for (size_t i = 0; i < renames; ++i)
         {
             wxTreeEvent event(wxEVT_TREE_END_LABEL_EDIT, CzTree, pick(typings + 1 + i));

@@ -12,9 +12,10 @@ uint32_t LabelTable::Hash(std::string_view label)
 void LabelTable::Insert(uint32_t hash, uint32_t number)
 {
     // At most three quarters full: a missing label is then found missing
-    // after a few slots.
+    // after a few slots. Growing to three fifths full keeps the table small
+    // and still gives a quarter more room before the next growth.
     if ((count + 1) * 4 > slots.size() * 3)
-        Rehash((count + 1) * 2);
+        Rehash((count + 1) * 5 / 3);
     size_t i = Home(hash);
     while (slots[i].Number != 0)
         i = Next(i);
