@@ -684,6 +684,14 @@ HistoryMemory EmptyHistory()
 
 // The commands on a large subtree, each through the function the user's
 // command runs, and their undo and redo.
+// The label index is built by the first lookup by label after a load, and
+// kept by every edit after: the edit rows measure that state, the first
+// lookup has a row of its own.
+void BuildLabelIndex()
+{
+    CzTree->Labels.Find("any label", true);
+}
+
 void MeasureSubtreeCommands(size_t headings, const wxString& utf8File)
 {
     const size_t wanted = LargeSubtreeSize(headings);
@@ -695,6 +703,7 @@ void MeasureSubtreeCommands(size_t headings, const wxString& utf8File)
     for (const bool fast : {false, true})
     {
         LoadThesaurus(utf8File);
+        BuildLabelIndex();
         size_t size = 0;
         const wxTreeItemId subtree = SubtreeOfAbout(wanted, size);
         FillHistory(10000);
@@ -728,6 +737,7 @@ void MeasureSubtreeCommands(size_t headings, const wxString& utf8File)
     std::string moved;
     {
         LoadThesaurus(utf8File);
+        BuildLabelIndex();
         size_t size = 0;
         const wxTreeItemId subtree = SubtreeOfAbout(wanted, size);
         wxTreeItemId target;
@@ -819,6 +829,7 @@ void MeasureRecoveryCost(size_t headings, const wxString& utf8File)
         figures.Typing /= typings;
         if (recovery)
             journalBytes = journalSize();
+        BuildLabelIndex();
         for (size_t i = 0; i < renames; ++i)
         {
             wxTreeEvent event(wxEVT_TREE_END_LABEL_EDIT, CzTree, pick(typings + 1 + i));
@@ -1117,6 +1128,13 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     const std::vector<wxTreeItemId> all = AllHeadings();
     auto pick = [&](size_t i) { return all[(i * 7919) % all.size()]; };
 
+    // The label index is built at the first lookup after a load; every
+    // lookup after finds it kept up to date.
+    const wxString firstLabel = CzTree->Record(pick(0))->CzLabel;
+    Report("first lookup by label after a load (builds the label index)", headings,
+           Ms(Seconds([&] { LinkToCzId(CzTree, firstLabel, true); })));
+    Report("  memory of the label index per heading", headings,
+           Fixed(double(CzTree->Labels.Bytes()) / double(headings), " B"));
     double lookup = 0;
     for (size_t i = 0; i < 20; ++i)
     {

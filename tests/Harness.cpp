@@ -3,6 +3,8 @@
 #include "app/App.h"
 
 #include "core/HeadingWriter.h"
+#include "core/RecordText.h"
+#include "model/LabelLookup.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeHeadings.h"
 #include "search/ResultsFrame.h"
@@ -425,6 +427,36 @@ void MainWindowTest::ExpectTreesPaired(const wxTreeItemId& czParent)
         EXPECT_EQ(CzTree->GetItemText(child), record->CzLabel.ToWx());
         EXPECT_EQ(EnTree->GetItemText(record->EnId), record->EnLabel.ToWx());
         ExpectTreesPaired(child);
+    }
+}
+
+void MainWindowTest::ExpectLabelLookupsAsTheWalk()
+{
+    for (const bool czech : {true, false})
+    {
+        std::map<std::string, std::vector<wxTreeItemId>> carriers;
+        std::vector<wxTreeItemId> pending{CzTree->GetRootItem()};
+        while (!pending.empty())
+        {
+            const wxTreeItemId item = pending.back();
+            pending.pop_back();
+            for (const wxTreeItemId& child : ChildrenOf(*CzTree, item))
+            {
+                const ItemData* record = CzTree->Record(child);
+                carriers[std::string((czech ? record->CzLabel : record->EnLabel).View())].push_back(child);
+                pending.push_back(child);
+            }
+        }
+        carriers["no heading has this label"];
+        for (const auto& [label, items] : carriers)
+        {
+            const wxString text = wxString::FromUTF8(label);
+            if (HasWildcards(label))
+                continue; // a pattern matches more than its equals
+            const wxTreeItemId expected = items.size() == 1 && !label.empty() ? items.front() : wxTreeItemId();
+            EXPECT_EQ(LinkToCzId(CzTree, text, czech), expected)
+                << (czech ? "Czech " : "English ") << label << " on " << items.size() << " headings";
+        }
     }
 }
 

@@ -279,6 +279,9 @@ protected:
     void Drag(const wxTreeItemId& source, const wxTreeItemId& target);
     // Every Czech item and its record, English item and parents agree.
     static void ExpectTreesPaired(const wxTreeItemId& czParent = CzTree->GetRootItem());
+    // Every label of every heading, in both languages, and a text no heading
+    // carries, are looked up as a walk over the headings finds them.
+    static void ExpectLabelLookupsAsTheWalk();
 
     // Answers the next file dialogs in order; an empty text cancels.
     void AnswerFileDialogs(std::vector<wxString> answers);

@@ -30,4 +30,5 @@ wxTreeItemId HeadingHandles::Item(uint32_t handle) const
 void HeadingHandles::Clear()
 {
     items.assign(1, wxTreeItemId());
+    ++numbering;
 }

@@ -23,8 +23,13 @@ public:
     wxTreeItemId Item(uint32_t handle) const;
     // One more than the largest number given so far.
     size_t Count() const { return items.size(); }
+    // Forgets every number: the headings are numbered anew from here on.
     void Clear();
+    // Tells one numbering from the next: what remembers headings by their
+    // numbers is stale once it changes.
+    uint64_t Numbering() const { return numbering; }
 
 private:
     std::vector<wxTreeItemId> items = std::vector<wxTreeItemId>(1);
+    uint64_t numbering = 1;
 };

@@ -136,9 +136,18 @@ wxTreeItemId CzTreeBase::AppendHeading(const wxTreeItemId& parent, ItemData* rec
 void CzTreeBase::SetTexts(const wxTreeItemId& item, const HeadingRecord& texts)
 {
     ItemData* record = Record(item);
+    Labels.Remove(*record);
     static_cast<HeadingRecord&>(*record) = texts;
+    Labels.Add(*record);
     SetItemText(item, ShortenedText(record->CzLabel.View()));
     EnTree->SetItemText(record->EnId, ShortenedText(record->EnLabel.View()));
+}
+
+void CzTreeBase::SetLabel(ItemData& record, bool czech, const wxString& label)
+{
+    Labels.Remove(record);
+    (czech ? record.CzLabel : record.EnLabel) = label;
+    Labels.Add(record);
 }
 
 KeptSubtree CzTreeBase::KeepSubtree(const wxTreeItemId& item) const
@@ -168,6 +177,7 @@ wxTreeItemId CzTreeBase::InsertSubtree(const wxTreeItemId& parent, const wxTreeI
         const wxTreeItemId item =
             depth == 0 ? PlaceHeading(parent, previous, record) : AppendHeading(lastAtDepth[depth - 1], record);
         Handles.Set(record->Handle, item);
+        Labels.Add(*record);
         lastAtDepth.resize(depth + 1);
         lastAtDepth[depth] = item;
     }

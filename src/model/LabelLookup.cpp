@@ -4,24 +4,24 @@
 #include "model/TreeClasses.h"
 #include "model/TreeWalk.h"
 
-#include <algorithm>
-#include <bitset>
-#include <string_view>
-
-wxTreeItemId LinkToCzId(CzTreeBase* tree, const wxString& text, bool czech)
+namespace
 {
-    if (text.empty())
-        return wxTreeItemId();
-    const std::string pattern = text.utf8_string();
-    const bool wildcards = HasWildcards(pattern);
+
+std::string_view LabelOfRecord(const ItemData& record, bool czech)
+{
+    return (czech ? record.CzLabel : record.EnLabel).View();
+}
+
+// The walk that answers a wildcard pattern.
+wxTreeItemId MatchPattern(CzTreeBase* tree, const std::string& pattern, bool czech)
+{
     wxTreeItemId found;
     int matches = 0;
     WalkPreOrder(*tree, tree->GetRootItem(), [&](const wxTreeItemId& item, int) {
         const ItemData* record = tree->Record(item);
         if (!record)
             return true;
-        const std::string_view label = (czech ? record->CzLabel : record->EnLabel).View();
-        if (wildcards ? WildcardMatchUtf8(label, pattern) : label == pattern)
+        if (WildcardMatchUtf8(LabelOfRecord(*record, czech), pattern))
         {
             found = item;
             ++matches;
@@ -31,54 +31,87 @@ wxTreeItemId LinkToCzId(CzTreeBase* tree, const wxString& text, bool czech)
     return matches == 1 ? found : wxTreeItemId();
 }
 
-void LabelIndex::Want(const wxString& text)
-{
-    std::string utf8 = text.utf8_string();
-    if (!utf8.empty() && !HasWildcards(utf8) && !resolved.count(utf8))
-        pending.push_back(std::move(utf8));
-}
+} // namespace
 
-void LabelIndex::Resolve()
+wxTreeItemId LinkToCzId(CzTreeBase* tree, const wxString& text, bool czech)
 {
-    std::unordered_map<std::string_view, Carriers*> wanted;
-    std::bitset<256> lengths; // most labels can be passed over without hashing
-    for (const std::string& text : pending)
-    {
-        wanted[text] = &resolved[text];
-        lengths.set(std::min<size_t>(text.size(), 255));
-    }
-    WalkPreOrder(*tree, tree->GetRootItem(), [&](const wxTreeItemId& item, int) {
-        const ItemData* record = tree->Record(item);
-        if (!record)
-            return true;
-        const std::string_view label = (czech ? record->CzLabel : record->EnLabel).View();
-        if (!lengths.test(std::min<size_t>(label.size(), 255)))
-            return true;
-        if (const auto found = wanted.find(label); found != wanted.end())
-        {
-            Carriers& carriers = *found->second;
-            if (carriers.Count++ == 0)
-                carriers.First = item;
-        }
-        return true;
-    });
-    pending.clear();
-}
-
-wxTreeItemId LabelIndex::Find(const wxString& text)
-{
+    if (text.empty())
+        return wxTreeItemId();
     const std::string utf8 = text.utf8_string();
-    // Only a text without wildcards matches exactly the labels equal to it.
-    if (utf8.empty() || HasWildcards(utf8))
-        return LinkToCzId(tree, text, czech);
-    auto found = resolved.find(utf8);
-    if (found == resolved.end())
-    {
-        pending.push_back(utf8);
-        Resolve();
-        found = resolved.find(utf8);
-    }
-    return found->second.Count == 1 ? found->second.First : wxTreeItemId();
+    if (HasWildcards(utf8))
+        return MatchPattern(tree, utf8, czech);
+    return tree->Labels.Find(utf8, czech);
+}
+
+bool LabelIndex::Built() const
+{
+    return numbering != 0 && numbering == tree.Handles.Numbering();
+}
+
+std::string_view LabelIndex::LabelOf(uint32_t handle, bool czech) const
+{
+    const ItemData* record = tree.Record(tree.Handles.Item(handle));
+    return record ? LabelOfRecord(*record, czech) : std::string_view();
+}
+
+wxTreeItemId LabelIndex::Find(std::string_view text, bool czech)
+{
+    if (text.empty())
+        return wxTreeItemId();
+    if (!Built())
+        Build();
+    const LabelCarriers carriers =
+        CarriersOf(tables[czech], text, [&](uint32_t handle) { return LabelOf(handle, czech); });
+    return tree.Handles.Item(carriers.One());
+}
+
+bool LabelIndex::Holds(const ItemData& record) const
+{
+    return Built() && &record != tree.Record(tree.GetRootItem());
+}
+
+void LabelIndex::Add(const ItemData& record)
+{
+    if (!Holds(record))
+        return;
+    for (const bool czech : {false, true})
+        if (const std::string_view label = LabelOfRecord(record, czech); !label.empty())
+            tables[czech].Insert(LabelTable::Hash(label), record.Handle);
+}
+
+void LabelIndex::Remove(const ItemData& record)
+{
+    if (!Holds(record))
+        return;
+    for (const bool czech : {false, true})
+        if (const std::string_view label = LabelOfRecord(record, czech); !label.empty())
+            if (!tables[czech].Erase(LabelTable::Hash(label), record.Handle))
+            {
+                // Not what the trees hold: built again when next asked.
+                Clear();
+                return;
+            }
+}
+
+void LabelIndex::Clear()
+{
+    for (LabelTable& table : tables)
+        table.Clear();
+    numbering = 0;
+}
+
+void LabelIndex::Build()
+{
+    Clear();
+    // Every handle given names at most one heading: room for all at once.
+    for (LabelTable& table : tables)
+        table.Reserve(tree.Handles.Count());
+    numbering = tree.Handles.Numbering();
+    // In the order of the handles, which is mostly the order the records lie
+    // in memory: much quicker than following the tree's items.
+    for (uint32_t handle = 1; handle < tree.Handles.Count(); ++handle)
+        if (const ItemData* record = tree.Record(tree.Handles.Item(handle)))
+            Add(*record);
 }
 
 wxString LabelProblem(const wxString& label)

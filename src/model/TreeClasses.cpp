@@ -96,7 +96,13 @@ ItemData* EnTreeBase::Record(const wxTreeItemId& item) const
 void CzTreeBase::OnItemDeleted(wxTreeEvent& event)
 {
     if (const ItemData* record = Record(event.GetItem()))
+    {
+        // A moved heading's old item goes after its new one took its handle:
+        // only the heading's own item takes its labels out of the index.
+        if (Handles.Item(record->Handle) == event.GetItem())
+            Labels.Remove(*record);
         Handles.Forget(record->Handle, event.GetItem());
+    }
     if (event.GetItem() == PendingLabelEdit)
         PendingLabelEdit.Unset();
     if (!FastDelete)
@@ -119,6 +125,7 @@ void ClearTrees()
 
     // Item ids are addresses: a new item may reuse a deleted one's.
     CzTree->Handles.Clear();
+    CzTree->Labels.Clear(); // its memory goes with the document's
     CurrentDocument->History.Clear();
     CurrentDocument->Concepts.Clear();
     CurrentDocument->Recovery.Drop();

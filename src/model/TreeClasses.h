@@ -2,6 +2,7 @@
 
 #include "model/HeadingHandles.h"
 #include "model/ItemData.h"
+#include "model/LabelLookup.h"
 #include "model/UndoStep.h"
 
 #include <wx/treectrl.h>
@@ -28,6 +29,8 @@ public:
     wxTreeItemId PendingLabelEdit;
     // The headings' lasting names.
     HeadingHandles Handles;
+    // The headings by their labels.
+    LabelIndex Labels{*this};
 
     // The handle of a Czech item's heading; 0 for a null item.
     uint32_t HandleOf(const wxTreeItemId& item) const;
@@ -44,6 +47,9 @@ public:
     wxTreeItemId PlaceHeading(const wxTreeItemId& parent, const wxTreeItemId& previous, ItemData* record);
     // Replaces a heading's texts, and its labels in both trees.
     void SetTexts(const wxTreeItemId& item, const HeadingRecord& texts);
+    // Gives a heading a new Czech (czech true) or English label; the tree
+    // item's text is left to the caller (an in-place edit sets it itself).
+    void SetLabel(ItemData& record, bool czech, const wxString& label);
 
     // A heading and its descendants as the undo history keeps them.
     KeptSubtree KeepSubtree(const wxTreeItemId& item) const;

@@ -30,14 +30,6 @@ const RecordText& Label(const ItemData& record, bool czech)
 
 int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text, bool czech, TextEdits* edits)
 {
-    LabelIndex czIndex(tree, true);
-    LabelIndex enIndex(tree, false);
-    return DeleteAlso(tree, item, text, czech, czIndex, enIndex, edits);
-}
-
-int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text, bool czech,
-               LabelIndex& czIndex, LabelIndex& enIndex, TextEdits* edits)
-{
     ItemData* a = tree->Record(item);
     if (!a)
         return 0;
@@ -57,7 +49,7 @@ int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text,
             continue;
         }
         ++count;
-        const wxTreeItemId b = (czech ? czIndex : enIndex).Find(line);
+        const wxTreeItemId b = LinkToCzId(tree, line, czech);
         if (!b.IsOk())
             continue;
         named = b;
@@ -75,7 +67,7 @@ int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text,
         answers = RecordText::FromUtf8(kept);
     }
     if (czech && named.IsOk())
-        count += DeleteAlso(tree, item, tree->Record(named)->EnLabel, false, czIndex, enIndex, edits);
+        count += DeleteAlso(tree, item, tree->Record(named)->EnLabel, false, edits);
     return count;
 }
 
@@ -88,15 +80,7 @@ void CzTreeClass::OnCompleteAlso(wxCommandEvent& /*event*/)
     TextEdits edits(StepName(_("Complete \"also\" of '%s'"), *a), a->Handle);
     int parallel = 0;
     int reciprocal = 0;
-    // Only reference lists change below, never a label: each language's
-    // lines are looked up together.
-    LabelIndex indexes[] = {LabelIndex(this, false), LabelIndex(this, true)};
-    auto lookup = [&](const wxString& line, bool czech) { return indexes[czech].Find(line); };
-    auto want = [&](const RecordText& list, bool czech) {
-        for (const wxString& line : SplitReferenceLines(list))
-            indexes[czech].Want(line);
-    };
-    want(a->CzAlso, true);
+    auto lookup = [&](const wxString& line, bool czech) { return LinkToCzId(this, line, czech); };
 
     // One set of A's English lines for the whole pass, so that a long list
     // is not split again for every Czech line.
@@ -115,7 +99,6 @@ void CzTreeClass::OnCompleteAlso(wxCommandEvent& /*event*/)
         edits.Touch(*a);
         a->EnAlso = RecordText::FromUtf8(enAlso.Text());
     }
-    want(a->EnAlso, false);
     for (const bool czech : {true, false})
     {
         const RecordText label = Label(*a, czech);
@@ -153,18 +136,8 @@ void CzTreeClass::OnDeleteAlsoAll(wxCommandEvent& /*event*/)
     wxBusyCursor busy;
     TextEdits edits(StepName(_("Delete \"also\" of '%s'"), *a), a->Handle);
     int count = 0;
-    LabelIndex czIndex(this, true);
-    LabelIndex enIndex(this, false);
-    const std::vector<wxString> lines = SplitReferenceLines(a->CzAlso);
-    // Every heading the lines name, and the English labels the English side
-    // will look for, each found in one walk.
-    for (const wxString& line : lines)
-        czIndex.Want(line);
-    for (const wxString& line : lines)
-        if (const ItemData* b = Record(czIndex.Find(line)))
-            enIndex.Want(b->EnLabel);
-    for (const wxString& line : lines)
-        count += DeleteAlso(this, ContextItem, line, true, czIndex, enIndex, &edits);
+    for (const wxString& line : SplitReferenceLines(a->CzAlso))
+        count += DeleteAlso(this, ContextItem, line, true, &edits);
     FinishDeleteAlso(count, edits.Finish());
 }
 

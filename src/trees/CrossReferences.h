@@ -4,7 +4,6 @@
 #include <wx/treebase.h>
 
 class CzTreeBase;
-class LabelIndex;
 class TextEdits;
 
 // Removes every line equal to text from the See Also list of the chosen
@@ -14,7 +13,3 @@ class TextEdits;
 int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text, bool czech,
                TextEdits* edits = nullptr);
 
-// The same, with label indexes of the two languages that the caller keeps
-// over several calls.
-int DeleteAlso(CzTreeBase* tree, const wxTreeItemId& item, const wxString& text, bool czech,
-               LabelIndex& czIndex, LabelIndex& enIndex, TextEdits* edits = nullptr);

@@ -110,7 +110,7 @@ void CzTreeClass::OnEndLabelEdit(wxTreeEvent& event)
     {
         TextEdits edit(StepName(_("rename of '%s'"), *record), record->Handle);
         edit.Touch(*record);
-        record->CzLabel = event.GetLabel();
+        CzTree->SetLabel(*record, true, event.GetLabel());
         edit.Finish();
     }
     CurrentDocument->SetModified(true);
@@ -135,7 +135,7 @@ void EnTreeClass::OnEndLabelEdit(wxTreeEvent& event)
     {
         TextEdits edit(StepName(_("rename of '%s'"), *record), record->Handle);
         edit.Touch(*record);
-        record->EnLabel = event.GetLabel();
+        CzTree->SetLabel(*record, false, event.GetLabel());
         edit.Finish();
     }
     CurrentDocument->SetModified(true);

@@ -302,6 +302,8 @@ TEST_P(RecoveredEdit, SavesAsTheEditedDocumentDid)
     EXPECT_EQ(frame->GetTitle(), Title(ToWx(doc), true));
     // Still kept for recovery, by this editor now.
     EXPECT_EQ(JournalsOf(doc).size(), 1u);
+    // Each label names the heading it names in the recovered document.
+    ExpectLabelLookupsAsTheWalk();
 
     // The recovered edits are in the undo history: undone, they lead back to
     // the file as it is on disk, which is no longer modified and needs no
@@ -317,6 +319,9 @@ TEST_P(RecoveredEdit, SavesAsTheEditedDocumentDid)
     for (int i = 0; i < undone; ++i)
         Command(ID_Redo);
     EXPECT_EQ(SavedNow(), edited);
+    // And still, the label index kept through the undo and redo.
+    EXPECT_TRUE(CzTree->Labels.Built());
+    ExpectLabelLookupsAsTheWalk();
     EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_EQ(JournalsOf(doc).size(), 1u);
 
