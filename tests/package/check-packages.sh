@@ -36,8 +36,7 @@ for deb in "$kzv_deb" "$tool_deb"; do
 done
 [ "$(ls "$top"/build-deb/*.deb | wc -l)" -eq 2 ] || problem "build-deb/ holds other packages: $(ls "$top"/build-deb/*.deb)"
 
-# Lintian: no error and no warning (overrides in debian/*.lintian-overrides
-# say why where one is accepted).
+# Lintian: no error and no warning.
 lintian --fail-on error,warning "$kzv_deb" "$tool_deb" || problem "lintian"
 
 # From here on the system holds the packages: purge them whatever happens.
@@ -54,12 +53,17 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# The packages carry no maintainer script of their own: the desktop and MIME
-# databases are updated by the triggers of desktop-file-utils and
-# shared-mime-info.
+# No hand-written maintainer script, and none that updates the desktop, MIME
+# or icon databases: the triggers of desktop-file-utils, shared-mime-info and
+# GTK do that.
 for script in preinst postinst prerm postrm; do
     [ -e "debian/$script" ] || [ -n "$(ls debian/*.$script 2>/dev/null)" ] &&
         problem "debian/ holds a hand-written $script"
+    for deb in "$kzv_deb" "$tool_deb"; do
+        dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - "./$script" 2>/dev/null |
+            grep 'update-desktop-database\|update-mime-database\|gtk-update-icon-cache' &&
+            problem "$(basename "$deb")'s $script updates a database itself"
+    done
 done
 
 install_packages() {
