@@ -29,10 +29,12 @@ else
     tar -cf - --exclude='./build*' . | tar -xf - -C "$source"
 fi
 
-# The packages' build moves HOME elsewhere: the compiler cache is named.
+# The packages' build moves HOME elsewhere: the compiler cache is named, and
+# paths are hashed relative to the copy, so that another clone hits it too.
 if command -v ccache >/dev/null; then
     CCACHE_DIR=$(ccache -k cache_dir)
-    export CCACHE_DIR
+    CCACHE_BASEDIR=$source
+    export CCACHE_DIR CCACHE_BASEDIR
 fi
 (cd "$source" && dpkg-buildpackage -b -us -uc)
 rm -rf "$source"
