@@ -29,12 +29,15 @@ else
     tar -cf - --exclude='./build*' . | tar -xf - -C "$source"
 fi
 
-# The packages' build moves HOME elsewhere: the compiler cache is named, and
-# paths are hashed relative to the copy, so that another clone hits it too.
+# The packages' build moves HOME elsewhere: the compiler cache is named,
+# paths are hashed relative to the copy, so that another clone hits it too,
+# and compiles with a precompiled header are cached (ccache needs these two
+# sloppinesses for them).
 if command -v ccache >/dev/null; then
     CCACHE_DIR=$(ccache -k cache_dir)
     CCACHE_BASEDIR=$source
-    export CCACHE_DIR CCACHE_BASEDIR
+    CCACHE_SLOPPINESS=pch_defines,time_macros
+    export CCACHE_DIR CCACHE_BASEDIR CCACHE_SLOPPINESS
 fi
 (cd "$source" && dpkg-buildpackage -b -us -uc)
 rm -rf "$source"
