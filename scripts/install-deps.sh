@@ -5,7 +5,7 @@ set -e
 PACKAGES="build-essential cmake ninja-build pkg-config libwxgtk3.2-dev wx3.2-i18n libgtest-dev libbenchmark-dev
 gettext locales xvfb xauth desktop-file-utils appstream shared-mime-info libglib2.0-bin librsvg2-bin groff-base
 clang libclang-rt-dev time xclip xdotool libserd-dev libraptor2-dev raptor2-utils python3-rdflib git openbox libx11-dev
-libyaz-dev libxml2-dev libicu-dev yaz idzebra-2.0 libmarc-record-perl"
+libyaz-dev libxml2-dev libicu-dev yaz idzebra-2.0 libmarc-record-perl debhelper dpkg-dev lintian man-db xdg-utils strace"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
 # One query for all: each call of dpkg-query costs a noticeable moment.
