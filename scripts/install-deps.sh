@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing,
 # and generates the Czech locale the program and its tests run in.
 set -e
-PACKAGES="build-essential cmake ninja-build pkg-config libwxgtk3.2-dev wx3.2-i18n libgtest-dev libbenchmark-dev
+PACKAGES="build-essential cmake ninja-build pkg-config libwxgtk3.2-dev wx3.2-i18n libgtest-dev
 gettext locales xvfb xauth desktop-file-utils appstream shared-mime-info libglib2.0-bin librsvg2-bin groff-base
 clang libclang-rt-dev time xclip xdotool libserd-dev libraptor2-dev raptor2-utils python3-rdflib git openbox libx11-dev
 libyaz-dev libxml2-dev libicu-dev yaz idzebra-2.0 libmarc-record-perl debhelper dpkg-dev lintian man-db xdg-utils strace"
