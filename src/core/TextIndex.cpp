@@ -5,16 +5,11 @@
 #include <bit>
 #include <functional>
 
-namespace
-{
-
-uint32_t HashOf(std::string_view text)
+uint32_t TextIndex::Hash(std::string_view text)
 {
     const size_t hash = std::hash<std::string_view>{}(text);
     return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
-
-} // namespace
 
 // The table is touched at random: huge pages save most of the address
 // cache's misses and the faults of a fresh table.
@@ -37,9 +32,8 @@ size_t TextIndex::Probe(std::string_view text, uint32_t hash) const
     }
 }
 
-uint32_t TextIndex::Add(std::string_view text)
+uint32_t TextIndex::Add(std::string_view text, uint32_t hash)
 {
-    const uint32_t hash = HashOf(text);
     Slot& slot = slots[Probe(text, hash)];
     if (slot.Id != None)
         return slot.Id;
@@ -53,7 +47,7 @@ uint32_t TextIndex::Add(std::string_view text)
 
 uint32_t TextIndex::Find(std::string_view text) const
 {
-    return slots[Probe(text, HashOf(text))].Id;
+    return slots[Probe(text, Hash(text))].Id;
 }
 
 void TextIndex::Grow()

@@ -16,8 +16,13 @@ public:
     // Sized for this many distinct texts; more are fine, they grow the table.
     explicit TextIndex(size_t expected);
 
+    // The hash the index files a text under.
+    static uint32_t Hash(std::string_view text);
+
     // The number of the text, new or not.
-    uint32_t Add(std::string_view text);
+    uint32_t Add(std::string_view text) { return Add(text, Hash(text)); }
+    // The same for a text whose Hash is known.
+    uint32_t Add(std::string_view text, uint32_t hash);
     // The number of the text, or None when it was never added.
     uint32_t Find(std::string_view text) const;
 

@@ -2,10 +2,14 @@
 
 #include "RecordList.h"
 
+#include "ThesaurusGenerator.h"
 #include "core/DuplicateCheck.h"
+#include "core/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 namespace
@@ -94,4 +98,41 @@ TEST(FindDuplicates, LinesSplitAtEveryLineEnd)
     headings.Add({}).CzAlso = "a\r\nb\r\rb\n\na";
     EXPECT_EQ(Duplicates(headings, Fields("A")), (Found{"0:a", "0:a", "0:b", "0:b"}));
     EXPECT_TRUE(Duplicates(RecordList{}, Fields("LSAlsa")).empty());
+}
+
+// A large thesaurus is checked by two threads, each counting the texts of
+// half the hashes: the result is what one plain pass gives.
+TEST(FindDuplicates, LargeThesaurusGivesWhatOnePlainPassGives)
+{
+    ThesaurusHeadings parsed;
+    ParseHeadings(std::string_view(GenerateThesaurus(20'000, FileEncoding::Utf8)), parsed);
+    for (const FileEncoding encoding : {FileEncoding::Utf8, FileEncoding::Windows1250})
+        for (const char* fields : {"LSAlsa", "La", "s"})
+        {
+            const FieldSelection selection = Fields(fields);
+            // Every occurrence by text, in list order.
+            std::map<std::string_view, std::vector<uint32_t>> occurrences;
+            for (size_t i = 0; i < parsed.Headings.size(); ++i)
+                ForEachSelectedText(*parsed.Headings[i].Record, selection, [&](std::string_view text) {
+                    occurrences[text].push_back(static_cast<uint32_t>(i));
+                });
+            std::vector<std::string_view> texts;
+            for (const auto& [text, where] : occurrences)
+                if (where.size() > 1)
+                    texts.push_back(text);
+            std::stable_sort(texts.begin(), texts.end(), [encoding](std::string_view a, std::string_view b) {
+                return CompareInFileOrder(a, b, encoding) < 0;
+            });
+            std::vector<std::pair<uint32_t, std::string_view>> expected;
+            for (const std::string_view text : texts)
+                for (const uint32_t heading : occurrences[text])
+                    expected.emplace_back(heading, text);
+
+            std::vector<std::pair<uint32_t, std::string_view>> found;
+            for (const DuplicateEntry& entry : FindDuplicates(parsed.Headings, selection, encoding))
+                found.emplace_back(entry.Heading, entry.Text);
+            ASSERT_GT(expected.size(), 1000u) << fields;
+            EXPECT_TRUE(found == expected) << fields << ": " << found.size() << " entries, " << expected.size()
+                                           << " expected";
+        }
 }
