@@ -412,14 +412,14 @@ void MainWindowTest::ExpectTreesPaired(const wxTreeItemId& czParent)
 {
     const ItemData* parent = CzTree->Record(czParent);
     ASSERT_NE(parent, nullptr);
-    ASSERT_EQ(parent->CzId, czParent);
+    ASSERT_EQ(parent->CzId(), czParent);
     const std::vector<wxTreeItemId> cz = ChildrenOf(*CzTree, czParent);
     ASSERT_EQ(cz.size(), EnTree->GetChildrenCount(parent->EnId, false)) << parent->CzLabel;
     for (const wxTreeItemId& child : cz)
     {
         const ItemData* record = CzTree->Record(child);
         ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->CzId, child);
+        EXPECT_EQ(record->CzId(), child);
         ASSERT_TRUE(record->EnId.IsOk()) << record->CzLabel;
         EXPECT_EQ(EnTree->Record(record->EnId), record) << record->CzLabel;
         EXPECT_EQ(EnTree->GetItemParent(record->EnId), parent->EnId) << record->CzLabel;

@@ -313,7 +313,7 @@ void MainFrameClass::OnEnSelChanged(wxTreeEvent& event)
     if (document->Syncing || !EnTree->GetEvtHandlerEnabled())
         return;
     if (const ItemData* record = EnTree->Record(event.GetItem()))
-        SynchronizeTrees(record->CzId);
+        SynchronizeTrees(record->CzId());
 }
 
 MainFrameClass* StartMainWindow(const wxString& cmdLineFileName)

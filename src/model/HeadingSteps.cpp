@@ -114,23 +114,23 @@ wxTreeItemId CzTreeBase::PlaceHeading(const wxTreeItemId& parent, const wxTreeIt
     auto* link = new PItemData(record);
     if (previous.IsOk())
     {
-        record->CzId = InsertItem(parent, previous, czLabel, -1, -1, record);
+        InsertItem(parent, previous, czLabel, -1, -1, record);
         record->EnId = EnTree->InsertItem(enParent, Record(previous)->EnId, enLabel, -1, -1, link);
     }
     else
     {
-        record->CzId = PrependItem(parent, czLabel, -1, -1, record);
+        PrependItem(parent, czLabel, -1, -1, record);
         record->EnId = EnTree->PrependItem(enParent, enLabel, -1, -1, link);
     }
-    return record->CzId;
+    return record->CzId();
 }
 
 wxTreeItemId CzTreeBase::AppendHeading(const wxTreeItemId& parent, ItemData* record)
 {
-    record->CzId = AppendItem(parent, ShortenedText(record->CzLabel.View()), -1, -1, record);
+    AppendItem(parent, ShortenedText(record->CzLabel.View()), -1, -1, record);
     record->EnId = EnTree->AppendItem(Record(parent)->EnId, ShortenedText(record->EnLabel.View()), -1, -1,
                                       new PItemData(record));
-    return record->CzId;
+    return record->CzId();
 }
 
 void CzTreeBase::SetTexts(const wxTreeItemId& item, const HeadingRecord& texts)
@@ -262,7 +262,7 @@ void CzTreeBase::CopyChildsRecursive(const wxTreeItemId& oldParent, const wxTree
             auto* copy = new ItemData(*Record(child));
             Handles.Set(copy->Handle, AppendHeading(newItem, copy));
             if (ItemHasChildren(child))
-                pending.emplace_back(child, copy->CzId);
+                pending.emplace_back(child, copy->CzId());
         }
     }
 }

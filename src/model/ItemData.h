@@ -15,7 +15,7 @@ public:
     ItemData() = default;
     // A copy is the same heading: it keeps the handle.
     ItemData(const ItemData& other)
-        : wxTreeItemData(), HeadingRecord(other), EnId(other.EnId), CzId(other.CzId), Handle(other.Handle)
+        : wxTreeItemData(), HeadingRecord(other), EnId(other.EnId), Handle(other.Handle)
     {
     }
     ItemData& operator=(const ItemData&) = delete;
@@ -24,8 +24,10 @@ public:
     static void* operator new(size_t bytes) { return RecordArena::AllocateObject(bytes); }
     static void operator delete(void* object, size_t bytes) { RecordArena::FreeObject(object, bytes); }
 
+    // The heading's Czech item: the tree keeps it in the data it owns.
+    wxTreeItemId CzId() const { return GetId(); }
+
     wxTreeItemId EnId;
-    wxTreeItemId CzId;
     // Names the heading for as long as the document is open, also across
     // the deletion and re-creation of its items (see HeadingHandles).
     uint32_t Handle = 0;

@@ -34,10 +34,10 @@ struct ItemPair
 ItemPair AppendHeading(const ItemPair& parent, ItemData* record, PItemData* link, const wxString& czLabel,
                        const wxString& enLabel)
 {
-    record->CzId = CzTree->AppendItem(parent.Cz, czLabel, -1, -1, record);
+    CzTree->AppendItem(parent.Cz, czLabel, -1, -1, record);
     record->EnId = EnTree->AppendItem(parent.En, enLabel, -1, -1, link);
-    record->Handle = CzTree->Handles.Add(record->CzId);
-    return {record->CzId, record->EnId};
+    record->Handle = CzTree->Handles.Add(record->CzId());
+    return {record->CzId(), record->EnId};
 }
 
 // A label as a tree shows it: whole, or shortened when very long.

@@ -137,10 +137,10 @@ void ClearTrees()
     root->CzLabel = "/";
     root->EnLabel = "/";
     auto* link = new PItemData(root);
-    root->CzId = CzTree->AddRoot("/", -1, -1, root);
+    CzTree->AddRoot("/", -1, -1, root);
     root->EnId = EnTree->AddRoot("/", -1, -1, link);
-    root->Handle = CzTree->Handles.Add(root->CzId);
-    CzTree->SetItemBold(root->CzId);
+    root->Handle = CzTree->Handles.Add(root->CzId());
+    CzTree->SetItemBold(root->CzId());
     EnTree->SetItemBold(root->EnId);
     // The GTK tree selects a new root without a selection event. The root is
     // then what the panels stand for: its lists, read-only, so that no edit

@@ -329,7 +329,7 @@ void ResultsFrameClass::OnDocumentChanged(DocumentEvent& event)
 {
     event.Skip();
     if (event.Change() == DocumentChange::CurrentHeading && event.ToHistory())
-        AppendHistoryEntry(*event.Record(), event.Record()->CzId);
+        AppendHistoryEntry(*event.Record(), event.Record()->CzId());
 }
 
 void ResultsFrameClass::OnSearchTextEnter(wxCommandEvent& event)

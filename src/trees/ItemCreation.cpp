@@ -20,8 +20,8 @@ void CzTreeClass::OnNewItem(wxCommandEvent& event)
     const wxTreeItemId previous = child ? wxTreeItemId() : ContextItem;
     auto* record = new ItemData;
     PlaceHeading(parent, previous, record);
-    record->Handle = Handles.Add(record->CzId);
-    EnsureVisible(record->CzId);
+    record->Handle = Handles.Add(record->CzId());
+    EnsureVisible(record->CzId());
     EnTree->EnsureVisible(record->EnId);
     CurrentDocument->SetModified(true);
 
@@ -36,7 +36,7 @@ void CzTreeClass::OnNewItem(wxCommandEvent& event)
     // Only once the menu that asked for it has closed: closing a popup menu
     // gives the focus back to where it was, which would end an edit started
     // from inside the menu's command at once.
-    PendingLabelEdit = record->CzId;
+    PendingLabelEdit = record->CzId();
     CallAfter([this] {
         if (PendingLabelEdit.IsOk())
             EditLabel(PendingLabelEdit);

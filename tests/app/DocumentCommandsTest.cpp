@@ -440,7 +440,7 @@ TEST_F(DocumentCommandsTest, UndoRestoresBothLabelsStepByStep)
     OpenDoc();
     Select("Alpha");
     ItemData* record = Rec("Alpha");
-    const wxTreeItemId czItem = record->CzId;
+    const wxTreeItemId czItem = record->CzId();
     const wxTreeItemId enItem = record->EnId;
     Rename("Alpha", "Renamed");
     wxTreeEvent enRename(wxEVT_TREE_END_LABEL_EDIT, EnTree, enItem);

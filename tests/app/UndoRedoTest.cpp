@@ -579,7 +579,7 @@ TEST_F(UndoRedoTest, MenusNameTheStepsAndShowLabelsAsTheyAre)
     CzTree->PendingLabelEdit.Unset();
     ASSERT_EQ(ChildrenOf(*CzTree, CzTree->GetRootItem()).size(), 1u);
     const ItemData* fresh = CzTree->Record(ChildrenOf(*CzTree, CzTree->GetRootItem()).front());
-    SynchronizeTrees(fresh->CzId); // as a click on it does
+    SynchronizeTrees(fresh->CzId()); // as a click on it does
     RenameEnglish(fresh->EnId, "English only");
     RenameEnglish(fresh->EnId, "Again");
     EXPECT_EQ(MenuLabel(ID_Undo), "&Undo rename of 'English only'\tCtrl-Z");
@@ -655,7 +655,7 @@ TEST_F(UndoRedoTest, StepThatCannotBeAppliedLeavesEverythingAsItWas)
     step.UndoFocus = step.RedoFocus = evropa.Handle;
     step.Changes.push_back(RecordChange{rakousko, *RecU("Rakousko"), *RecU("Rakousko")});
     step.Changes.push_back(RecordChange{evropa.Handle, evropa, renamed});
-    CzTree->SetTexts(evropa.CzId, renamed);
+    CzTree->SetTexts(evropa.CzId(), renamed);
     RecordStep(std::move(step));
     CzTree->RemoveSubtree(CzU("Rakousko"));
 

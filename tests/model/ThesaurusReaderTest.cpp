@@ -131,7 +131,7 @@ TEST_F(ThesaurusReaderTest, CzechLabelsInBothEncodings)
         const ItemData* record = Rec(wxString::FromUTF8("Česká republika"));
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->CzAlso, wxString::FromUTF8("Žižkov"));
-        EXPECT_EQ(CzTree->GetItemText(record->CzId), wxString::FromUTF8("Česká republika"));
+        EXPECT_EQ(CzTree->GetItemText(record->CzId()), wxString::FromUTF8("Česká republika"));
     }
     EXPECT_EQ(CurrentDocument->FileFormat.Encoding, FileEncoding::Windows1250);
 }
@@ -158,7 +158,7 @@ TEST_F(ThesaurusReaderTest, LoadReplacesModelAndNamesDocument)
     // Records and items point at each other in both directions.
     const ItemData* record = Rec("New");
     EXPECT_EQ(EnTree->Record(record->EnId), record);
-    EXPECT_EQ(CzTree->Record(record->CzId), record);
+    EXPECT_EQ(CzTree->Record(record->CzId()), record);
 }
 
 TEST_F(ThesaurusReaderTest, RefusedFileLeavesEverythingAsItWas)

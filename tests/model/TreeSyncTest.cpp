@@ -36,7 +36,7 @@ protected:
     {
         const ItemData* record = Rec(label);
         ASSERT_NE(record, nullptr);
-        EXPECT_EQ(CzTree->GetSelection(), record->CzId);
+        EXPECT_EQ(CzTree->GetSelection(), record->CzId());
         EXPECT_EQ(EnTree->GetSelection(), record->EnId);
         EXPECT_EQ(PanelTexts(),
                   (std::vector<wxString>{record->CzSee, record->CzAlso, record->EnSee, record->EnAlso}));
@@ -155,9 +155,9 @@ TEST_F(TreeSyncTest, MissingEnglishItemBeepsAndGoesOn)
     const wxTreeItemId enItem = record->EnId;
     record->EnId = wxTreeItemId();
 
-    SynchronizeTrees(record->CzId);
+    SynchronizeTrees(record->CzId());
     EXPECT_EQ(Status(), "No such item");
-    EXPECT_EQ(CzTree->GetSelection(), record->CzId);
+    EXPECT_EQ(CzTree->GetSelection(), record->CzId());
     EXPECT_EQ(EnTree->GetSelection(), Rec("Delta")->EnId);
     EXPECT_EQ(PanelTexts(), (std::vector<wxString>{"", "", "", ""}));
     EXPECT_EQ(ListTexts(HistoryListBox), (std::vector<wxString>{"Delta", "Gamma"}));

@@ -102,12 +102,12 @@ protected:
         {
             const ItemData* record = CzTree->Record(cz[i]);
             ASSERT_NE(record, nullptr);
-            EXPECT_EQ(record->CzId, cz[i]) << record->CzLabel;
+            EXPECT_EQ(record->CzId(), cz[i]) << record->CzLabel;
             EXPECT_EQ(record->EnId, en[i]) << record->CzLabel;
             auto* link = dynamic_cast<PItemData*>(EnTree->GetItemData(record->EnId));
             ASSERT_NE(link, nullptr) << record->CzLabel;
             EXPECT_EQ(link->Data, record) << record->CzLabel;
-            EXPECT_EQ(link->Data->CzId, cz[i]) << record->CzLabel;
+            EXPECT_EQ(link->Data->CzId(), cz[i]) << record->CzLabel;
             EXPECT_EQ(CzTree->GetItemText(cz[i]), record->CzLabel);
             EXPECT_EQ(EnTree->GetItemText(en[i]), record->EnLabel);
             ExpectPaired(cz[i]);
