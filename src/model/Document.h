@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/TextEncoding.h"
+#include "core/UndoHistory.h"
 #include "model/ConceptIds.h"
 #include "model/RecoveryKeeper.h"
-#include "model/UndoHistory.h"
 
 #include <wx/event.h>
 #include <wx/string.h>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/UndoStep.h"
 #include "model/HeadingHandles.h"
 #include "model/ItemData.h"
 #include "model/LabelLookup.h"
-#include "model/UndoStep.h"
 
 #include <wx/treectrl.h>
 

@@ -1,4 +1,4 @@
-#include "model/UndoStepCoding.h"
+#include "core/UndoStepCoding.h"
 
 #include "core/LittleEndian.h"
 #include "core/TextEncoding.h"
