@@ -1,7 +1,6 @@
 #include "model/Document.h"
 
 #include "core/FileNames.h"
-#include "model/JournalReplay.h"
 
 wxDEFINE_EVENT(EVT_DOCUMENT_CHANGED, DocumentEvent);
 
@@ -25,12 +24,12 @@ void Document::SetModified(bool flag)
     Notify(DocumentChange::Title);
 }
 
-void Document::Saved()
+void Document::Saved(std::vector<uint32_t> handleOrder)
 {
     History.MarkSaved();
     Recovery.Drop();
     const std::string path = FileNameBytes(fileName);
-    Recovery.SetBase(path, StampOf(path), HandleOrderOfSave());
+    Recovery.SetBase(path, StampOf(path), std::move(handleOrder));
     SetModified(false);
 }
 

@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <vector>
 
 class ItemData;
 
@@ -57,8 +58,10 @@ public:
 
     bool IsModified() const { return modified; }
     void SetModified(bool flag);
-    // The file now holds the document as it is.
-    void Saved();
+    // The file now holds the document as it is. handleOrder: its headings'
+    // handles in the order the file lists them, when a load of it numbers
+    // them otherwise (see HandleOrderOfSave).
+    void Saved(std::vector<uint32_t> handleOrder);
 
     // Tells the windows which heading is current now.
     void ShowHeading(const ItemData& record, bool editable, bool toHistory);
