@@ -33,6 +33,15 @@ void Document::Saved(std::vector<uint32_t> handleOrder)
     SetModified(false);
 }
 
+void Document::HeadingsCleared()
+{
+    History.Clear();
+    Concepts.Clear();
+    Recovery.Drop();
+    Recovery.SetBase({}, {});
+    HistoryChanged();
+}
+
 void Document::ShowHeading(const ItemData& record, bool editable, bool toHistory)
 {
     DocumentEvent event(DocumentChange::CurrentHeading, &record, editable, toHistory);

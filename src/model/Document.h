@@ -63,6 +63,10 @@ public:
     // them otherwise (see HandleOrderOfSave).
     void Saved(std::vector<uint32_t> handleOrder);
 
+    // The trees were emptied: the edits that can be undone, the headings'
+    // identifiers and the journal of the unsaved edits go with the headings.
+    void HeadingsCleared();
+
     // Tells the windows which heading is current now.
     void ShowHeading(const ItemData& record, bool editable, bool toHistory);
     // Tells the windows that what can be undone or redone changed.

@@ -120,7 +120,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(EnTreeBase);
 };
 
-// Empties both trees and creates the two roots "/".
+// Empties both trees and creates the two roots "/", the root current and
+// the document unmodified, with nothing kept of the headings that went.
 void ClearTrees();
 
 // While one exists, no event of either tree reaches any handler: neither the
