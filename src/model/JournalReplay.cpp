@@ -5,7 +5,6 @@
 #include "model/TreeClasses.h"
 #include "model/TreeStepTarget.h"
 #include "model/TreeWalk.h"
-#include "model/UndoRedo.h"
 
 #include <wx/intl.h>
 

@@ -177,6 +177,18 @@ TreeEventsOff::~TreeEventsOff()
     }
 }
 
+FrozenTrees::FrozenTrees()
+{
+    CzTree->Freeze();
+    EnTree->Freeze();
+}
+
+FrozenTrees::~FrozenTrees()
+{
+    CzTree->Thaw();
+    EnTree->Thaw();
+}
+
 std::vector<wxTreeItemId> ChildrenOf(const wxTreeCtrl& tree, const wxTreeItemId& item)
 {
     std::vector<wxTreeItemId> children;

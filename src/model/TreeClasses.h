@@ -136,5 +136,15 @@ public:
     TreeEventsOff& operator=(const TreeEventsOff&) = delete;
 };
 
+// Trees not redrawn while a step changes them.
+class FrozenTrees
+{
+public:
+    FrozenTrees();
+    ~FrozenTrees();
+    FrozenTrees(const FrozenTrees&) = delete;
+    FrozenTrees& operator=(const FrozenTrees&) = delete;
+};
+
 // Children of an item in tree order.
 std::vector<wxTreeItemId> ChildrenOf(const wxTreeCtrl& tree, const wxTreeItemId& item);

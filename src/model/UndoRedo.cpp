@@ -60,18 +60,6 @@ void Replay(bool undo)
 
 } // namespace
 
-FrozenTrees::FrozenTrees()
-{
-    CzTree->Freeze();
-    EnTree->Freeze();
-}
-
-FrozenTrees::~FrozenTrees()
-{
-    CzTree->Thaw();
-    EnTree->Thaw();
-}
-
 void RecordStep(UndoStep step)
 {
     CurrentDocument->Recovery.Record(step, StepDirection::Do);
