@@ -6,6 +6,7 @@
 #include "model/Document.h"
 #include "model/FileDialogs.h"
 #include "model/Globals.h"
+#include "model/JournalReplay.h"
 #include "model/ResultLists.h"
 #include "model/ThesaurusFile.h"
 #include "model/TreeClasses.h"
@@ -166,7 +167,7 @@ void MainFrameClass::OnSave(wxCommandEvent& event)
     wxBusyCursor busy;
     wxLogStatus(this, _("Saving %s"), DisplayFileName(fileName));
     if (WriteThesaurus(fileName))
-        document->Saved();
+        document->Saved(HandleOrderOfSave());
 }
 
 void MainFrameClass::OnSaveAs(wxCommandEvent& /*event*/)
@@ -180,7 +181,7 @@ void MainFrameClass::OnSaveAs(wxCommandEvent& /*event*/)
     if (!WriteThesaurus(path))
         return;
     document->SetFileName(path);
-    document->Saved();
+    document->Saved(HandleOrderOfSave());
 }
 
 void MainFrameClass::OnExit(wxCommandEvent& /*event*/)

@@ -1,7 +1,6 @@
 #include "model/Document.h"
 
 #include "core/FileNames.h"
-#include "model/JournalReplay.h"
 
 wxDEFINE_EVENT(EVT_DOCUMENT_CHANGED, DocumentEvent);
 
@@ -25,13 +24,22 @@ void Document::SetModified(bool flag)
     Notify(DocumentChange::Title);
 }
 
-void Document::Saved()
+void Document::Saved(std::vector<uint32_t> handleOrder)
 {
     History.MarkSaved();
     Recovery.Drop();
     const std::string path = FileNameBytes(fileName);
-    Recovery.SetBase(path, StampOf(path), HandleOrderOfSave());
+    Recovery.SetBase(path, StampOf(path), std::move(handleOrder));
     SetModified(false);
+}
+
+void Document::HeadingsCleared()
+{
+    History.Clear();
+    Concepts.Clear();
+    Recovery.Drop();
+    Recovery.SetBase({}, {});
+    HistoryChanged();
 }
 
 void Document::ShowHeading(const ItemData& record, bool editable, bool toHistory)

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "core/TextEncoding.h"
+#include "core/UndoHistory.h"
 #include "model/ConceptIds.h"
 #include "model/RecoveryKeeper.h"
-#include "model/UndoHistory.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
 
 #include <cstdint>
+#include <vector>
 
 class ItemData;
 
@@ -57,8 +58,14 @@ public:
 
     bool IsModified() const { return modified; }
     void SetModified(bool flag);
-    // The file now holds the document as it is.
-    void Saved();
+    // The file now holds the document as it is. handleOrder: its headings'
+    // handles in the order the file lists them, when a load of it numbers
+    // them otherwise (see HandleOrderOfSave).
+    void Saved(std::vector<uint32_t> handleOrder);
+
+    // The trees were emptied: the edits that can be undone, the headings'
+    // identifiers and the journal of the unsaved edits go with the headings.
+    void HeadingsCleared();
 
     // Tells the windows which heading is current now.
     void ShowHeading(const ItemData& record, bool editable, bool toHistory);

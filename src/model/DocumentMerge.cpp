@@ -8,6 +8,7 @@
 #include "model/ResultLists.h"
 #include "model/TreeClasses.h"
 #include "model/TreeHeadings.h"
+#include "model/TreeStepTarget.h"
 #include "model/TreeSync.h"
 #include "model/UndoRedo.h"
 
@@ -28,7 +29,8 @@ uint32_t HandleOf(const wxTreeItemId& item)
 // exactly what was done; false when it cannot be done.
 bool Do(UndoStep& step, UndoChange change)
 {
-    if (!ApplyChange(change, false))
+    TreeStepTarget trees(*CzTree);
+    if (!ApplyChange(change, false, trees))
         return false;
     step.Changes.push_back(std::move(change));
     return true;
@@ -137,7 +139,10 @@ std::optional<AppliedMerge> ApplyMerge(const TreeHeadings& mine, const MergedThe
         }
         // A merge goes in whole or not at all: what was done is taken back.
         if (!done)
-            ApplyStep(step, true);
+        {
+            TreeStepTarget trees(*CzTree);
+            ApplyStep(step, true, trees);
+        }
     }
     if (!done)
     {

@@ -1,10 +1,10 @@
 #include "model/JournalReplay.h"
 
+#include "core/UndoStepCoding.h"
 #include "model/Globals.h"
 #include "model/TreeClasses.h"
+#include "model/TreeStepTarget.h"
 #include "model/TreeWalk.h"
-#include "model/UndoRedo.h"
-#include "model/UndoStepCoding.h"
 
 #include <wx/intl.h>
 
@@ -159,12 +159,13 @@ size_t ReplayJournal(const JournalEdits& edits, UndoHistory& history, wxString& 
         return 0;
     }
     const FrozenTrees frozen;
+    TreeStepTarget trees(*CzTree);
     size_t limit = CzTree->Handles.Count();
     size_t applied = 0;
     for (const JournalEdits::Edit& edit : edits.Edits)
     {
         limit += KeptHeadings(edit.Step);
-        if (!HandlesBelow(edit.Step, limit) || !ApplyStep(edit.Step, edit.Direction == StepDirection::Undo))
+        if (!HandlesBelow(edit.Step, limit) || !ApplyStep(edit.Step, edit.Direction == StepDirection::Undo, trees))
         {
             problem = wxString::Format(_("edit %zu does not fit the file"), edits.EntriesOf(applied) + 1);
             break;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/UndoHistory.h"
-#include "model/UndoStepCoding.h"
+#include "core/UndoHistory.h"
+#include "core/UndoStepCoding.h"
 
 #include <wx/string.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/RecoveryJournal.h"
-#include "model/UndoHistory.h"
-#include "model/UndoStepCoding.h"
+#include "core/UndoHistory.h"
+#include "core/UndoStepCoding.h"
 
 #include <memory>
 #include <thread>

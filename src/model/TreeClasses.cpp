@@ -4,7 +4,6 @@
 #include "model/Document.h"
 #include "model/Globals.h"
 #include "model/ResultLists.h"
-#include "model/TreeSync.h"
 #include "model/TypedLists.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(CzTreeBase, wxTreeCtrl);
@@ -126,11 +125,7 @@ void ClearTrees()
     // Item ids are addresses: a new item may reuse a deleted one's.
     CzTree->Handles.Clear();
     CzTree->Labels.Clear(); // its memory goes with the document's
-    CurrentDocument->History.Clear();
-    CurrentDocument->Concepts.Clear();
-    CurrentDocument->Recovery.Drop();
-    CurrentDocument->Recovery.SetBase({}, {});
-    CurrentDocument->HistoryChanged();
+    CurrentDocument->HeadingsCleared();
     ClearResultLists();
 
     auto* root = new ItemData;
@@ -145,7 +140,7 @@ void ClearTrees()
     // The GTK tree selects a new root without a selection event. The root is
     // then what the panels stand for: its lists, read-only, so that no edit
     // can go into a record until a heading becomes current.
-    ShowReferences(*root, false);
+    CurrentDocument->ShowHeading(*root, false, false);
 
     CurrentDocument->SetModified(false);
     wxLogStatus(MainWindow, " ");
@@ -180,6 +175,18 @@ TreeEventsOff::~TreeEventsOff()
         tree->PopEventHandler(true);
         tree->SetEvtHandlerEnabled(true);
     }
+}
+
+FrozenTrees::FrozenTrees()
+{
+    CzTree->Freeze();
+    EnTree->Freeze();
+}
+
+FrozenTrees::~FrozenTrees()
+{
+    CzTree->Thaw();
+    EnTree->Thaw();
 }
 
 std::vector<wxTreeItemId> ChildrenOf(const wxTreeCtrl& tree, const wxTreeItemId& item)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/UndoStep.h"
 #include "model/HeadingHandles.h"
 #include "model/ItemData.h"
 #include "model/LabelLookup.h"
-#include "model/UndoStep.h"
 
 #include <wx/treectrl.h>
 
@@ -120,7 +120,8 @@ private:
     wxDECLARE_NO_COPY_CLASS(EnTreeBase);
 };
 
-// Empties both trees and creates the two roots "/".
+// Empties both trees and creates the two roots "/", the root current and
+// the document unmodified, with nothing kept of the headings that went.
 void ClearTrees();
 
 // While one exists, no event of either tree reaches any handler: neither the
@@ -133,6 +134,16 @@ public:
     ~TreeEventsOff();
     TreeEventsOff(const TreeEventsOff&) = delete;
     TreeEventsOff& operator=(const TreeEventsOff&) = delete;
+};
+
+// Trees not redrawn while a step changes them.
+class FrozenTrees
+{
+public:
+    FrozenTrees();
+    ~FrozenTrees();
+    FrozenTrees(const FrozenTrees&) = delete;
+    FrozenTrees& operator=(const FrozenTrees&) = delete;
 };
 
 // Children of an item in tree order.

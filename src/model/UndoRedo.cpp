@@ -4,6 +4,7 @@
 #include "model/Globals.h"
 #include "model/ResultLists.h"
 #include "model/TreeClasses.h"
+#include "model/TreeStepTarget.h"
 #include "model/TreeSync.h"
 
 #include <wx/intl.h>
@@ -31,7 +32,8 @@ void Replay(bool undo)
     bool applied = false;
     {
         const FrozenTrees frozen;
-        applied = ApplyStep(step, undo);
+        TreeStepTarget trees(*CzTree);
+        applied = ApplyStep(step, undo, trees);
     }
     if (!applied)
     {
@@ -57,18 +59,6 @@ void Replay(bool undo)
 }
 
 } // namespace
-
-FrozenTrees::FrozenTrees()
-{
-    CzTree->Freeze();
-    EnTree->Freeze();
-}
-
-FrozenTrees::~FrozenTrees()
-{
-    CzTree->Thaw();
-    EnTree->Thaw();
-}
 
 void RecordStep(UndoStep step)
 {

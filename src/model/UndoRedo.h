@@ -1,20 +1,10 @@
 #pragma once
 
-#include "model/UndoStep.h"
+#include "core/UndoStep.h"
 
 #include <unordered_map>
 
 class ItemData;
-
-// Trees not redrawn while a step changes them.
-class FrozenTrees
-{
-public:
-    FrozenTrees();
-    ~FrozenTrees();
-    FrozenTrees(const FrozenTrees&) = delete;
-    FrozenTrees& operator=(const FrozenTrees&) = delete;
-};
 
 // Records a step just done in the document's history.
 void RecordStep(UndoStep step);

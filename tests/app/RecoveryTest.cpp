@@ -5,8 +5,8 @@
 #include "Harness.h"
 
 #include "core/RecoveryJournal.h"
+#include "core/UndoStepCoding.h"
 #include "model/ThesaurusFile.h"
-#include "model/UndoStepCoding.h"
 #include "panels/SeeAlsoTextCtrl.h"
 #include "trees/CzTreeClass.h"
 

@@ -92,11 +92,13 @@ struct UndoStep
 // English label when it has no Czech one), shortened for a menu.
 wxString StepName(const wxString& format, const HeadingRecord& record);
 
-// Applies a step's changes to the trees: in order when doing it, backwards
+class StepTarget;
+
+// Applies a step's changes to the target: in order when doing it, backwards
 // and each reversed when undoing it. Stops, giving false, at a change that
 // names a heading that is not there (or, for one to insert, is), after
-// taking back the changes done before it, so that the trees are as they
-// were: steps read back from disk are checked so.
-bool ApplyStep(const UndoStep& step, bool undo);
+// taking back the changes done before it, so that the target is as it was:
+// steps read back from disk are checked so.
+bool ApplyStep(const UndoStep& step, bool undo, StepTarget& target);
 // The same for one change.
-bool ApplyChange(const UndoChange& change, bool undo);
+bool ApplyChange(const UndoChange& change, bool undo, StepTarget& target);

@@ -1,18 +1,20 @@
 #pragma once
 
-#include "model/UndoStep.h"
+#include "core/UndoStep.h"
 
 #include <deque>
 #include <optional>
 
 // The document's steps in the order they were done, and how many of them
 // are done now: the steps after that were undone and can be redone. The
-// history holds what the steps changed, at most MemoryLimit bytes of it; the
-// oldest steps go beyond that, but the last one always stays.
+// history holds what the steps changed, at most a memory limit's bytes of
+// it; the oldest steps go beyond that, but the last one always stays.
 class UndoHistory
 {
 public:
-    static constexpr size_t MemoryLimit = size_t{256} << 20;
+    static constexpr size_t DefaultMemoryLimit = size_t{256} << 20;
+
+    explicit UndoHistory(size_t memoryLimit = DefaultMemoryLimit) : memoryLimit(memoryLimit) {}
 
     // A step just done: the steps undone before it can no longer be redone.
     // Typing in the same panel joins the last step while it is open, and so
@@ -53,6 +55,7 @@ public:
 private:
     void DropOldest();
 
+    size_t memoryLimit;
     std::deque<UndoStep> steps;
     std::deque<size_t> stepBytes;
     size_t done = 0;

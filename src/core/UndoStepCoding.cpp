@@ -1,4 +1,4 @@
-#include "model/UndoStepCoding.h"
+#include "core/UndoStepCoding.h"
 
 #include "core/LittleEndian.h"
 #include "core/TextEncoding.h"
@@ -39,14 +39,14 @@ public:
             U32(handle);
     }
 
-    void Change(const RecordChange& change)
+    void Put(const RecordChange& change)
     {
         Number(RecordMark, 1);
         U32(change.Handle);
         Record(change.Before);
         Record(change.After);
     }
-    void Change(const PlaceChange& change)
+    void Put(const PlaceChange& change)
     {
         Number(PlaceMark, 1);
         U32(change.Parent);
@@ -60,14 +60,14 @@ public:
             Record(heading.Record);
         }
     }
-    void Change(const MoveChange& change)
+    void Put(const MoveChange& change)
     {
         Number(MoveMark, 1);
         for (const uint32_t handle :
              {change.Handle, change.FromParent, change.FromPrevious, change.ToParent, change.ToPrevious})
             U32(handle);
     }
-    void Change(const OrderChange& change)
+    void Put(const OrderChange& change)
     {
         Number(OrderMark, 1);
         U32(change.Parent);
@@ -135,7 +135,7 @@ public:
         return handles;
     }
 
-    UndoChange Change()
+    UndoChange NextChange()
     {
         switch (Number(1))
         {
@@ -220,7 +220,7 @@ std::string EncodeStep(const UndoStep& step, StepDirection direction)
     writer.U32(step.RedoFocus);
     writer.U32(static_cast<uint32_t>(step.Changes.size()));
     for (const UndoChange& change : step.Changes)
-        std::visit([&writer](const auto& c) { writer.Change(c); }, change);
+        std::visit([&writer](const auto& c) { writer.Put(c); }, change);
     return std::move(writer.out);
 }
 
@@ -237,7 +237,7 @@ std::optional<UndoStep> DecodeStep(std::string_view bytes, StepDirection& direct
     step.RedoFocus = reader.U32();
     step.Changes.resize(reader.Count(1 + 4));
     for (UndoChange& change : step.Changes)
-        change = reader.Change();
+        change = reader.NextChange();
     if (!reader.Done() || (directionByte > 2 && directionByte != uint8_t(StepDirection::DoApart)) || kind > 2)
         return std::nullopt;
     direction = static_cast<StepDirection>(directionByte);

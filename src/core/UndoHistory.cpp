@@ -1,4 +1,4 @@
-#include "model/UndoHistory.h"
+#include "core/UndoHistory.h"
 
 #include <wx/intl.h>
 
@@ -63,7 +63,7 @@ void UndoHistory::Add(UndoStep step)
         ++done;
     }
     open = true;
-    while (bytes > MemoryLimit && steps.size() > 1)
+    while (bytes > memoryLimit && steps.size() > 1)
         DropOldest();
 }
 

@@ -1,7 +1,7 @@
 // An undo step as the recovery journal keeps it: every kind of change and
 // every direction read back as written, and any step cut short refused.
 
-#include "model/UndoStepCoding.h"
+#include "core/UndoStepCoding.h"
 
 #include <gtest/gtest.h>
 

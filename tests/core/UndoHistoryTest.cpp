@@ -1,7 +1,7 @@
 // The undo history on its own, without windows: which steps join, what the
 // memory limit drops, and when the document is at its saved state.
 
-#include "model/UndoHistory.h"
+#include "core/UndoHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +50,10 @@ UndoStep Heavy(const char* name, size_t bytes)
     step.Changes.push_back(std::move(change));
     return step;
 }
+
+// A small limit, so that a few steps of kilobytes reach it.
+constexpr size_t KiB = 1024;
+constexpr size_t Limit = 256 * KiB;
 
 const RecordChange& OnlyChange(const UndoStep& step)
 {
@@ -199,14 +203,13 @@ TEST(UndoHistory, SavedStatePastANewStepNeverComesBack)
 
 TEST(UndoHistory, MemoryLimitDropsTheOldestStepsButKeepsTheLast)
 {
-    constexpr size_t MiB = size_t{1} << 20;
-    UndoHistory history;
-    history.Add(Heavy("a", 100 * MiB));
-    history.Add(Heavy("b", 100 * MiB));
+    UndoHistory history(Limit);
+    history.Add(Heavy("a", 100 * KiB));
+    history.Add(Heavy("b", 100 * KiB));
     EXPECT_EQ(history.Count(), 2u);
-    history.Add(Heavy("c", 100 * MiB));
+    history.Add(Heavy("c", 100 * KiB));
     EXPECT_EQ(history.Count(), 2u);
-    EXPECT_LE(history.HeldBytes(), UndoHistory::MemoryLimit);
+    EXPECT_LE(history.HeldBytes(), Limit);
     EXPECT_EQ(history.NextUndo().Name, "c");
     history.Undone();
     EXPECT_EQ(history.NextUndo().Name, "b");
@@ -219,24 +222,23 @@ TEST(UndoHistory, MemoryLimitDropsTheOldestStepsButKeepsTheLast)
     EXPECT_FALSE(history.CanRedo());
 
     // A step beyond the limit by itself still stays, alone.
-    history.Add(Heavy("huge", UndoHistory::MemoryLimit + MiB));
+    history.Add(Heavy("huge", Limit + KiB));
     EXPECT_EQ(history.Count(), 1u);
     EXPECT_EQ(history.NextUndo().Name, "huge");
-    EXPECT_GT(history.HeldBytes(), UndoHistory::MemoryLimit);
+    EXPECT_GT(history.HeldBytes(), Limit);
     // What is dropped no longer counts.
     history.Add(Named("small"));
     EXPECT_EQ(history.Count(), 1u);
-    EXPECT_LT(history.HeldBytes(), MiB);
+    EXPECT_LT(history.HeldBytes(), KiB);
 }
 
 TEST(UndoHistory, DroppingKeepsARedoableSavedStateInPlace)
 {
-    constexpr size_t MiB = size_t{1} << 20;
-    UndoHistory history;
-    history.Add(Heavy("a", 100 * MiB));
-    history.Add(Heavy("b", 100 * MiB));
+    UndoHistory history(Limit);
+    history.Add(Heavy("a", 100 * KiB));
+    history.Add(Heavy("b", 100 * KiB));
     history.MarkSaved();
-    history.Add(Heavy("c", 100 * MiB)); // drops "a"
+    history.Add(Heavy("c", 100 * KiB)); // drops "a"
     ASSERT_EQ(history.Count(), 2u);
     EXPECT_FALSE(history.AtSavedState());
     history.Undone();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/UndoStep.h"
+#include "core/UndoStep.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,7 @@
-#include "model/UndoStep.h"
+#include "core/UndoStep.h"
 
 #include "core/ShortenedText.h"
-#include "model/Globals.h"
-#include "model/TreeClasses.h"
+#include "core/StepTarget.h"
 
 namespace
 {
@@ -43,60 +42,55 @@ size_t ChangeBytes(const OrderChange& change)
            sizeof(uint32_t);
 }
 
-wxTreeItemId ItemOf(uint32_t handle)
-{
-    return CzTree->Handles.Item(handle);
-}
-
 // A heading that a change names is there; 0, where allowed, names none.
-bool Exists(uint32_t handle, bool noneAllowed = false)
+bool Exists(const StepTarget& target, uint32_t handle, bool noneAllowed = false)
 {
-    return (noneAllowed && handle == 0) || ItemOf(handle).IsOk();
+    return (noneAllowed && handle == 0) || (handle != 0 && target.HasHeading(handle));
 }
 
-bool Apply(const RecordChange& change, bool undo)
+bool Apply(const RecordChange& change, bool undo, StepTarget& target)
 {
-    if (!Exists(change.Handle))
+    if (!Exists(target, change.Handle))
         return false;
-    CzTree->SetTexts(ItemOf(change.Handle), undo ? change.Before : change.After);
+    target.SetTexts(change.Handle, undo ? change.Before : change.After);
     return true;
 }
 
-bool Apply(const PlaceChange& change, bool undo)
+bool Apply(const PlaceChange& change, bool undo, StepTarget& target)
 {
     if (change.Subtree.empty())
         return false;
+    const uint32_t top = change.Subtree.front().Handle;
     if (change.Inserts != undo)
     {
-        if (!Exists(change.Parent) || !Exists(change.Previous, true) || Exists(change.Subtree.front().Handle))
+        if (!Exists(target, change.Parent) || !Exists(target, change.Previous, true) || Exists(target, top))
             return false;
-        CzTree->InsertSubtree(ItemOf(change.Parent), ItemOf(change.Previous), change.Subtree);
+        target.InsertSubtree(change.Parent, change.Previous, change.Subtree);
     }
     else
     {
-        if (!Exists(change.Subtree.front().Handle) || change.Subtree.front().Handle == CzTree->HandleOf(CzTree->GetRootItem()))
+        if (!Exists(target, top) || top == target.RootHandle())
             return false;
-        CzTree->RemoveSubtree(ItemOf(change.Subtree.front().Handle));
+        target.RemoveSubtree(top);
     }
     return true;
 }
 
-bool Apply(const MoveChange& change, bool undo)
+bool Apply(const MoveChange& change, bool undo, StepTarget& target)
 {
     const uint32_t parent = undo ? change.FromParent : change.ToParent;
     const uint32_t previous = undo ? change.FromPrevious : change.ToPrevious;
-    if (!Exists(change.Handle) || !Exists(parent) || !Exists(previous, true))
+    if (!Exists(target, change.Handle) || !Exists(target, parent) || !Exists(target, previous, true))
         return false;
-    CzTree->MoveSubtree(ItemOf(change.Handle), ItemOf(parent), ItemOf(previous));
+    target.MoveSubtree(change.Handle, parent, previous);
     return true;
 }
 
-bool Apply(const OrderChange& change, bool undo)
+bool Apply(const OrderChange& change, bool undo, StepTarget& target)
 {
-    if (!Exists(change.Parent))
+    if (!Exists(target, change.Parent))
         return false;
-    CzTree->ReorderChildren(ItemOf(change.Parent), undo ? change.Before : change.After,
-                            undo ? change.EnBefore : change.EnAfter);
+    target.ReorderChildren(change.Parent, undo ? change.Before : change.After, undo ? change.EnBefore : change.EnAfter);
     return true;
 }
 
@@ -117,23 +111,23 @@ size_t UndoStep::Bytes() const
     return bytes;
 }
 
-bool ApplyChange(const UndoChange& change, bool undo)
+bool ApplyChange(const UndoChange& change, bool undo, StepTarget& target)
 {
-    return std::visit([undo](const auto& c) { return Apply(c, undo); }, change);
+    return std::visit([undo, &target](const auto& c) { return Apply(c, undo, target); }, change);
 }
 
-bool ApplyStep(const UndoStep& step, bool undo)
+bool ApplyStep(const UndoStep& step, bool undo, StepTarget& target)
 {
     const size_t count = step.Changes.size();
     // In the order of application: backwards when undoing.
     auto change = [&](size_t i) -> const UndoChange& { return step.Changes[undo ? count - 1 - i : i]; };
     for (size_t i = 0; i < count; ++i)
-        if (!ApplyChange(change(i), undo))
+        if (!ApplyChange(change(i), undo, target))
         {
             // What was done is taken back, so that a step is done whole or
             // not at all.
             while (i-- > 0)
-                ApplyChange(change(i), !undo);
+                ApplyChange(change(i), !undo, target);
             return false;
         }
     return true;
