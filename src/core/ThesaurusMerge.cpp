@@ -1,7 +1,6 @@
 #include "core/ThesaurusMerge.h"
 
 #include "core/HeadingPairing.h"
-#include "core/KeyChains.h"
 #include "core/ReferenceList.h"
 #include "core/ShortenedText.h"
 #include "core/SiblingOrder.h"
@@ -166,36 +165,27 @@ private:
         for (size_t h = 0; h < paired.size(); ++h)
             if (paired[h] >= 0)
                 theirs.NodeOf[h] = paired[h];
-        // A heading both sides added is one node: the Czech label pairs
-        // them, under the same parent first, duplicates by place.
-        auto text = [&](int32_t h) { return mine.Record(h).CzLabel.View(); };
-        auto underParent = [&](int32_t h) { return ChainKey{text(h), mine.ParentNode(h)}; };
-        auto anywhere = [&](int32_t h) { return ChainKey{text(h), 0}; };
-        KeyChains<decltype(underParent)> byParent(underParent, mineAdded.size());
-        KeyChains<decltype(anywhere)> byText(anywhere, mineAdded.size());
-        byParent.Add(mineAdded);
-        byText.Add(mineAdded);
-        std::vector<bool> mineTaken(mine.List.size(), false);
-        auto isTaken = [&](int32_t h) { return bool(mineTaken[static_cast<size_t>(h)]); };
-        for (const bool late : {false, true})
-            for (size_t h = 0; h < paired.size(); ++h)
-            {
-                if (theirs.NodeOf[h] != Gone)
-                    continue;
-                const int32_t parent = theirs.List[h].Parent;
-                const int32_t place = parent < 0 ? Top : theirs.NodeOf[static_cast<size_t>(parent)];
-                const std::string_view label = theirs.List[h].Record->CzLabel.View();
-                int32_t m = place == Gone ? -1 : byParent.First({label, place}, isTaken);
-                if (m < 0 && late)
-                    m = byText.First({label, 0}, isTaken);
-                if (m >= 0)
-                {
-                    mineTaken[static_cast<size_t>(m)] = true;
-                    theirs.NodeOf[h] = mine.NodeOf[static_cast<size_t>(m)];
-                }
-                else if (late)
-                    theirs.NodeOf[h] = next++;
-            }
+        // A heading both sides added is one node: THEIRS' added headings
+        // pair with MINE's as the versions do, by their Czech label only
+        // (both sides naming one heading differently made two). THEIRS'
+        // other headings stand where MINE's of their node do, or pair with
+        // nothing where MINE deleted it.
+        std::vector<int32_t> mineOfBase(base.List.size(), KeptOut);
+        std::vector<bool> addedInMine(mine.List.size(), false);
+        for (size_t h = 0; h < mine.List.size(); ++h)
+            if (mine.NodeOf[h] < baseCount)
+                mineOfBase[static_cast<size_t>(mine.NodeOf[h])] = static_cast<int32_t>(h);
+        for (const int32_t h : mineAdded)
+            addedInMine[static_cast<size_t>(h)] = true;
+        std::vector<int32_t> inMineOf(theirs.List.size(), -1);
+        for (size_t h = 0; h < paired.size(); ++h)
+            if (paired[h] >= 0)
+                inMineOf[h] = mineOfBase[static_cast<size_t>(paired[h])];
+        inMineOf = PairHeadingsWith(HeadingListBase(mine.List), theirs.List, std::move(inMineOf), addedInMine,
+                                    Renames::Leave);
+        for (size_t h = 0; h < paired.size(); ++h)
+            if (theirs.NodeOf[h] == Gone)
+                theirs.NodeOf[h] = inMineOf[h] >= 0 ? mine.NodeOf[static_cast<size_t>(inMineOf[h])] : next++;
 
         nodeCount = static_cast<size_t>(next);
         inMine.assign(nodeCount, -1);
