@@ -1,5 +1,6 @@
 #include "core/Comparison.h"
 
+#include "core/LabelTable.h"
 #include "core/RecordText.h"
 
 #include <algorithm>
@@ -38,68 +39,11 @@ std::string Concat(std::initializer_list<std::string_view> parts)
     return text;
 }
 
-// Czech label -> index of the tree heading that carries it. Open addressing
-// over one array: a node per heading would cost an allocation each, and at
-// half a million headings more than the rest of the comparison.
-class LabelTable
-{
-public:
-    explicit LabelTable(const HeadingList& tree) : tree(tree)
-    {
-        size_t capacity = 16;
-        while (capacity < 2 * tree.size())
-            capacity *= 2;
-        slots.assign(capacity, Slot{});
-        mask = capacity - 1;
-    }
-
-    // Enters the heading under its label; gives the heading it replaces, or -1.
-    int32_t Insert(int32_t heading)
-    {
-        const std::string_view label = Label(heading);
-        const size_t hash = std::hash<std::string_view>{}(label);
-        for (size_t i = hash & mask;; i = (i + 1) & mask)
-        {
-            Slot& slot = slots[i];
-            if (slot.Heading < 0)
-            {
-                slot = {static_cast<uint32_t>(hash), heading};
-                return -1;
-            }
-            if (slot.Hash == static_cast<uint32_t>(hash) && Label(slot.Heading) == label)
-                return std::exchange(slot.Heading, heading);
-        }
-    }
-
-    // The heading entered under the label, or -1.
-    int32_t Find(std::string_view label) const
-    {
-        const size_t hash = std::hash<std::string_view>{}(label);
-        for (size_t i = hash & mask; slots[i].Heading >= 0; i = (i + 1) & mask)
-            if (slots[i].Hash == static_cast<uint32_t>(hash) && Label(slots[i].Heading) == label)
-                return slots[i].Heading;
-        return -1;
-    }
-
-private:
-    struct Slot
-    {
-        uint32_t Hash = 0;
-        int32_t Heading = -1;
-    };
-
-    std::string_view Label(int32_t heading) const { return tree[static_cast<size_t>(heading)].Record->CzLabel.View(); }
-
-    const HeadingList& tree;
-    std::vector<Slot> slots;
-    size_t mask = 0;
-};
-
 class Comparer
 {
 public:
     Comparer(const HeadingList& tree, const ThesaurusHeadings& other)
-        : tree(tree), other(other), labels(tree), state(tree.size(), InMap), listPos(tree.size(), -1)
+        : tree(tree), other(other), state(tree.size(), InMap), listPos(tree.size(), -1)
     {
     }
 
@@ -122,19 +66,46 @@ private:
         Claimed,  // paired with a heading of the file
     };
 
-    // Later headings in tree order replace earlier ones with the same label.
+    std::string_view Label(uint32_t number) const { return tree[number - 1].Record->CzLabel.View(); }
+
+    // Later headings in tree order replace earlier ones with the same label:
+    // each label is held by one heading (its index + 1).
     void BuildLabelMap()
     {
+        // Room for twice the headings: under half full, a lookup, found or
+        // not, reads few slots.
+        labels.Reserve(2 * tree.size());
         for (size_t i = 0; i < tree.size(); ++i)
-            if (const int32_t replaced = labels.Insert(static_cast<int32_t>(i)); replaced >= 0)
-                state[static_cast<size_t>(replaced)] = Shadowed;
+        {
+            const std::string_view label = tree[i].Record->CzLabel.View();
+            const uint32_t hash = LabelTable::Hash(label);
+            uint32_t replaced = 0;
+            labels.ForEach(hash, [&](uint32_t number) {
+                if (Label(number) != label)
+                    return true;
+                replaced = number;
+                return false;
+            });
+            if (replaced != 0)
+            {
+                labels.Erase(hash, replaced);
+                state[replaced - 1] = Shadowed;
+            }
+            labels.Insert(hash, static_cast<uint32_t>(i + 1));
+        }
+    }
+
+    // The tree heading that holds the label, or -1.
+    int32_t Find(std::string_view label) const
+    {
+        return static_cast<int32_t>(CarriersOf(labels, label, [&](uint32_t number) { return Label(number); }).First) - 1;
     }
 
     void CompareHeading(size_t index)
     {
         const HeadingRecord& file = *other.Headings[index].Record;
         const std::string_view fileParent = ParentLabel(other.Headings, index);
-        const int32_t found = labels.Find(file.CzLabel.View());
+        const int32_t found = Find(file.CzLabel.View());
         if (found < 0 || state[static_cast<size_t>(found)] != InMap)
         {
             ReportAdded(file, fileParent);

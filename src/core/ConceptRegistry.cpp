@@ -154,8 +154,8 @@ public:
     }
 
     // The active entries left, paired with the headings left as the merge
-    // pairs versions; czechOnly drops the pairs that only the English label
-    // or the references made.
+    // pairs versions; czechOnly leaves out the pairs that only the English
+    // label or the references would make.
     void Pair(bool czechOnly)
     {
         std::vector<int32_t> parentOf(registry.Size());
@@ -167,12 +167,8 @@ public:
             const int32_t entry = parent.empty() ? -1 : EntryOf(parent);
             parentOf[e] = parent.empty() ? -1 : entry >= 0 ? entry : -2;
         }
-        entryOf = PairHeadingsWith(RegistryBase(registry, std::move(parentOf)), headings, std::move(entryOf), open);
-        if (czechOnly)
-            for (size_t h = 0; h < headings.size(); ++h)
-                if (entryOf[h] >= 0 && open[static_cast<size_t>(entryOf[h])] &&
-                    registry.CzLabelAt(static_cast<size_t>(entryOf[h])) != headings[h].Record->CzLabel.View())
-                    entryOf[h] = -1;
+        entryOf = PairHeadingsWith(RegistryBase(registry, std::move(parentOf)), headings, std::move(entryOf), open,
+                                   czechOnly ? Renames::Leave : Renames::Pair);
         for (const int32_t e : entryOf)
             if (e >= 0)
                 open[static_cast<size_t>(e)] = false;

@@ -13,8 +13,9 @@
 // Which heading of an earlier version (base) each heading of a later one
 // (side) is: its index in base, or -1 for a heading the side added. Each
 // base heading pairs with one side heading at most. The merge pairs two
-// versions of the thesaurus so, the identifier registry its identifiers with
-// the headings.
+// versions of the thesaurus so (and the headings both sides added, by their
+// Czech label only), the identifier registry its identifiers with the
+// headings.
 //
 // Headings pair, in the side's order (parents first), by their Czech label:
 // first with a base heading of that label under the base heading the side
@@ -42,10 +43,19 @@ std::vector<int32_t> PairHeadings(const HeadingList& base, const HeadingList& si
 //                                           nullptr where it has none known
 //   bool SameTexts(size_t b, const HeadingRecord& side) const;
 // pairOf may come with pairs made already (-1 elsewhere; the base headings
-// it names are taken), and open[b] false keeps a base heading out.
+// it names are taken) and with side headings kept out (KeptOut: they pair
+// with nothing, and below them the place is unknown); open[b] false keeps a
+// base heading out. With Renames::Leave, headings pair by their Czech label
+// only: what is left stays unpaired.
+constexpr int32_t KeptOut = -2;
+enum class Renames : uint8_t
+{
+    Pair,
+    Leave,
+};
 template <typename Base>
 std::vector<int32_t> PairHeadingsWith(const Base& base, const HeadingList& side, std::vector<int32_t> pairOf,
-                                      const std::vector<bool>& open);
+                                      const std::vector<bool>& open, Renames renames = Renames::Pair);
 
 // The base as a heading list: every text known.
 class HeadingListBase
@@ -75,8 +85,9 @@ template <typename Base>
 class Pairing
 {
 public:
-    Pairing(const Base& base, const HeadingList& side, std::vector<int32_t> paired, const std::vector<bool>& open)
-        : base(base), side(side), pairOf(std::move(paired)), taken(base.Size(), false)
+    Pairing(const Base& base, const HeadingList& side, std::vector<int32_t> paired, const std::vector<bool>& open,
+            Renames renames)
+        : base(base), side(side), pairOf(std::move(paired)), taken(base.Size(), false), renames(renames)
     {
         pairOf.resize(side.size(), -1);
         for (size_t b = 0; b < base.Size(); ++b)
@@ -85,7 +96,7 @@ public:
             if (b >= 0)
                 taken[static_cast<size_t>(b)] = true;
         for (const int32_t b : pairOf)
-            sideLeft += b < 0;
+            sideLeft += b == -1;
         for (const bool t : taken)
             baseLeft += !t;
     }
@@ -114,7 +125,7 @@ public:
             ByKey([&](size_t b) { return std::pair{baseCz(b), std::string_view()}; },
                   [&](size_t s) { return std::pair{sideCz(s), std::string_view()}; }, true, true, late);
         }
-        if (!AnyLeft())
+        if (!AnyLeft() || renames == Renames::Leave)
             return std::move(pairOf);
         for (const bool late : {false, true})
             ByKey([&](size_t b) { return std::pair{base.EnLabel(b), std::string_view()}; },
@@ -175,7 +186,7 @@ private:
         std::vector<int32_t>& cursor = firstChild;
         for (size_t s = 0; s < side.size(); ++s)
         {
-            if (pairOf[s] >= 0)
+            if (pairOf[s] != -1)
                 continue;
             const int32_t place = PlaceOf(s);
             if (place == Unknown)
@@ -246,7 +257,7 @@ private:
         auto isTaken = [&](int32_t b) { return bool(taken[static_cast<size_t>(b)]); };
         for (size_t s = 0; s < side.size(); ++s)
         {
-            if (pairOf[s] >= 0)
+            if (pairOf[s] != -1)
                 continue;
             const auto key = sideKey(s);
             if (!counts(key))
@@ -277,7 +288,7 @@ private:
         if (!anyReferences)
             return false;
         for (size_t s = 0; s < side.size(); ++s)
-            if (pairOf[s] < 0)
+            if (pairOf[s] == -1)
                 Keep(sideReferences, s, *side[s].Record);
         return true;
     }
@@ -318,6 +329,7 @@ private:
     const HeadingList& side;
     std::vector<int32_t> pairOf; // side -> base
     std::vector<bool> taken;     // base
+    const Renames renames;
     size_t sideLeft = 0, baseLeft = 0;
     ReferenceKeys baseReferences, sideReferences;
     bool referencesMade = false;
@@ -328,7 +340,7 @@ private:
 
 template <typename Base>
 std::vector<int32_t> PairHeadingsWith(const Base& base, const HeadingList& side, std::vector<int32_t> pairOf,
-                                      const std::vector<bool>& open)
+                                      const std::vector<bool>& open, Renames renames)
 {
-    return pairing_detail::Pairing<Base>(base, side, std::move(pairOf), open).Run();
+    return pairing_detail::Pairing<Base>(base, side, std::move(pairOf), open, renames).Run();
 }

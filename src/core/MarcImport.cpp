@@ -1,5 +1,7 @@
 #include "core/MarcThesaurus.h"
 
+#include "core/LabelTable.h"
+
 #include <algorithm>
 #include <map>
 #include <unordered_map>
@@ -183,7 +185,10 @@ public:
         }
 
         std::vector<int32_t> parents(broaders.size(), -1);
-        std::unordered_map<std::string_view, int32_t> byLabel;
+        // Czech label -> the first record that carries it, + 1.
+        LabelTable byLabel;
+        bool labelsTabled = false;
+        auto labelOf = [&](uint32_t number) { return out.Records[number - 1].CzLabel.View(); };
         for (size_t i = 0; i < broaders.size(); ++i)
         {
             const BroaderReference& broader = broaders[i];
@@ -195,19 +200,22 @@ public:
                 parents[i] = found->second;
                 continue;
             }
-            if (byLabel.empty())
+            if (!labelsTabled)
             {
-                byLabel.reserve(out.Records.size());
+                labelsTabled = true;
+                byLabel.Reserve(out.Records.size());
                 for (size_t r = 0; r < out.Records.size(); ++r)
-                    byLabel.emplace(out.Records[r].CzLabel.View(), static_cast<int32_t>(r));
+                    if (const std::string_view label = out.Records[r].CzLabel.View();
+                        CarriersOf(byLabel, label, labelOf).Count == 0)
+                        byLabel.Insert(LabelTable::Hash(label), static_cast<uint32_t>(r + 1));
             }
-            if (const auto found = byLabel.find(broader.Label); found != byLabel.end())
-                parents[i] = found->second;
+            if (const uint32_t first = CarriersOf(byLabel, broader.Label, labelOf).First; first != 0)
+                parents[i] = static_cast<int32_t>(first - 1);
             else
                 out.Losses.push_back({ImportLossKind::UnknownBroader, SubjectOf(i), {}, broader.Label, 1});
         }
         byId = {};
-        byLabel = {};
+        byLabel.Clear();
         broaders = {};
         for (const auto& [tag, other] : others)
             out.Losses.push_back({ImportLossKind::OtherField, other.First, tag, {}, other.Count});

@@ -1,7 +1,6 @@
 #include "core/ThesaurusMerge.h"
 
 #include "core/HeadingPairing.h"
-#include "core/KeyChains.h"
 #include "core/ReferenceList.h"
 #include "core/ShortenedText.h"
 #include "core/SiblingOrder.h"
@@ -15,9 +14,29 @@ namespace
 
 // A heading of any version is a node of the merge: a base heading is the
 // node of its index, and so are the headings paired with it; headings the
-// sides added come after.
-constexpr int32_t Top = -1; // the parent of a heading at the top
-constexpr int32_t Gone = -2; // in no version / not assigned yet
+// sides added come after. A type of its own, so that a node is never taken
+// for a heading's index in one of the versions, nor that for a node.
+enum class Node : int32_t
+{
+    Top = -1,  // the parent of a heading at the top
+    Gone = -2, // in no version / not assigned yet
+};
+
+Node NodeAt(size_t index)
+{
+    return static_cast<Node>(index);
+}
+
+// The index of a node that is a heading, into the vectors by node.
+size_t Index(Node node)
+{
+    return static_cast<size_t>(node);
+}
+
+bool IsHeading(Node node)
+{
+    return node >= Node{0};
+}
 
 std::string Shortened(std::string_view text)
 {
@@ -78,10 +97,32 @@ struct Version
 
     const HeadingRecord& Record(int32_t heading) const { return *List[static_cast<size_t>(heading)].Record; }
 
-    int32_t ParentNode(int32_t heading) const
+    Node ParentNode(int32_t heading) const
     {
         const int32_t parent = List[static_cast<size_t>(heading)].Parent;
-        return parent < 0 ? Top : NodeOf[static_cast<size_t>(parent)];
+        return parent < 0 ? Node::Top : NodeOf[static_cast<size_t>(parent)];
+    }
+
+    // The version's heading of a node; -1 where it has none.
+    int32_t HeadingOf(Node node) const { return HeadingByNode[Index(node)]; }
+    // The node's record here; nullptr where the version has none.
+    const HeadingRecord* RecordOf(Node node) const
+    {
+        const int32_t heading = HeadingOf(node);
+        return heading < 0 ? nullptr : &Record(heading);
+    }
+    // The node's parent here; Gone where the version has none.
+    Node ParentOf(Node node) const
+    {
+        const int32_t heading = HeadingOf(node);
+        return heading < 0 ? Node::Gone : ParentNode(heading);
+    }
+
+    void LinkNodes(size_t nodeCount)
+    {
+        HeadingByNode.assign(nodeCount, -1);
+        for (size_t h = 0; h < NodeOf.size(); ++h)
+            HeadingByNode[Index(NodeOf[h])] = static_cast<int32_t>(h);
     }
 
     void LinkChildren()
@@ -107,13 +148,14 @@ struct Version
     }
 
     const HeadingList& List;
-    std::vector<int32_t> NodeOf; // by heading
+    std::vector<Node> NodeOf;         // by heading
+    std::vector<int32_t> HeadingByNode; // by node: its heading here, -1 where it has none
     std::vector<int32_t> FirstChild, NextSibling; // by heading; the top's first child last in FirstChild
 };
 
 struct NodeConflict
 {
-    int32_t Node;
+    Node At;
     ConflictKind Kind;
     ConflictSide Mine, Theirs;
 };
@@ -122,7 +164,7 @@ class Merger
 {
 public:
     Merger(const HeadingList& base, const HeadingList& mine, const HeadingList& theirs)
-        : base(base), mine(mine), theirs(theirs), baseCount(static_cast<int32_t>(base.size()))
+        : base(base), mine(mine), theirs(theirs)
     {
     }
 
@@ -147,99 +189,61 @@ private:
     void PairVersions()
     {
         base.NodeOf.resize(base.List.size());
-        for (int32_t h = 0; h < baseCount; ++h)
-            base.NodeOf[static_cast<size_t>(h)] = h;
-        int32_t next = baseCount;
+        for (size_t h = 0; h < base.List.size(); ++h)
+            base.NodeOf[h] = NodeAt(h);
+        size_t next = base.List.size();
 
         std::vector<int32_t> paired = PairHeadings(base.List, mine.List);
         mine.NodeOf.resize(mine.List.size());
-        std::vector<int32_t> mineAdded;
-        for (size_t h = 0; h < paired.size(); ++h)
-        {
-            if (paired[h] < 0)
-                mineAdded.push_back(static_cast<int32_t>(h));
-            mine.NodeOf[h] = paired[h] >= 0 ? paired[h] : next++;
-        }
-
-        paired = PairHeadings(base.List, theirs.List);
-        theirs.NodeOf.assign(theirs.List.size(), Gone);
+        // A heading both sides added is one node: THEIRS' added headings
+        // pair with MINE's as the versions do, by their Czech label only
+        // (both sides naming one heading differently made two). THEIRS'
+        // other headings stand where MINE's of their node do, or pair with
+        // nothing where MINE deleted it.
+        std::vector<int32_t> mineOfBase(base.List.size(), KeptOut);
+        std::vector<bool> addedInMine(mine.List.size(), false);
         for (size_t h = 0; h < paired.size(); ++h)
             if (paired[h] >= 0)
-                theirs.NodeOf[h] = paired[h];
-        // A heading both sides added is one node: the Czech label pairs
-        // them, under the same parent first, duplicates by place.
-        auto text = [&](int32_t h) { return mine.Record(h).CzLabel.View(); };
-        auto underParent = [&](int32_t h) { return ChainKey{text(h), mine.ParentNode(h)}; };
-        auto anywhere = [&](int32_t h) { return ChainKey{text(h), 0}; };
-        KeyChains<decltype(underParent)> byParent(underParent, mineAdded.size());
-        KeyChains<decltype(anywhere)> byText(anywhere, mineAdded.size());
-        byParent.Add(mineAdded);
-        byText.Add(mineAdded);
-        std::vector<bool> mineTaken(mine.List.size(), false);
-        auto isTaken = [&](int32_t h) { return bool(mineTaken[static_cast<size_t>(h)]); };
-        for (const bool late : {false, true})
-            for (size_t h = 0; h < paired.size(); ++h)
             {
-                if (theirs.NodeOf[h] != Gone)
-                    continue;
-                const int32_t parent = theirs.List[h].Parent;
-                const int32_t place = parent < 0 ? Top : theirs.NodeOf[static_cast<size_t>(parent)];
-                const std::string_view label = theirs.List[h].Record->CzLabel.View();
-                int32_t m = place == Gone ? -1 : byParent.First({label, place}, isTaken);
-                if (m < 0 && late)
-                    m = byText.First({label, 0}, isTaken);
-                if (m >= 0)
-                {
-                    mineTaken[static_cast<size_t>(m)] = true;
-                    theirs.NodeOf[h] = mine.NodeOf[static_cast<size_t>(m)];
-                }
-                else if (late)
-                    theirs.NodeOf[h] = next++;
+                mine.NodeOf[h] = NodeAt(static_cast<size_t>(paired[h]));
+                mineOfBase[static_cast<size_t>(paired[h])] = static_cast<int32_t>(h);
+            }
+            else
+            {
+                mine.NodeOf[h] = NodeAt(next++);
+                addedInMine[h] = true;
             }
 
-        nodeCount = static_cast<size_t>(next);
-        inMine.assign(nodeCount, -1);
-        inTheirs.assign(nodeCount, -1);
-        for (Version* version : {&mine, &theirs})
-        {
-            std::vector<int32_t>& in = version == &mine ? inMine : inTheirs;
-            for (size_t h = 0; h < version->NodeOf.size(); ++h)
-                in[static_cast<size_t>(version->NodeOf[h])] = static_cast<int32_t>(h);
-        }
-        for (Version* version : {&base, &mine, &theirs})
-            version->LinkChildren();
-    }
+        paired = PairHeadings(base.List, theirs.List);
+        theirs.NodeOf.assign(theirs.List.size(), Node::Gone);
+        std::vector<int32_t> inMineOf(theirs.List.size(), -1);
+        for (size_t h = 0; h < paired.size(); ++h)
+            if (paired[h] >= 0)
+            {
+                theirs.NodeOf[h] = NodeAt(static_cast<size_t>(paired[h]));
+                inMineOf[h] = mineOfBase[static_cast<size_t>(paired[h])];
+            }
+        inMineOf = PairHeadingsWith(HeadingListBase(mine.List), theirs.List, std::move(inMineOf), addedInMine,
+                                    Renames::Leave);
+        for (size_t h = 0; h < paired.size(); ++h)
+            if (theirs.NodeOf[h] == Node::Gone)
+                theirs.NodeOf[h] = inMineOf[h] >= 0 ? mine.NodeOf[static_cast<size_t>(inMineOf[h])] : NodeAt(next++);
 
-    const HeadingRecord* BaseRecord(int32_t node) const { return node < baseCount ? &base.Record(node) : nullptr; }
-    const HeadingRecord* MineRecord(int32_t node) const
-    {
-        const int32_t h = inMine[static_cast<size_t>(node)];
-        return h < 0 ? nullptr : &mine.Record(h);
-    }
-    const HeadingRecord* TheirsRecord(int32_t node) const
-    {
-        const int32_t h = inTheirs[static_cast<size_t>(node)];
-        return h < 0 ? nullptr : &theirs.Record(h);
-    }
-    int32_t BaseParent(int32_t node) const { return node < baseCount ? base.ParentNode(node) : Gone; }
-    int32_t MineParent(int32_t node) const
-    {
-        const int32_t h = inMine[static_cast<size_t>(node)];
-        return h < 0 ? Gone : mine.ParentNode(h);
-    }
-    int32_t TheirsParent(int32_t node) const
-    {
-        const int32_t h = inTheirs[static_cast<size_t>(node)];
-        return h < 0 ? Gone : theirs.ParentNode(h);
+        nodeCount = next;
+        for (Version* version : {&base, &mine, &theirs})
+        {
+            version->LinkNodes(nodeCount);
+            version->LinkChildren();
+        }
     }
 
     // The Czech label the merged heading gets: THEIRS' where only THEIRS
     // changed it, else MINE's.
-    std::string_view Label(int32_t node) const
+    std::string_view Label(Node node) const
     {
-        const HeadingRecord* m = MineRecord(node);
-        const HeadingRecord* t = TheirsRecord(node);
-        const HeadingRecord* b = BaseRecord(node);
+        const HeadingRecord* m = mine.RecordOf(node);
+        const HeadingRecord* t = theirs.RecordOf(node);
+        const HeadingRecord* b = base.RecordOf(node);
         if (!m)
             return t->CzLabel.View();
         if (t && b && m->CzLabel.View() == b->CzLabel.View())
@@ -247,20 +251,20 @@ private:
         return m->CzLabel.View();
     }
 
-    ConflictPart Place(ConflictPart::Kind what, int32_t parent) const
+    ConflictPart Place(ConflictPart::Kind what, Node parent) const
     {
-        return parent == Top ? ConflictPart{what, {}, true} : ConflictPart{what, std::string(Label(parent)), false};
+        return parent == Node::Top ? ConflictPart{what, {}, true} : ConflictPart{what, std::string(Label(parent)), false};
     }
-    ConflictSide Under(int32_t parent) const { return {Place(ConflictPart::Under, parent)}; }
+    ConflictSide Under(Node parent) const { return {Place(ConflictPart::Under, parent)}; }
 
-    void Conflict(int32_t node, ConflictKind kind, ConflictSide mineSide, ConflictSide theirsSide)
+    void Conflict(Node node, ConflictKind kind, ConflictSide mineSide, ConflictSide theirsSide)
     {
         conflicts.push_back({node, kind, std::move(mineSide), std::move(theirsSide)});
     }
 
     // What a side that kept a heading did to it.
-    ConflictSide Changes(const HeadingRecord& side, const HeadingRecord& was, int32_t sideParent,
-                         int32_t baseParent) const
+    ConflictSide Changes(const HeadingRecord& side, const HeadingRecord& was, Node sideParent,
+                         Node baseParent) const
     {
         ConflictSide changes;
         if (side.CzLabel.View() != was.CzLabel.View())
@@ -279,32 +283,32 @@ private:
     // moved it put it, MINE's place when both moved it apart.
     void ChooseParents()
     {
-        parent.assign(nodeCount, Gone);
+        parent.assign(nodeCount, Node::Gone);
         keep.assign(nodeCount, Dropped);
-        for (int32_t node = 0; node < static_cast<int32_t>(nodeCount); ++node)
+        for (size_t n = 0; n < nodeCount; ++n)
         {
-            const auto n = static_cast<size_t>(node);
-            const int32_t pb = BaseParent(node), pm = MineParent(node), pt = TheirsParent(node);
-            if (pm == Gone && pt == Gone)
+            const Node node = NodeAt(n);
+            const Node pb = base.ParentOf(node), pm = mine.ParentOf(node), pt = theirs.ParentOf(node);
+            if (pm == Node::Gone && pt == Node::Gone)
                 continue;
-            if (pm != Gone && pt != Gone)
+            if (pm != Node::Gone && pt != Node::Gone)
             {
                 keep[n] = OwnRight;
                 parent[n] = pt == pm || pt == pb ? pm : pm == pb ? pt : pm;
                 if (pm != pt && pm != pb && pt != pb)
-                    Conflict(node, pb == Gone ? ConflictKind::AddedPlaces : ConflictKind::Moved, Under(pm),
+                    Conflict(node, pb == Node::Gone ? ConflictKind::AddedPlaces : ConflictKind::Moved, Under(pm),
                              Under(pt));
                 continue;
             }
-            const bool inMineOnly = pm != Gone;
+            const bool inMineOnly = pm != Node::Gone;
             parent[n] = inMineOnly ? pm : pt;
-            const HeadingRecord* was = BaseRecord(node);
+            const HeadingRecord* was = base.RecordOf(node);
             if (!was)
             {
                 keep[n] = OwnRight;
                 continue;
             }
-            const HeadingRecord& side = inMineOnly ? *MineRecord(node) : *TheirsRecord(node);
+            const HeadingRecord& side = *(inMineOnly ? mine : theirs).RecordOf(node);
             if (!SameTexts(side, *was) || parent[n] != pb)
             {
                 // Never lost: the changes are kept, and the heading with them.
@@ -329,67 +333,66 @@ private:
             Done
         };
         std::vector<uint8_t> state(nodeCount, Unseen);
-        std::vector<int32_t> path;
-        for (int32_t node = 0; node < static_cast<int32_t>(nodeCount); ++node)
+        std::vector<Node> path;
+        for (size_t start = 0; start < nodeCount; ++start)
             for (bool again = true; again;)
             {
                 again = false;
                 path.clear();
-                int32_t n = node;
-                while (n >= 0 && parent[static_cast<size_t>(n)] != Gone && state[static_cast<size_t>(n)] == Unseen)
+                Node n = NodeAt(start);
+                while (IsHeading(n) && parent[Index(n)] != Node::Gone && state[Index(n)] == Unseen)
                 {
-                    state[static_cast<size_t>(n)] = OnPath;
+                    state[Index(n)] = OnPath;
                     path.push_back(n);
-                    n = parent[static_cast<size_t>(n)];
+                    n = parent[Index(n)];
                 }
                 // One heading of the loop back where MINE has it breaks the
                 // loop; the walk runs again from the same heading, for what
                 // that place leads to. Only headings of this walk changed,
                 // so what earlier walks found stands.
-                if (n >= 0 && state[static_cast<size_t>(n)] == OnPath)
+                if (IsHeading(n) && state[Index(n)] == OnPath)
                     for (auto on = std::find(path.begin(), path.end(), n); on != path.end() && !again; ++on)
                     {
-                        const int32_t mineParent = MineParent(*on);
-                        int32_t& chosen = parent[static_cast<size_t>(*on)];
-                        if (mineParent == Gone || mineParent == chosen)
+                        const Node mineParent = mine.ParentOf(*on);
+                        Node& chosen = parent[Index(*on)];
+                        if (mineParent == Node::Gone || mineParent == chosen)
                             continue;
                         Conflict(*on, ConflictKind::MoveLoop, Under(mineParent), Under(chosen));
                         chosen = mineParent;
                         again = true;
                     }
-                for (const int32_t p : path)
-                    state[static_cast<size_t>(p)] = again ? Unseen : Done;
+                for (const Node p : path)
+                    state[Index(p)] = again ? Unseen : Done;
             }
     }
 
     // What a heading kept below a deleted one did there.
-    ConflictSide CauseOf(int32_t node) const
+    ConflictSide CauseOf(Node node) const
     {
-        const ConflictPart::Kind what = node >= baseCount                                       ? ConflictPart::AddedBelow
-                                        : parent[static_cast<size_t>(node)] != BaseParent(node) ? ConflictPart::MovedBelow
-                                                                                                : ConflictPart::ChangedBelow;
+        const ConflictPart::Kind what = base.HeadingOf(node) < 0                     ? ConflictPart::AddedBelow
+                                        : parent[Index(node)] != base.ParentOf(node) ? ConflictPart::MovedBelow
+                                                                                     : ConflictPart::ChangedBelow;
         return Side(what, Label(node));
     }
 
     // A deleted heading stays where something kept hangs below it.
     void KeepAncestors()
     {
-        std::vector<int32_t> cause(nodeCount, -1);
-        for (int32_t node = 0; node < static_cast<int32_t>(nodeCount); ++node)
-            if (keep[static_cast<size_t>(node)] == OwnRight)
-                for (int32_t p = parent[static_cast<size_t>(node)];
-                     p >= 0 && keep[static_cast<size_t>(p)] == Dropped; p = parent[static_cast<size_t>(p)])
+        std::vector<Node> cause(nodeCount, Node::Gone);
+        for (size_t n = 0; n < nodeCount; ++n)
+            if (keep[n] == OwnRight)
+                for (Node p = parent[n]; IsHeading(p) && keep[Index(p)] == Dropped; p = parent[Index(p)])
                 {
-                    keep[static_cast<size_t>(p)] = Ancestor;
-                    cause[static_cast<size_t>(p)] = node;
+                    keep[Index(p)] = Ancestor;
+                    cause[Index(p)] = NodeAt(n);
                 }
         // Said once, at the top of each such run.
-        for (int32_t node = 0; node < static_cast<int32_t>(nodeCount); ++node)
+        for (size_t n = 0; n < nodeCount; ++n)
         {
-            const auto n = static_cast<size_t>(node);
-            if (keep[n] != Ancestor || (parent[n] >= 0 && keep[static_cast<size_t>(parent[n])] == Ancestor))
+            const Node node = NodeAt(n);
+            if (keep[n] != Ancestor || (IsHeading(parent[n]) && keep[Index(parent[n])] == Ancestor))
                 continue;
-            const bool mineDeleted = inMine[n] < 0;
+            const bool mineDeleted = mine.HeadingOf(node) < 0;
             ConflictSide why = CauseOf(cause[n]);
             ConflictSide deleted = Side(ConflictPart::Deleted);
             Conflict(node, ConflictKind::DeletedChangedBelow, mineDeleted ? std::move(deleted) : std::move(why),
@@ -404,7 +407,7 @@ private:
         size_t bytes = 0;
         for (const int32_t node : nodes)
         {
-            labels.push_back({ConflictPart::Heading, std::string(Label(node))});
+            labels.push_back({ConflictPart::Heading, std::string(Label(Node{node}))});
             bytes += labels.back().Label.size() + 2;
             if (bytes > MaxMessageCharacters * 4)
                 break;
@@ -412,61 +415,64 @@ private:
         return labels;
     }
 
+    // Where the children of a parent (the top too) are counted in childStart.
+    static size_t ChildSlot(Node parent) { return static_cast<size_t>(static_cast<int32_t>(parent) + 1); }
+
     void OrderChildren()
     {
         // The kept children of each parent, counted into place; the top's at 0.
         childStart.assign(nodeCount + 2, 0);
         for (size_t n = 0; n < nodeCount; ++n)
             if (keep[n] != Dropped)
-                ++childStart[static_cast<size_t>(parent[n] + 2)];
+                ++childStart[ChildSlot(parent[n]) + 1];
         for (size_t i = 1; i < childStart.size(); ++i)
             childStart[i] += childStart[i - 1];
-        children.assign(childStart.back(), -1);
+        children.assign(childStart.back(), Node::Gone);
 
+        // The sibling order merges nodes by their number.
         SiblingOrder siblings(nodeCount);
         std::vector<int32_t> inBase, inMineList, inTheirsList, order;
-        for (int32_t p = Top; p < static_cast<int32_t>(nodeCount); ++p)
+        for (int32_t number = -1; number < static_cast<int32_t>(nodeCount); ++number)
         {
-            const size_t from = childStart[static_cast<size_t>(p + 1)], to = childStart[static_cast<size_t>(p + 2)];
+            const Node p{number};
+            const size_t from = childStart[ChildSlot(p)], to = childStart[ChildSlot(p) + 1];
             if (from == to)
                 continue;
-            auto collect = [&](const Version& version, int32_t heading, std::vector<int32_t>& into) {
+            auto collect = [&](const Version& version, std::vector<int32_t>& into) {
                 into.clear();
-                if (heading == Gone)
+                const int32_t heading = p == Node::Top ? -1 : version.HeadingOf(p);
+                if (p != Node::Top && heading < 0)
                     return;
                 version.ForEachChild(heading, [&](int32_t child) {
-                    const int32_t node = version.NodeOf[static_cast<size_t>(child)];
-                    if (keep[static_cast<size_t>(node)] != Dropped && parent[static_cast<size_t>(node)] == p)
-                        into.push_back(node);
+                    const Node node = version.NodeOf[static_cast<size_t>(child)];
+                    if (keep[Index(node)] != Dropped && parent[Index(node)] == p)
+                        into.push_back(static_cast<int32_t>(node));
                 });
             };
-            collect(base, p < baseCount ? p : Gone, inBase);
-            collect(mine, p == Top ? Top : inMine[static_cast<size_t>(p)] < 0 ? Gone : inMine[static_cast<size_t>(p)],
-                    inMineList);
-            collect(theirs,
-                    p == Top ? Top : inTheirs[static_cast<size_t>(p)] < 0 ? Gone : inTheirs[static_cast<size_t>(p)],
-                    inTheirsList);
+            collect(base, inBase);
+            collect(mine, inMineList);
+            collect(theirs, inTheirsList);
             if (!siblings.Merge(inBase, inMineList, inTheirsList, order))
-                Conflict(order.front(), ConflictKind::SiblingOrder, LabelsOf(inMineList), LabelsOf(inTheirsList));
-            std::copy(order.begin(), order.end(), children.begin() + static_cast<ptrdiff_t>(from));
+                Conflict(Node{order.front()}, ConflictKind::SiblingOrder, LabelsOf(inMineList), LabelsOf(inTheirsList));
+            for (size_t i = 0; i < order.size(); ++i)
+                children[from + i] = Node{order[i]};
         }
     }
 
     // The merged fields of a kept heading.
-    HeadingRecord Merged(int32_t node)
+    HeadingRecord Merged(Node node)
     {
-        const HeadingRecord* m = MineRecord(node);
-        const HeadingRecord* t = TheirsRecord(node);
-        const HeadingRecord* b = BaseRecord(node);
+        const HeadingRecord* m = mine.RecordOf(node);
+        const HeadingRecord* t = theirs.RecordOf(node);
+        const HeadingRecord* b = base.RecordOf(node);
         if (!m || !t)
             return m ? *m : *t;
         if (!b)
         {
             if (!SameTexts(*m, *t))
                 Conflict(node, ConflictKind::AddedContent,
-                         Side(ConflictPart::Text, FileLine(mine.List[static_cast<size_t>(inMine[static_cast<size_t>(node)])])),
-                         Side(ConflictPart::Text,
-                              FileLine(theirs.List[static_cast<size_t>(inTheirs[static_cast<size_t>(node)])])));
+                         Side(ConflictPart::Text, FileLine(mine.List[static_cast<size_t>(mine.HeadingOf(node))])),
+                         Side(ConflictPart::Text, FileLine(theirs.List[static_cast<size_t>(theirs.HeadingOf(node))])));
             return *m;
         }
         if (SameTexts(*m, *b))
@@ -507,31 +513,32 @@ private:
         std::vector<int32_t> indexOf(nodeCount, -1);
         struct Pending
         {
-            int32_t Node, Parent, Depth;
+            Node At;
+            int32_t Parent, Depth;
         };
         std::vector<Pending> stack;
-        auto pushChildren = [&](int32_t p, int32_t index, int32_t depth) {
-            for (size_t i = childStart[static_cast<size_t>(p + 2)]; i-- > childStart[static_cast<size_t>(p + 1)];)
+        auto pushChildren = [&](Node p, int32_t index, int32_t depth) {
+            for (size_t i = childStart[ChildSlot(p) + 1]; i-- > childStart[ChildSlot(p)];)
                 stack.push_back({children[i], index, depth});
         };
-        pushChildren(Top, -1, 1);
+        pushChildren(Node::Top, -1, 1);
         while (!stack.empty())
         {
             const Pending next = stack.back();
             stack.pop_back();
-            out.Records.push_back(Merged(next.Node));
+            out.Records.push_back(Merged(next.At));
             const auto index = static_cast<int32_t>(out.Headings.size());
             out.Headings.push_back({&out.Records.back(), next.Parent, next.Depth});
-            out.FromMine.push_back(inMine[static_cast<size_t>(next.Node)]);
-            indexOf[static_cast<size_t>(next.Node)] = index;
-            pushChildren(next.Node, index, next.Depth + 1);
+            out.FromMine.push_back(mine.HeadingOf(next.At));
+            indexOf[Index(next.At)] = index;
+            pushChildren(next.At, index, next.Depth + 1);
         }
 
         for (NodeConflict& conflict : conflicts)
         {
             // Conflicts name kept headings only, all of which are placed.
-            const auto index = static_cast<size_t>(indexOf[static_cast<size_t>(conflict.Node)]);
-            out.Conflicts.push_back({index, std::string(Label(conflict.Node)), conflict.Kind, std::move(conflict.Mine),
+            const auto index = static_cast<size_t>(indexOf[Index(conflict.At)]);
+            out.Conflicts.push_back({index, std::string(Label(conflict.At)), conflict.Kind, std::move(conflict.Mine),
                                      std::move(conflict.Theirs)});
         }
         std::stable_sort(out.Conflicts.begin(), out.Conflicts.end(),
@@ -540,13 +547,11 @@ private:
     }
 
     Version base, mine, theirs;
-    const int32_t baseCount;
     size_t nodeCount = 0;
-    std::vector<int32_t> inMine, inTheirs; // by node: its heading there, -1 where it is not
-    std::vector<int32_t> parent;            // by node: where it goes; Gone where no side has it
-    std::vector<Keep> keep;                 // by node
-    std::vector<size_t> childStart;         // by parent + 1 (the top at 0): where its children begin in children
-    std::vector<int32_t> children;          // the kept nodes, by parent, in merged order
+    std::vector<Node> parent;       // by node: where it goes; Gone where no side has it
+    std::vector<Keep> keep;         // by node
+    std::vector<size_t> childStart; // by ChildSlot of the parent: where its children begin in children
+    std::vector<Node> children;     // the kept nodes, by parent, in merged order
     std::vector<NodeConflict> conflicts;
 };
 

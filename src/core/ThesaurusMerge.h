@@ -92,8 +92,8 @@ struct MergedThesaurus
 };
 
 // Merges the changes that MINE and THEIRS made to BASE. Headings pair across
-// the versions as PairHeadings says (headings both sides added pair by Czech
-// label, under the same parent first). Each field merges on its own: a field
+// the versions as PairHeadings says (headings both sides added pair so too,
+// by their Czech label only). Each field merges on its own: a field
 // changed on one side takes that side's value; a reference list changed on
 // both merges line by line, MINE's lines less those THEIRS removed, then
 // THEIRS' new lines. The place of a heading merges on its own too: a move on

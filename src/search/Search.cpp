@@ -97,14 +97,6 @@ void ResultsFrameClass::ReplaceResults(const wxString& pattern, const FieldSelec
     ShowResults(std::move(entries));
 }
 
-wxTreeItemId ResultsFrameClass::SearchStart(const FieldSelection& selection) const
-{
-    // Without a selected heading "Subtree only" has no subtree: search everything.
-    if (selection.SubtreeOnly && CzTree->GetSelection().IsOk())
-        return CzTree->GetSelection();
-    return CzTree->GetRootItem();
-}
-
 void ResultsFrameClass::NarrowResults(const wxString& pattern, const FieldSelection& selection)
 {
     ResultEntries narrowed;
