@@ -529,6 +529,7 @@ int AnswerNextDialog::Enter(wxDialog* dialog)
 {
     Shown = true;
     ticks = 0;
+    pointedAt = false;
     timer.Bind(wxEVT_TIMER, [this, dialog](wxTimerEvent&) { Tick(dialog); });
     timer.Start(100);
     return wxID_NONE;
@@ -537,10 +538,12 @@ int AnswerNextDialog::Enter(wxDialog* dialog)
 void AnswerNextDialog::Tick(wxDialog* dialog)
 {
     using GetWindow = void* (*)(void*);
+    using IsViewable = int (*)(void*);
     using GetOrigin = int (*)(void*, int*, int*);
     using Respond = void (*)(void*, int);
     using Close = void (*)(void*);
     static const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto isViewable = reinterpret_cast<IsViewable>(dlsym(RTLD_DEFAULT, "gdk_window_is_viewable"));
     static const auto getOrigin = reinterpret_cast<GetOrigin>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
     static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
     // What GTK does when the window manager's close box is clicked.
@@ -548,24 +551,34 @@ void AnswerNextDialog::Tick(wxDialog* dialog)
     ++ticks;
     void* widget = dialog->GetHandle();
     void* window = widget && getWindow ? getWindow(widget) : nullptr;
-    if (!Pressed && window && getOrigin && ticks >= 3)
+    // Answered once the box is on the screen.
+    if (!Pressed && window && isViewable && getOrigin && isViewable(window))
     {
         if (key == CloseBox)
         {
             ASSERT_TRUE(close);
             close(widget);
+            Pressed = true;
         }
         else
         {
-            // Without a window manager keys go to the window under the pointer.
+            // Without a window manager keys go to the window under the
+            // pointer: the key once the pointer is on the box.
             int x = 0, y = 0;
             getOrigin(window, &x, &y);
+            const wxPoint onTheBox(x + 10, y + 10);
             wxUIActionSimulator sim;
-            sim.MouseMove(x + 10, y + 10);
-            wxMilliSleep(50);
-            sim.Char(key);
+            if (!pointedAt)
+            {
+                sim.MouseMove(onTheBox);
+                pointedAt = true;
+            }
+            else if (wxGetMousePosition() == onTheBox)
+            {
+                sim.Char(key);
+                Pressed = true;
+            }
         }
-        Pressed = true;
     }
     if (ticks == 60 && widget && respond)
     {

@@ -162,6 +162,7 @@ private:
     int key;
     wxTimer timer;
     int ticks = 0;
+    bool pointedAt = false;
 };
 
 // The program's texts in Czech while it lives, as on a Czech desktop; the
