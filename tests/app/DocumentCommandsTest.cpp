@@ -430,9 +430,7 @@ TEST_F(DocumentCommandsTest, UndoRestoresBothLabelsStepByStep)
     const wxTreeItemId czItem = record->CzId;
     const wxTreeItemId enItem = record->EnId;
     Rename("Alpha", "Renamed");
-    wxTreeEvent enRename(wxEVT_TREE_END_LABEL_EDIT, EnTree, enItem);
-    enRename.SetLabel("RenamedEn");
-    EnTree->ProcessWindowEvent(enRename);
+    RenameEnglish(czItem, "RenamedEn");
     ASSERT_EQ(record->CzLabel, "Renamed");
     ASSERT_EQ(record->EnLabel, "RenamedEn");
 
