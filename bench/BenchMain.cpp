@@ -242,6 +242,13 @@ std::vector<wxTreeItemId> AllHeadings()
     return all;
 }
 
+// The headings spread over the whole thesaurus that the rows work on, the
+// same ones in every run.
+wxTreeItemId Pick(const std::vector<wxTreeItemId>& all, size_t i)
+{
+    return all[(i * 7919) % all.size()];
+}
+
 void FillHistory(size_t entries)
 {
     const std::vector<wxTreeItemId> all = AllHeadings();
@@ -814,7 +821,7 @@ void MeasureRecoveryCost(size_t headings, const wxString& utf8File)
         LoadThesaurus(utf8File);
         Settle();
         const std::vector<wxTreeItemId> all = AllHeadings();
-        auto pick = [&](size_t i) { return all[(i * 7919) % all.size()]; };
+        auto pick = [&](size_t i) { return Pick(all, i); };
         // Typing in a panel: each on another heading, so each is a step.
         auto type = [&](size_t i) {
             SynchronizeTrees(pick(i));
@@ -962,33 +969,9 @@ void MeasureLongResultList(size_t headings, const wxString& utf8File)
     ResultsFrame->Show(false);
 }
 
-void Measure(size_t headings, const std::filesystem::path& folder)
+// Reading and parsing alone, without trees, in both encodings.
+void MeasureReading(size_t headings, const std::filesystem::path& utf8Path, const std::filesystem::path& cpPath)
 {
-    const auto utf8Path = folder / ("thesaurus-" + std::to_string(headings) + ".txt");
-    const auto cpPath = folder / ("thesaurus-" + std::to_string(headings) + "-cp1250.txt");
-    if (SkosRowsOnly || ToolRowsOnly)
-    {
-        std::ofstream(utf8Path, std::ios::binary) << GenerateThesaurus(headings, FileEncoding::Utf8);
-        MeasureTool(headings, folder, utf8Path);
-        std::filesystem::remove(utf8Path);
-        return;
-    }
-    {
-        std::ofstream(utf8Path, std::ios::binary) << GenerateThesaurus(headings, FileEncoding::Utf8);
-        std::ofstream(cpPath, std::ios::binary) << GenerateThesaurus(headings, FileEncoding::Windows1250);
-    }
-    const wxString utf8File = wxString::FromUTF8(utf8Path.string());
-    if (ListRowsOnly)
-    {
-        StartMainWindow(wxString());
-        MeasureLongResultList(headings, utf8File);
-        Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
-        return;
-    }
-    const double megabytes = static_cast<double>(std::filesystem::file_size(utf8Path)) / 1e6;
-    Report("file size (UTF-8)", headings, Fixed(megabytes, " MB"));
-
-    // Reading and parsing alone, without trees.
     for (const auto& [name, path] : {std::pair{"read+parse UTF-8", utf8Path}, std::pair{"read+parse cp1250", cpPath}})
     {
         const double size = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
@@ -1001,8 +984,19 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         });
         Report(name, headings, Fixed(size / seconds, " MB/s"));
     }
+}
 
-    // The floor: the same labels, at the same places, in two bare trees.
+// What the program's load and New are set against.
+struct FloorFigures
+{
+    double Append = 0;
+    double Delete = 0;
+    size_t Bytes = 0;
+};
+
+// The floor: the same labels, at the same places, in two bare trees.
+FloorFigures MeasureFloor(size_t headings, const wxString& utf8File)
+{
     std::vector<std::pair<int, std::pair<wxString, wxString>>> placed;
     {
         std::string bytes;
@@ -1015,9 +1009,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
             placed.push_back({split.Depth, {record.CzLabel, record.EnLabel}});
         }
     }
-    double floorSeconds = 0;
-    double floorDeleteSeconds = 0;
-    size_t floorBytes = 0;
+    FloorFigures floor;
     {
         auto* frame = new wxFrame(nullptr, wxID_ANY, "floor", wxPoint(50, 50), wxSize(800, 600));
         const long style = wxTR_HAS_BUTTONS | wxTR_EDIT_LABELS | wxSUNKEN_BORDER;
@@ -1029,7 +1021,7 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         // system, as a freshly started program does.
         malloc_trim(0);
         const size_t before = HeapInUse();
-        floorSeconds = Seconds([&] {
+        floor.Append = Seconds([&] {
             std::vector<wxTreeItemId> czPath{cz->AddRoot("/")};
             std::vector<wxTreeItemId> enPath{en->AddRoot("/")};
             cz->Freeze();
@@ -1048,8 +1040,8 @@ void Measure(size_t headings, const std::filesystem::path& folder)
             en->Expand(en->GetRootItem());
             Settle();
         });
-        floorBytes = HeapInUse() - before;
-        floorDeleteSeconds = Seconds([&] {
+        floor.Bytes = HeapInUse() - before;
+        floor.Delete = Seconds([&] {
             cz->DeleteAllItems();
             en->DeleteAllItems();
             Settle();
@@ -1059,9 +1051,14 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     }
     placed.clear();
     placed.shrink_to_fit();
-    Report("floor: append to two bare trees", headings, Ms(floorSeconds));
+    Report("floor: append to two bare trees", headings, Ms(floor.Append));
+    return floor;
+}
 
-    // The program itself.
+// The program itself: started, the file loaded, New, and the file loaded
+// again. Gives the heap the loaded document takes.
+size_t MeasureLoadAndNew(size_t headings, const wxString& utf8File, const FloorFigures& floor)
+{
     StartMainWindow(wxString());
     Settle();
     const size_t emptyHeap = HeapInUse();
@@ -1075,10 +1072,10 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     const size_t loadedBytes = HeapInUse() - emptyHeap;
     const size_t peakBytes = PeakMemory() - emptyResident;
     Report("load", headings, Ms(loadSeconds));
-    Report("load / floor", headings, Fixed(loadSeconds / floorSeconds, "x"));
+    Report("load / floor", headings, Fixed(loadSeconds / floor.Append, "x"));
     Report("memory per heading (program)", headings, Fixed(double(loadedBytes) / double(headings), " B"));
-    Report("memory per heading (floor)", headings, Fixed(double(floorBytes) / double(headings), " B"));
-    Report("memory program / floor", headings, Fixed(double(loadedBytes) / double(floorBytes), "x"));
+    Report("memory per heading (floor)", headings, Fixed(double(floor.Bytes) / double(headings), " B"));
+    Report("memory program / floor", headings, Fixed(double(loadedBytes) / double(floor.Bytes), "x"));
     Report("peak memory per heading while loading", headings, Fixed(double(peakBytes) / double(headings), " B"));
     // New as the user gives it (emptying the trees and giving the freed
     // memory back), then loading once more into memory the first load
@@ -1091,9 +1088,9 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         Settle();
     });
     const size_t newResident = ResidentMemory();
-    Report("floor: delete the items of two bare trees", headings, Ms(floorDeleteSeconds));
+    Report("floor: delete the items of two bare trees", headings, Ms(floor.Delete));
     Report("New on the loaded thesaurus", headings, Ms(newSeconds));
-    Report("  / delete floor", headings, Fixed(newSeconds / floorDeleteSeconds, "x"));
+    Report("  / delete floor", headings, Fixed(newSeconds / floor.Delete, "x"));
     Report("resident memory above the empty window, loaded", headings, Fixed(double(loadedResident - emptyResident) / 1e6, " MB"));
     Report("resident memory above the empty window, after New", headings,
            Fixed(double(newResident > emptyResident ? newResident - emptyResident : 0) / 1e6, " MB"));
@@ -1102,35 +1099,24 @@ void Measure(size_t headings, const std::filesystem::path& folder)
         Settle();
     });
     Report("load into memory already touched", headings, Ms(reloadSeconds));
-    Report("  / floor", headings, Fixed(reloadSeconds / floorSeconds, "x"));
+    Report("  / floor", headings, Fixed(reloadSeconds / floor.Append, "x"));
+    return loadedBytes;
+}
 
+void MeasureSave(size_t headings, const std::filesystem::path& folder, const std::filesystem::path& utf8Path)
+{
     const auto savedPath = folder / "saved.txt";
     const double saveSeconds = Best(3, [] {}, [&] { WriteThesaurus(wxString::FromUTF8(savedPath.string())); });
     Report("save", headings, Fixed(static_cast<double>(std::filesystem::file_size(savedPath)) / 1e6 / saveSeconds, " MB/s"));
     if (ReadAll(savedPath) != ReadAll(utf8Path))
         std::fprintf(stderr, "warning: the saved file differs from the loaded one\n");
-    if (LoadRowsOnly)
-    {
-        LoadThesaurus(utf8File);
-        Settle();
-        MeasureMarcCommands(headings, folder, utf8File);
-        Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
-        return;
-    }
-    if (SubtreeRowsOnly)
-    {
-        MeasureSubtreeCommands(headings, utf8File);
-        MeasureRecoveryCost(headings, utf8File);
-        Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
-        return;
-    }
+}
 
-    const std::vector<wxTreeItemId> all = AllHeadings();
-    auto pick = [&](size_t i) { return all[(i * 7919) % all.size()]; };
-
-    // The label index is built at the first lookup after a load; every
-    // lookup after finds it kept up to date.
-    const wxString firstLabel = CzTree->Record(pick(0))->CzLabel;
+// The label index is built at the first lookup after a load; every lookup
+// after finds it kept up to date.
+void MeasureLabelLookups(size_t headings, const std::vector<wxTreeItemId>& all)
+{
+    const wxString firstLabel = CzTree->Record(Pick(all, 0))->CzLabel;
     Report("first lookup by label after a load (builds the label index)", headings,
            Ms(Seconds([&] { LinkToCzId(CzTree, firstLabel, true); })));
     Report("  memory of the label index per heading", headings,
@@ -1138,26 +1124,31 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     double lookup = 0;
     for (size_t i = 0; i < 20; ++i)
     {
-        const wxString label = CzTree->Record(pick(i))->CzLabel;
+        const wxString label = CzTree->Record(Pick(all, i))->CzLabel;
         lookup += Seconds([&] { LinkToCzId(CzTree, label, true); });
     }
     Report("LinkToCzId", headings, Ms(lookup / 20));
+}
 
+// Edits of one heading: a label, a click on a See Also line, and Complete
+// "also" on a few lines and on tens of thousands.
+void MeasureHeadingEdits(size_t headings, const std::vector<wxTreeItemId>& all)
+{
     double edit = 0;
     for (size_t i = 0; i < 5; ++i)
     {
-        wxTreeEvent event(wxEVT_TREE_END_LABEL_EDIT, CzTree, pick(100 + i));
+        wxTreeEvent event(wxEVT_TREE_END_LABEL_EDIT, CzTree, Pick(all, 100 + i));
         event.SetLabel(wxString::Format("renamed heading %zu", i));
         edit += Seconds([&] { CzTree->ProcessWindowEvent(event); });
     }
     Report("label edit", headings, Ms(edit / 5));
 
     // A heading with ten See Also lines, each naming another heading.
-    const wxTreeItemId hub = pick(200);
+    const wxTreeItemId hub = Pick(all, 200);
     ItemData* hubRecord = CzTree->Record(hub);
     hubRecord->CzAlso.clear();
     for (size_t i = 0; i < 10; ++i)
-        AppendLine(hubRecord->CzAlso, CzTree->Record(pick(300 + i))->CzLabel);
+        AppendLine(hubRecord->CzAlso, CzTree->Record(Pick(all, 300 + i))->CzLabel);
     double click = 0;
     for (int i = 0; i < 5; ++i)
     {
@@ -1173,17 +1164,20 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     // stay linear in them.
     for (const size_t lines : {size_t{10'000}, size_t{40'000}, size_t{100'000}})
     {
-        const wxTreeItemId many = pick(400 + lines);
+        const wxTreeItemId many = Pick(all, 400 + lines);
         std::string czAlso;
         for (size_t i = 0; i < lines; ++i)
-            AppendLine(czAlso, CzTree->Record(pick(1000 + i))->CzLabel.View());
+            AppendLine(czAlso, CzTree->Record(Pick(all, 1000 + i))->CzLabel.View());
         ItemData* record = CzTree->Record(many);
         record->CzAlso = RecordText::FromUtf8(czAlso);
         record->EnAlso.clear();
         Report("Complete \"also\" (" + std::to_string(lines / 1000) + "k lines)", headings,
                Ms(Seconds([&] { RunTreeCommand(ID_CompleteAlso, many); })));
     }
+}
 
+void MeasureReplaceSearch(size_t headings)
+{
     ResultsFrame->SearchText->SetValue("*ov*");
     ResultsFrame->LanguageChoice->SetSelection(0);
     ResultsFrame->LabelsCheckBox->SetValue(true);
@@ -1196,107 +1190,112 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     });
     Report("Replace search *ov* (Czech fields)", headings, Ms(search));
     Report("  results", headings, std::to_string(FoundListBox->GetCount()));
+}
 
-    MeasureSubtreeCommands(headings, utf8File);
-    MeasureRecoveryCost(headings, utf8File);
-
-    // Compare with file, from Find to the report shown in the search window:
-    // with the loaded file itself, and with a copy of it in which about one
-    // heading in a hundred was changed.
+// Compare with file, from Find to the report shown in the search window:
+// with the loaded file itself, and with a copy of it in which about one
+// heading in a hundred was changed. loadedBytes: the heap of the loaded
+// document, which the peaks are set against.
+void MeasureCompareWithFile(size_t headings, const std::filesystem::path& folder,
+                            const std::filesystem::path& utf8Path, const wxString& utf8File, size_t loadedBytes)
+{
+    const auto changedPath = folder / ("thesaurus-" + std::to_string(headings) + "-changed.txt");
+    std::ofstream(changedPath, std::ios::binary) << ChangeHeadings(ReadAll(utf8Path));
+    LoadThesaurus(utf8File);
+    ResultsFrame->Show();
+    ResultsFrame->ListModeChoice->SetSelection(ListMode_CompareWithFile);
+    Settle();
+    const struct
     {
-        const auto changedPath = folder / ("thesaurus-" + std::to_string(headings) + "-changed.txt");
-        std::ofstream(changedPath, std::ios::binary) << ChangeHeadings(ReadAll(utf8Path));
-        LoadThesaurus(utf8File);
-        ResultsFrame->Show();
-        ResultsFrame->ListModeChoice->SetSelection(ListMode_CompareWithFile);
-        Settle();
-        const struct
-        {
-            std::string Name, Tag;
-            std::filesystem::path Path;
-        } runs[] = {{"compare with the same file", "same file", utf8Path},
-                    {"compare with a copy, 1 % changed", "changed copy", changedPath}};
-        for (const auto& [name, tag, path] : runs)
-        {
-            ResultsFrame->SearchText->SetValue(wxString::FromUTF8(path.string()));
-            malloc_trim(0);
-            const size_t before = ResidentMemory();
-            ResetPeakMemory();
-            // The machine's other load stretches the time; the processor time
-            // of this process shows the work itself.
-            const double cpuBefore = ProcessorSeconds();
-            const double seconds = Seconds([&] {
-                wxCommandEvent find(wxEVT_BUTTON, ID_FindButton);
-                ResultsFrame->ProcessWindowEvent(find);
-                Settle();
-            });
-            const double cpu = ProcessorSeconds() - cpuBefore;
-            const size_t peak = PeakMemory() - before;
-            Report(name, headings, Ms(seconds) + " (" + std::to_string(FoundListBox->GetCount()) + " lines)");
-            Report("  processor time, " + tag, headings, Ms(cpu));
-            Report("  peak memory per heading, " + tag, headings, Fixed(double(peak) / double(headings), " B"));
-            Report("  / memory of the loaded document, " + tag, headings,
-                   Fixed(double(peak) / double(loadedBytes), "x"));
-        }
-        {
-            // What of that peak stays for the whole comparison: the other
-            // file's records, its text gone.
-            malloc_trim(0);
-            const size_t heapBefore = HeapInUse();
-            ThesaurusHeadings held;
-            ReadThesaurusHeadings(wxString::FromUTF8(changedPath.string()), held);
-            Report("  of which the other file's records, per heading", headings,
-                   Fixed(double(HeapInUse() - heapBefore) / double(headings), " B"));
-        }
-        ResultsFrame->Show(false);
-    }
-
+        std::string Name, Tag;
+        std::filesystem::path Path;
+    } runs[] = {{"compare with the same file", "same file", utf8Path},
+                {"compare with a copy, 1 % changed", "changed copy", changedPath}};
+    for (const auto& [name, tag, path] : runs)
     {
-        // The whole thesaurus from the root, every field, as the context menu
-        // runs it: dialog, walk, text and clipboard.
-        LoadThesaurus(utf8File);
-        const wxTreeItemId root = CzTree->GetRootItem();
-        const double seconds = Best(3, [] {}, [&] {
-            wxTEST_DIALOG(RunTreeCommand(ID_TextExport, root), ExportEveryField());
-        });
-        Report("text export of the whole thesaurus (all fields)", headings, Ms(seconds));
-        FieldSelection every;
-        every.CzLabel = every.CzSee = every.CzAlso = every.EnLabel = every.EnSee = every.EnAlso = true;
-        const std::string text =
-            ExportSubtreeText(*CzTree->Record(root), CollectHeadings(*CzTree, root).List, every, ExportWords());
-        Report("  text size", headings, Fixed(static_cast<double>(text.size()) / 1e6, " MB"));
-    }
-
-    {
-        // Export SKOS as the File menu runs it; the first run makes the
-        // identifier registry, the best is a thesaurus published again.
-        // Then what keeping that registry adds to saving and loading.
-        const auto registryPath = std::filesystem::path(utf8Path.string() + ".ids");
-        std::filesystem::remove(registryPath);
-        const auto skosPath = folder / "thesaurus.ttl";
-        SetFileDialogAnswer(
-            [&](const wxString&, long, const wxString&) { return wxString::FromUTF8(skosPath.string()); });
-        const double exportSeconds = Best(3, [] {}, [&] {
-            wxCommandEvent command(wxEVT_MENU, ID_ExportSkos);
-            wxTEST_DIALOG(MainFrame->ProcessWindowEvent(command), AnswerBaseUri());
-        });
-        SetFileDialogAnswer(nullptr);
-        Report("Export SKOS (Turtle), registry made before", headings, Ms(exportSeconds));
-        const double saveSeconds = Best(3, [] {}, [&] { WriteThesaurus(utf8File); });
-        Report("save, with an identifier registry", headings, Ms(saveSeconds));
-        const double loadSeconds = Best(3, [] {}, [&] {
-            LoadThesaurus(utf8File);
+        ResultsFrame->SearchText->SetValue(wxString::FromUTF8(path.string()));
+        malloc_trim(0);
+        const size_t before = ResidentMemory();
+        ResetPeakMemory();
+        // The machine's other load stretches the time; the processor time
+        // of this process shows the work itself.
+        const double cpuBefore = ProcessorSeconds();
+        const double seconds = Seconds([&] {
+            wxCommandEvent find(wxEVT_BUTTON, ID_FindButton);
+            ResultsFrame->ProcessWindowEvent(find);
             Settle();
         });
-        Report("load, with an identifier registry", headings, Ms(loadSeconds));
-        std::filesystem::remove(registryPath);
-        std::filesystem::remove(skosPath);
+        const double cpu = ProcessorSeconds() - cpuBefore;
+        const size_t peak = PeakMemory() - before;
+        Report(name, headings, Ms(seconds) + " (" + std::to_string(FoundListBox->GetCount()) + " lines)");
+        Report("  processor time, " + tag, headings, Ms(cpu));
+        Report("  peak memory per heading, " + tag, headings, Fixed(double(peak) / double(headings), " B"));
+        Report("  / memory of the loaded document, " + tag, headings,
+               Fixed(double(peak) / double(loadedBytes), "x"));
     }
+    {
+        // What of that peak stays for the whole comparison: the other
+        // file's records, its text gone.
+        malloc_trim(0);
+        const size_t heapBefore = HeapInUse();
+        ThesaurusHeadings held;
+        ReadThesaurusHeadings(wxString::FromUTF8(changedPath.string()), held);
+        Report("  of which the other file's records, per heading", headings,
+               Fixed(double(HeapInUse() - heapBefore) / double(headings), " B"));
+    }
+    ResultsFrame->Show(false);
+}
 
-    // The checks in the shown search window, each run replacing the list of
-    // the run before. "Find to filled list" ends when the handler returns
-    // with every entry in the list; GTK then measures every row of the list
-    // in idle time, which the next row shows.
+// The whole thesaurus from the root, every field, as the context menu runs
+// it: dialog, walk, text and clipboard.
+void MeasureTextExport(size_t headings, const wxString& utf8File)
+{
+    LoadThesaurus(utf8File);
+    const wxTreeItemId root = CzTree->GetRootItem();
+    const double seconds = Best(3, [] {}, [&] {
+        wxTEST_DIALOG(RunTreeCommand(ID_TextExport, root), ExportEveryField());
+    });
+    Report("text export of the whole thesaurus (all fields)", headings, Ms(seconds));
+    FieldSelection every;
+    every.CzLabel = every.CzSee = every.CzAlso = every.EnLabel = every.EnSee = every.EnAlso = true;
+    const std::string text =
+        ExportSubtreeText(*CzTree->Record(root), CollectHeadings(*CzTree, root).List, every, ExportWords());
+    Report("  text size", headings, Fixed(static_cast<double>(text.size()) / 1e6, " MB"));
+}
+
+// Export SKOS as the File menu runs it; the first run makes the identifier
+// registry, the best is a thesaurus published again. Then what keeping that
+// registry adds to saving and loading.
+void MeasureSkosExportAndRegistry(size_t headings, const std::filesystem::path& folder,
+                                  const std::filesystem::path& utf8Path, const wxString& utf8File)
+{
+    const auto registryPath = std::filesystem::path(utf8Path.string() + ".ids");
+    std::filesystem::remove(registryPath);
+    const auto skosPath = folder / "thesaurus.ttl";
+    SetFileDialogAnswer([&](const wxString&, long, const wxString&) { return wxString::FromUTF8(skosPath.string()); });
+    const double exportSeconds = Best(3, [] {}, [&] {
+        wxCommandEvent command(wxEVT_MENU, ID_ExportSkos);
+        wxTEST_DIALOG(MainFrame->ProcessWindowEvent(command), AnswerBaseUri());
+    });
+    SetFileDialogAnswer(nullptr);
+    Report("Export SKOS (Turtle), registry made before", headings, Ms(exportSeconds));
+    const double saveSeconds = Best(3, [] {}, [&] { WriteThesaurus(utf8File); });
+    Report("save, with an identifier registry", headings, Ms(saveSeconds));
+    const double loadSeconds = Best(3, [] {}, [&] {
+        LoadThesaurus(utf8File);
+        Settle();
+    });
+    Report("load, with an identifier registry", headings, Ms(loadSeconds));
+    std::filesystem::remove(registryPath);
+    std::filesystem::remove(skosPath);
+}
+
+// The checks in the shown search window, each run replacing the list of the
+// run before. "Find to filled list" ends when the handler returns with every
+// entry in the list; GTK then measures every row of the list in idle time,
+// which the next row shows.
+void MeasureChecks(size_t headings, const wxString& utf8File)
+{
     LoadThesaurus(utf8File);
     ResultsFrame->Show();
     Settle();
@@ -1342,31 +1341,90 @@ void Measure(size_t headings, const std::filesystem::path& folder)
     Report("  GTK measuring the rows, per entry", headings, Fixed(noNames.Settled / entries * 1e6, " us"));
     FoundListBox->Clear();
     ResultsFrame->Show(false);
+}
 
-    MeasureTool(headings, folder, utf8Path);
-    {
-        const std::string file = utf8Path.string();
-        const std::string mine = (folder / ("thesaurus-" + std::to_string(headings) + "-mine.txt")).string();
-        const std::string theirs = (folder / ("thesaurus-" + std::to_string(headings) + "-theirs.txt")).string();
-
-        // Merge with file as the Command menu runs it, the loaded thesaurus
-        // being MINE and the generated file BASE; taken back between runs.
-        LoadThesaurus(utf8File);
-        size_t asked = 0;
-        SetFileDialogAnswer([&](const wxString&, long, const wxString&) {
-            return wxString::FromUTF8(asked++ % 2 == 0 ? theirs : file);
+// Merge with file as the Command menu runs it, the loaded thesaurus being
+// MINE and the generated file BASE, THEIRS the copy with about ten edits
+// that MeasureTool wrote; taken back between runs.
+void MeasureMergeWithFile(size_t headings, const std::filesystem::path& folder,
+                          const std::filesystem::path& utf8Path, const wxString& utf8File)
+{
+    const std::string file = utf8Path.string();
+    const std::string theirs = (folder / ("thesaurus-" + std::to_string(headings) + "-theirs.txt")).string();
+    LoadThesaurus(utf8File);
+    size_t asked = 0;
+    SetFileDialogAnswer([&](const wxString&, long, const wxString&) {
+        return wxString::FromUTF8(asked++ % 2 == 0 ? theirs : file);
+    });
+    const double mergeSeconds = Best(
+        3, [] { UndoLastStep(); },
+        [&] {
+            wxCommandEvent command(wxEVT_MENU, ID_MergeWithFile);
+            MainFrame->ProcessWindowEvent(command);
+            Settle();
         });
-        const double mergeSeconds = Best(
-            3, [] { UndoLastStep(); },
-            [&] {
-                wxCommandEvent command(wxEVT_MENU, ID_MergeWithFile);
-                MainFrame->ProcessWindowEvent(command);
-                Settle();
-            });
-        SetFileDialogAnswer(nullptr);
-        Report("Merge with file, about ten edits in the other copy", headings, Ms(mergeSeconds));
+    SetFileDialogAnswer(nullptr);
+    Report("Merge with file, about ten edits in the other copy", headings, Ms(mergeSeconds));
+}
+
+void Measure(size_t headings, const std::filesystem::path& folder)
+{
+    const auto utf8Path = folder / ("thesaurus-" + std::to_string(headings) + ".txt");
+    const auto cpPath = folder / ("thesaurus-" + std::to_string(headings) + "-cp1250.txt");
+    if (SkosRowsOnly || ToolRowsOnly)
+    {
+        std::ofstream(utf8Path, std::ios::binary) << GenerateThesaurus(headings, FileEncoding::Utf8);
+        MeasureTool(headings, folder, utf8Path);
+        std::filesystem::remove(utf8Path);
+        return;
+    }
+    {
+        std::ofstream(utf8Path, std::ios::binary) << GenerateThesaurus(headings, FileEncoding::Utf8);
+        std::ofstream(cpPath, std::ios::binary) << GenerateThesaurus(headings, FileEncoding::Windows1250);
+    }
+    const wxString utf8File = wxString::FromUTF8(utf8Path.string());
+    if (ListRowsOnly)
+    {
+        StartMainWindow(wxString());
+        MeasureLongResultList(headings, utf8File);
+        Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
+        return;
+    }
+    const double megabytes = static_cast<double>(std::filesystem::file_size(utf8Path)) / 1e6;
+    Report("file size (UTF-8)", headings, Fixed(megabytes, " MB"));
+
+    MeasureReading(headings, utf8Path, cpPath);
+    const FloorFigures floor = MeasureFloor(headings, utf8File);
+    const size_t loadedBytes = MeasureLoadAndNew(headings, utf8File, floor);
+    MeasureSave(headings, folder, utf8Path);
+    if (LoadRowsOnly)
+    {
+        LoadThesaurus(utf8File);
+        Settle();
+        MeasureMarcCommands(headings, folder, utf8File);
+        Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
+        return;
+    }
+    if (SubtreeRowsOnly)
+    {
+        MeasureSubtreeCommands(headings, utf8File);
+        MeasureRecoveryCost(headings, utf8File);
+        Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
+        return;
     }
 
+    const std::vector<wxTreeItemId> all = AllHeadings();
+    MeasureLabelLookups(headings, all);
+    MeasureHeadingEdits(headings, all);
+    MeasureReplaceSearch(headings);
+    MeasureSubtreeCommands(headings, utf8File);
+    MeasureRecoveryCost(headings, utf8File);
+    MeasureCompareWithFile(headings, folder, utf8Path, utf8File, loadedBytes);
+    MeasureTextExport(headings, utf8File);
+    MeasureSkosExportAndRegistry(headings, folder, utf8Path, utf8File);
+    MeasureChecks(headings, utf8File);
+    MeasureTool(headings, folder, utf8Path);
+    MeasureMergeWithFile(headings, folder, utf8Path, utf8File);
     MeasureLongResultList(headings, utf8File);
     Report("close (Exit) on the loaded thesaurus", headings, Ms(CloseMainWindow()));
 }

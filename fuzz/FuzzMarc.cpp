@@ -2,25 +2,15 @@
 // neither crash nor read out of bounds nor hand on a record it could not
 // write again, and what it hands on must come back the same from both forms.
 #include "core/MarcRecord.h"
+#include "FuzzCheck.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace
 {
-
-void Check(bool holds, const char* what)
-{
-    if (!holds)
-    {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 std::string WithoutLineBreaks(std::string text);
 

@@ -2,24 +2,14 @@
 // what it cannot give back, and matching a thesaurus against whatever it
 // took must keep every identifier.
 #include "core/ConceptRegistry.h"
+#include "FuzzCheck.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 
 namespace
 {
-
-void Check(bool holds, const char* what)
-{
-    if (!holds)
-    {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 ThesaurusHeadings Thesaurus()
 {

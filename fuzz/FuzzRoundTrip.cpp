@@ -4,12 +4,11 @@
 #include "core/HeadingWriter.h"
 #include "core/TextEncoding.h"
 #include "core/ThesaurusFormat.h"
+#include "FuzzCheck.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -88,15 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ThesaurusHeadings thesaurus;
     ParseHeadings(SplitFileLines(decoded.Utf8), thesaurus);
     std::string written;
-    if (!WriteThesaurusText(thesaurus.Headings, decoded.Format, written))
-    {
-        std::fprintf(stderr, "cannot encode a line that was read\n");
-        std::abort();
-    }
+    Check(WriteThesaurusText(thesaurus.Headings, decoded.Format, written), "a line that was read encodes");
     if (written != file)
-    {
-        std::fprintf(stderr, "round trip changed the file:\n%s\n---\n%s\n", file.c_str(), written.c_str());
-        std::abort();
-    }
+        Broken("round trip changed the file", file + "\n---\n" + written);
     return 0;
 }

@@ -315,6 +315,30 @@ void MainWindowTest::Rename(const wxString& czLabel, const wxString& newLabel)
     CzTree->ProcessWindowEvent(end);
 }
 
+void MainWindowTest::EndLabelEdit(wxTreeCtrl* tree, const wxTreeItemId& item, const wxString& label)
+{
+    wxTreeEvent end(wxEVT_TREE_END_LABEL_EDIT, tree, item);
+    end.SetLabel(label);
+    if (!tree->ProcessWindowEvent(end) || end.IsAllowed())
+        tree->SetItemText(item, label);
+}
+
+void MainWindowTest::RenameEnglish(const wxTreeItemId& czItem, const wxString& enLabel)
+{
+    EndLabelEdit(EnTree, CzTree->Record(czItem)->EnId, enLabel);
+}
+
+void MainWindowTest::NewChild(const wxTreeItemId& parent, const wxString& label)
+{
+    TreeCommand(ID_NewChild, parent);
+    ASSERT_TRUE(WaitFor([] { return CzTree->GetEditControl() != nullptr; }));
+    const wxTreeItemId item = ChildrenOf(*CzTree, parent).front();
+    CzTree->GetEditControl()->SetValue(label);
+    CzTree->EndEditLabel(item, false);
+    ASSERT_TRUE(WaitFor([] { return CzTree->GetEditControl() == nullptr; }));
+    ASSERT_EQ(CzTree->Record(item)->CzLabel, label);
+}
+
 wxTreeItemId MainWindowTest::Cz(const wxString& label) const
 {
     std::vector<wxTreeItemId> pending{CzTree->GetRootItem()};
@@ -408,25 +432,31 @@ std::string MainWindowTest::DocumentText()
     return text;
 }
 
-void MainWindowTest::ExpectTreesPaired(const wxTreeItemId& czParent)
+void MainWindowTest::ExpectTreesPaired(const wxTreeItemId& czParent, bool sameOrder)
 {
     const ItemData* parent = CzTree->Record(czParent);
     ASSERT_NE(parent, nullptr);
     ASSERT_EQ(parent->CzId(), czParent);
     const std::vector<wxTreeItemId> cz = ChildrenOf(*CzTree, czParent);
-    ASSERT_EQ(cz.size(), EnTree->GetChildrenCount(parent->EnId, false)) << parent->CzLabel;
-    for (const wxTreeItemId& child : cz)
+    const std::vector<wxTreeItemId> en = ChildrenOf(*EnTree, parent->EnId);
+    ASSERT_EQ(cz.size(), en.size()) << parent->CzLabel;
+    for (size_t i = 0; i < cz.size(); ++i)
     {
+        const wxTreeItemId& child = cz[i];
         const ItemData* record = CzTree->Record(child);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->CzId(), child);
         ASSERT_TRUE(record->EnId.IsOk()) << record->CzLabel;
-        EXPECT_EQ(EnTree->Record(record->EnId), record) << record->CzLabel;
+        if (sameOrder)
+            EXPECT_EQ(record->EnId, en[i]) << record->CzLabel;
+        auto* link = dynamic_cast<PItemData*>(EnTree->GetItemData(record->EnId));
+        ASSERT_NE(link, nullptr) << record->CzLabel;
+        EXPECT_EQ(link->Data, record) << record->CzLabel;
         EXPECT_EQ(EnTree->GetItemParent(record->EnId), parent->EnId) << record->CzLabel;
         EXPECT_EQ(CzTree->Handles.Item(record->Handle), child) << record->CzLabel;
         EXPECT_EQ(CzTree->GetItemText(child), record->CzLabel.ToWx());
         EXPECT_EQ(EnTree->GetItemText(record->EnId), record->EnLabel.ToWx());
-        ExpectTreesPaired(child);
+        ExpectTreesPaired(child, sameOrder);
     }
 }
 
@@ -460,23 +490,46 @@ void MainWindowTest::ExpectLabelLookupsAsTheWalk()
     }
 }
 
-void MainWindowTest::Drag(const wxTreeItemId& source, const wxTreeItemId& target)
+bool MainWindowTest::BeginDrag(const wxTreeItemId& source)
 {
     CzTreeWindow()->PressedItem = source; // as a press on its label leaves it
     wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, CzTree);
     begin.SetItem(source);
     begin.Veto(); // the control refuses unless the handler allows
     CzTree->ProcessWindowEvent(begin);
-    ASSERT_TRUE(begin.IsAllowed());
+    return begin.IsAllowed();
+}
+
+void MainWindowTest::EndDrag(const wxTreeItemId& target)
+{
     wxTreeEvent end(wxEVT_TREE_END_DRAG, CzTree);
     end.SetItem(target);
     CzTree->ProcessWindowEvent(end);
+}
+
+void MainWindowTest::Drag(const wxTreeItemId& source, const wxTreeItemId& target)
+{
+    ASSERT_TRUE(BeginDrag(source));
+    EndDrag(target);
+}
+
+void DialogFreeTest::SetUp()
+{
+    MainWindowTest::SetUp();
+    refuse.Start();
+}
+
+void DialogFreeTest::TearDown()
+{
+    refuse.Stop();
+    MainWindowTest::TearDown();
 }
 
 int AnswerNextDialog::Enter(wxDialog* dialog)
 {
     Shown = true;
     ticks = 0;
+    pointedAt = false;
     timer.Bind(wxEVT_TIMER, [this, dialog](wxTimerEvent&) { Tick(dialog); });
     timer.Start(100);
     return wxID_NONE;
@@ -485,10 +538,12 @@ int AnswerNextDialog::Enter(wxDialog* dialog)
 void AnswerNextDialog::Tick(wxDialog* dialog)
 {
     using GetWindow = void* (*)(void*);
+    using IsViewable = int (*)(void*);
     using GetOrigin = int (*)(void*, int*, int*);
     using Respond = void (*)(void*, int);
     using Close = void (*)(void*);
     static const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto isViewable = reinterpret_cast<IsViewable>(dlsym(RTLD_DEFAULT, "gdk_window_is_viewable"));
     static const auto getOrigin = reinterpret_cast<GetOrigin>(dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
     static const auto respond = reinterpret_cast<Respond>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
     // What GTK does when the window manager's close box is clicked.
@@ -496,24 +551,34 @@ void AnswerNextDialog::Tick(wxDialog* dialog)
     ++ticks;
     void* widget = dialog->GetHandle();
     void* window = widget && getWindow ? getWindow(widget) : nullptr;
-    if (!Pressed && window && getOrigin && ticks >= 3)
+    // Answered once the box is on the screen.
+    if (!Pressed && window && isViewable && getOrigin && isViewable(window))
     {
         if (key == CloseBox)
         {
             ASSERT_TRUE(close);
             close(widget);
+            Pressed = true;
         }
         else
         {
-            // Without a window manager keys go to the window under the pointer.
+            // Without a window manager keys go to the window under the
+            // pointer: the key once the pointer is on the box.
             int x = 0, y = 0;
             getOrigin(window, &x, &y);
+            const wxPoint onTheBox(x + 10, y + 10);
             wxUIActionSimulator sim;
-            sim.MouseMove(x + 10, y + 10);
-            wxMilliSleep(50);
-            sim.Char(key);
+            if (!pointedAt)
+            {
+                sim.MouseMove(onTheBox);
+                pointedAt = true;
+            }
+            else if (wxGetMousePosition() == onTheBox)
+            {
+                sim.Char(key);
+                Pressed = true;
+            }
         }
-        Pressed = true;
     }
     if (ticks == 60 && widget && respond)
     {

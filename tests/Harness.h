@@ -162,6 +162,7 @@ private:
     int key;
     wxTimer timer;
     int ticks = 0;
+    bool pointedAt = false;
 };
 
 // The program's texts in Czech while it lives, as on a Czech desktop; the
@@ -256,6 +257,16 @@ protected:
     // Gives the heading with this Czech label a new one, as an in-place edit
     // of the Czech tree ends.
     void Rename(const wxString& czLabel, const wxString& newLabel);
+    // Ends an in-place edit of the item with the label, as the tree does
+    // once Enter is pressed: the item shows the label unless it was refused.
+    static void EndLabelEdit(wxTreeCtrl* tree, const wxTreeItemId& item, const wxString& label);
+    // Gives the heading a new English label, as an in-place edit of the
+    // English tree ends.
+    static void RenameEnglish(const wxTreeItemId& czItem, const wxString& enLabel);
+    void RenameEnglish(const wxString& czLabel, const wxString& enLabel) { RenameEnglish(Cz(czLabel), enLabel); }
+    // A new first child, its label typed into the label edit that starts with
+    // it and taken as the edit ends.
+    void NewChild(const wxTreeItemId& parent, const wxString& label);
 
     // The Czech item of the heading with this Czech label (first in tree order).
     wxTreeItemId Cz(const wxString& label) const;
@@ -276,9 +287,14 @@ protected:
     // but kept in memory.
     static std::string DocumentText();
     // Begin and end of a drag of source onto target, as the tree raises them.
-    void Drag(const wxTreeItemId& source, const wxTreeItemId& target);
-    // Every Czech item and its record, English item and parents agree.
-    static void ExpectTreesPaired(const wxTreeItemId& czParent = CzTree->GetRootItem());
+    static void Drag(const wxTreeItemId& source, const wxTreeItemId& target);
+    // The begin of a drag; gives whether the tree let it start.
+    static bool BeginDrag(const wxTreeItemId& source);
+    static void EndDrag(const wxTreeItemId& target);
+    // Every Czech item and its record, English item and parents agree; with
+    // sameOrder, the English children also come in the order of the Czech
+    // ones (a sort orders each tree by its own language).
+    static void ExpectTreesPaired(const wxTreeItemId& czParent = CzTree->GetRootItem(), bool sameOrder = false);
     // Every label of every heading, in both languages, and a text no heading
     // carries, are looked up as a walk over the headings finds them.
     static void ExpectLabelLookupsAsTheWalk();
@@ -293,4 +309,15 @@ protected:
     std::vector<wxString> fileDialogMessages;
     std::vector<long> fileDialogStyles;
     std::vector<wxString> fileDialogProposals;
+};
+
+// A window test in which, outside wxTEST_DIALOG, no dialog may appear; a
+// test that lets a real one through stops the refusal for that while.
+class DialogFreeTest : public MainWindowTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    RefuseDialogs refuse;
 };

@@ -1,18 +1,16 @@
 #include "core/RdfStatements.h"
 
+#include "core/BatchQueue.h"
 #include "core/SharedLibrary.h"
 
 #include <raptor2.h>
 #include <serd/serd.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
-#include <deque>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -420,84 +418,6 @@ private:
     std::string texts;
 };
 
-// The batches between the parsing thread and the taking one: a few in flight
-// at most, so that memory stays bounded whatever the input's size.
-class StatementQueue
-{
-public:
-    static constexpr size_t InFlight = 4;
-
-    // The parser's side: a batch to fill, and the filled batch handed over.
-    // False once the taker stopped.
-    bool Put(std::unique_ptr<StatementBatch>& batch)
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return stopped || filled.size() < InFlight; });
-        if (stopped)
-            return false;
-        filled.push_back(std::move(batch));
-        if (!emptied.empty())
-        {
-            batch = std::move(emptied.back());
-            emptied.pop_back();
-        }
-        else
-            batch = std::make_unique<StatementBatch>();
-        changed.notify_all();
-        return true;
-    }
-    void Finish(bool read, std::string error, std::exception_ptr failure)
-    {
-        std::lock_guard lock(mutex);
-        finished = true;
-        outcome = read;
-        outcomeError = std::move(error);
-        this->failure = failure;
-        changed.notify_all();
-    }
-
-    // The taker's side: the next batch, or null once the parser finished.
-    std::unique_ptr<StatementBatch> Take()
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return finished || !filled.empty(); });
-        if (filled.empty())
-            return nullptr;
-        std::unique_ptr<StatementBatch> batch = std::move(filled.front());
-        filled.pop_front();
-        changed.notify_all();
-        return batch;
-    }
-    void Return(std::unique_ptr<StatementBatch> batch)
-    {
-        batch->Clear();
-        std::lock_guard lock(mutex);
-        emptied.push_back(std::move(batch));
-    }
-    void Stop()
-    {
-        std::lock_guard lock(mutex);
-        stopped = true;
-        changed.notify_all();
-    }
-    bool Outcome(std::string& error)
-    {
-        if (failure)
-            std::rethrow_exception(failure);
-        error = outcomeError;
-        return outcome;
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<std::unique_ptr<StatementBatch>> filled;
-    std::vector<std::unique_ptr<StatementBatch>> emptied;
-    bool stopped = false, finished = false, outcome = false;
-    std::string outcomeError;
-    std::exception_ptr failure;
-};
-
 } // namespace
 
 bool ReadRdfStatements(const RdfSource& source, RdfInputSyntax syntax,
@@ -510,10 +430,11 @@ bool ReadRdfStatements(const RdfSource& source, RdfInputSyntax syntax,
     // Parsing Turtle takes about as long as what the caller makes of the
     // statements: the parser runs on a thread of its own, in step with the
     // caller's.
-    StatementQueue queue;
+    BatchQueue<StatementBatch> queue;
+    // Set before the parser finishes, read once it has.
+    bool read = false;
+    std::string parseError;
     std::thread parser([&] {
-        bool read = false;
-        std::string parseError;
         std::exception_ptr failure;
         try
         {
@@ -537,12 +458,12 @@ bool ReadRdfStatements(const RdfSource& source, RdfInputSyntax syntax,
         {
             failure = std::current_exception();
         }
-        queue.Finish(read, std::move(parseError), failure);
+        queue.Finish(failure);
     });
     // The parser is stopped and waited for however the taking ends.
     struct Joined
     {
-        StatementQueue& Queue;
+        BatchQueue<StatementBatch>& Queue;
         std::thread& Parser;
         ~Joined()
         {
@@ -551,22 +472,18 @@ bool ReadRdfStatements(const RdfSource& source, RdfInputSyntax syntax,
         }
     } joined{queue, parser};
 
-    bool taking = true;
     while (std::unique_ptr<StatementBatch> batch = queue.Take())
     {
-        if (taking && !batch->Give(sink))
+        if (!batch->Give(sink))
         {
-            taking = false;
-            queue.Stop();
+            error = "stopped";
+            return false;
         }
+        batch->Clear();
         queue.Return(std::move(batch));
     }
-    if (!taking)
-    {
-        error = "stopped";
-        return false;
-    }
-    return queue.Outcome(error);
+    error = parseError;
+    return read;
 }
 
 RdfSource BytesSource(std::string_view bytes)

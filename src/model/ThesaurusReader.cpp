@@ -1,3 +1,4 @@
+#include "core/BatchQueue.h"
 #include "core/FileBytes.h"
 #include "core/HeadingList.h"
 #include "core/FileNames.h"
@@ -13,11 +14,8 @@
 #include "model/TreeClasses.h"
 #include "model/UndoRedo.h"
 
-#include <condition_variable>
-#include <deque>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -107,63 +105,7 @@ private:
 
 // The batches between the parsing thread and the window's: a few in flight at
 // most, so that the memory of a load stays what it was without the thread.
-class BatchQueue
-{
-public:
-    static constexpr size_t InFlight = 4;
-
-    // The parser's side; false once the window's thread gave up.
-    bool Put(std::unique_ptr<ParsedBatch>& batch)
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return stopped || filled.size() < InFlight; });
-        if (stopped)
-            return false;
-        filled.push_back(std::move(batch));
-        batch = std::make_unique<ParsedBatch>();
-        changed.notify_all();
-        return true;
-    }
-    void Finish(std::exception_ptr failure)
-    {
-        std::lock_guard lock(mutex);
-        finished = true;
-        this->failure = failure;
-        changed.notify_all();
-    }
-
-    // The window's side: the next batch, or null once all came.
-    std::unique_ptr<ParsedBatch> Take()
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return finished || !filled.empty(); });
-        if (filled.empty())
-        {
-            if (failure)
-                std::rethrow_exception(failure);
-            return nullptr;
-        }
-        std::unique_ptr<ParsedBatch> batch = std::move(filled.front());
-        filled.pop_front();
-        changed.notify_all();
-        return batch;
-    }
-    void Stop()
-    {
-        std::lock_guard lock(mutex);
-        stopped = true;
-        changed.notify_all();
-    }
-    // Once the parser ended: frees the batches never taken.
-    void Drop() { filled.clear(); }
-
-private:
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<std::unique_ptr<ParsedBatch>> filled;
-    bool stopped = false, finished = false;
-    std::exception_ptr failure;
-};
+using ParsedBatches = BatchQueue<ParsedBatch>;
 
 // Places the file's headings into batches, on the parsing thread. Records and
 // their texts are made here only: the record arena serves one thread at a
@@ -171,7 +113,7 @@ private:
 class BatchSink
 {
 public:
-    explicit BatchSink(BatchQueue& queue) : queue(queue), batch(std::make_unique<ParsedBatch>()) {}
+    explicit BatchSink(ParsedBatches& queue) : queue(queue), batch(std::make_unique<ParsedBatch>()) {}
 
     uint32_t Place(uint32_t parentDepth, std::string_view rest, uint32_t)
     {
@@ -202,7 +144,7 @@ private:
             throw Stopped();
     }
 
-    BatchQueue& queue;
+    ParsedBatches& queue;
     std::unique_ptr<ParsedBatch> batch;
     wxString czLabel, enLabel;
 };
@@ -212,7 +154,7 @@ private:
 // lines read.
 uint32_t BuildTrees(std::string_view text)
 {
-    BatchQueue queue;
+    ParsedBatches queue;
     uint32_t linesRead = 0;
     std::thread parser([&] {
         std::exception_ptr failure;
@@ -237,7 +179,7 @@ uint32_t BuildTrees(std::string_view text)
     std::unique_ptr<ParsedBatch> batch;
     struct Joined
     {
-        BatchQueue& Queue;
+        ParsedBatches& Queue;
         std::thread& Parser;
         ~Joined()
         {

@@ -62,23 +62,12 @@ const char* AnswerName(int answer)
 
 } // namespace
 
-class DocumentCommandsTest : public MainWindowTest
+class DocumentCommandsTest : public DialogFreeTest
 {
 protected:
     static constexpr const char* Doc = "^_Alpha^aSee^bBeta^cAlphaEn^eBetaEn\r\n"
                                        "^.^_Beta^bAlpha^cBetaEn^eAlphaEn\r\n"
                                        "^_Gamma^cGammaEn\r\n";
-
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        refuse.Start();
-    }
-    void TearDown() override
-    {
-        refuse.Stop();
-        MainWindowTest::TearDown();
-    }
 
     // Opens the sample document through the Load command.
     fs::path OpenDoc(const std::string& name = "doc.txt")
@@ -116,8 +105,6 @@ protected:
         window->SetFocus();
         return WaitFor([window] { return wxWindow::FindFocus() == window; });
     }
-
-    RefuseDialogs refuse;
 };
 
 TEST_F(DocumentCommandsTest, UnmodifiedDocumentIsDroppedWithoutQuestion)
@@ -443,9 +430,7 @@ TEST_F(DocumentCommandsTest, UndoRestoresBothLabelsStepByStep)
     const wxTreeItemId czItem = record->CzId();
     const wxTreeItemId enItem = record->EnId;
     Rename("Alpha", "Renamed");
-    wxTreeEvent enRename(wxEVT_TREE_END_LABEL_EDIT, EnTree, enItem);
-    enRename.SetLabel("RenamedEn");
-    EnTree->ProcessWindowEvent(enRename);
+    RenameEnglish(czItem, "RenamedEn");
     ASSERT_EQ(record->CzLabel, "Renamed");
     ASSERT_EQ(record->EnLabel, "RenamedEn");
 

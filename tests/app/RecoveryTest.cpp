@@ -6,7 +6,6 @@
 
 #include "core/RecoveryJournal.h"
 #include "core/UndoStepCoding.h"
-#include "model/ThesaurusFile.h"
 #include "panels/SeeAlsoTextCtrl.h"
 #include "trees/CzTreeClass.h"
 
@@ -139,7 +138,7 @@ std::vector<std::string> JournalsOf(const fs::path& file)
 
 } // namespace
 
-class RecoveryTest : public MainWindowTest
+class RecoveryTest : public DialogFreeTest
 {
 protected:
     // Nested headings, reference lists, a Czech label with diacritics, an
@@ -153,14 +152,8 @@ protected:
 
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        DialogFreeTest::SetUp();
         doc = temp.Write("doc.txt", Doc);
-        refuse.Start();
-    }
-    void TearDown() override
-    {
-        refuse.Stop();
-        MainWindowTest::TearDown();
     }
 
     // Opens the document through the Load command, as a user does.
@@ -189,45 +182,7 @@ protected:
         return wxString(ProgramTitle) + " - " + name + (modified ? " (modified)" : "");
     }
 
-    // What the document saves to now, written beside.
-    std::string SavedNow()
-    {
-        const fs::path path = temp.Path("saved-now.txt");
-        EXPECT_TRUE(WriteThesaurus(ToWx(path)));
-        const std::string bytes = ReadBytes(path);
-        fs::remove(path);
-        return bytes;
-    }
-
     void Select(const wxString& label) { CzTree->SelectItem(Cz(label)); }
-
-    void RenameEnglish(const wxString& czLabel, const wxString& enLabel)
-    {
-        wxTreeEvent event(wxEVT_TREE_END_LABEL_EDIT, EnTree, Rec(czLabel)->EnId);
-        event.SetLabel(enLabel);
-        EnTree->ProcessWindowEvent(event);
-    }
-
-    // New child of the heading, its label typed into the label edit that
-    // starts and taken with the edit's end.
-    void NewChild(const wxTreeItemId& parent, const wxString& label)
-    {
-        TreeCommand(ID_NewChild, parent);
-        ASSERT_TRUE(WaitFor([] { return CzTree->GetEditControl() != nullptr; }));
-        const wxTreeItemId item = ChildrenOf(*CzTree, parent).front();
-        CzTree->GetEditControl()->SetValue(label);
-        CzTree->EndEditLabel(item, false);
-        ASSERT_TRUE(WaitFor([item] { return CzTree->GetEditControl() == nullptr; }));
-        ASSERT_EQ(CzTree->Record(item)->CzLabel, label);
-    }
-
-    // The heading dropped on target, through the tree's drag handlers.
-    void Drag(const wxString& source, const wxString& target)
-    {
-        CzTreeWindow()->DraggedItem = Cz(source);
-        wxTreeEvent end(wxEVT_TREE_END_DRAG, CzTree, Cz(target));
-        CzTree->ProcessWindowEvent(end);
-    }
 
     // Typing into the Czech See panel with real keys.
     void TypeIntoPanel(const wxString& label, const wxString& text)
@@ -246,7 +201,6 @@ protected:
     }
 
     fs::path doc;
-    RefuseDialogs refuse;
 };
 
 // --- Edits recovered --------------------------------------------------------
@@ -284,7 +238,7 @@ TEST_P(RecoveredEdit, SavesAsTheEditedDocumentDid)
     ASSERT_EQ(CurrentDocument->FileName(), ToWx(doc));
     GetParam().Edit(*this);
     ASSERT_TRUE(CurrentDocument->IsModified());
-    const std::string edited = SavedNow();
+    const std::string edited = DocumentText();
     ASSERT_NE(edited, ReadBytes(doc));
     const std::string onDisk = ReadBytes(doc);
     ASSERT_EQ(JournalsOf(doc).size(), 1u);
@@ -312,13 +266,13 @@ TEST_P(RecoveredEdit, SavesAsTheEditedDocumentDid)
     int undone = 0;
     for (; CurrentDocument->History.CanUndo() && undone < 100; ++undone)
         Command(ID_Undo);
-    EXPECT_EQ(SavedNow(), onDisk);
+    EXPECT_EQ(DocumentText(), onDisk);
     EXPECT_FALSE(CurrentDocument->IsModified());
     EXPECT_EQ(frame->GetTitle(), Title(ToWx(doc), false));
     EXPECT_TRUE(JournalsOf(doc).empty());
     for (int i = 0; i < undone; ++i)
         Command(ID_Redo);
-    EXPECT_EQ(SavedNow(), edited);
+    EXPECT_EQ(DocumentText(), edited);
     // And still, the label index kept through the undo and redo.
     EXPECT_TRUE(CzTree->Labels.Built());
     ExpectLabelLookupsAsTheWalk();
@@ -347,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](RecoveredEdit& e) {
                      wxTEST_DIALOG(e.TreeCommand(ID_DeleteItem, e.Cz("Alfa")), wxExpectModal<wxMessageDialog>(wxYES));
                  }},
-        RecoveryCase{"DragMove", [](RecoveredEdit& e) { e.Drag("Omega", "Delta"); }},
+        RecoveryCase{"DragMove", [](RecoveredEdit& e) { e.Drag(e.Cz("Omega"), e.Cz("Delta")); }},
         RecoveryCase{"Sort", [](RecoveredEdit& e) { e.TreeCommand(ID_Sort, e.Cz("Alfa")); }},
         RecoveryCase{"UndoOfAnEdit",
                  [](RecoveredEdit& e) {
@@ -368,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](RecoveredEdit& e) {
                      e.NewChild(e.Cz("Gama"), "Zeta");
                      e.NewChild(e.Cz("Gama"), "Eta");
-                     e.Drag("Zeta", "Omega");
+                     e.Drag(e.Cz("Zeta"), e.Cz("Omega"));
                      e.TreeCommand(ID_Sort, e.Cz("Gama"));
                      e.TreeCommand(ID_DeleteItem, e.Cz("Beta"));
                  }},
@@ -376,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecoveryCase{"EditsAfterASave",
                  [](RecoveredEdit& e) {
                      e.NewChild(CzTree->GetRootItem(), "Prvni");
-                     e.Drag("Omega", "Prvni");
+                     e.Drag(e.Cz("Omega"), e.Cz("Prvni"));
                      e.Command(ID_Save);
                      e.Rename("Prvni", "First");
                      e.Rename("Omega", "Last");
@@ -405,7 +359,7 @@ TEST_F(RecoveryTest, DiscardRemovesTheJournalAndOpensTheFileAsItIs)
     EXPECT_FALSE(CurrentDocument->IsModified());
     EXPECT_EQ(frame->GetTitle(), Title(ToWx(doc), false));
     EXPECT_TRUE(Cz("Gama").IsOk());
-    EXPECT_EQ(SavedNow(), Doc);
+    EXPECT_EQ(DocumentText(), Doc);
     // Asked once: opened again, nothing is offered.
     Open(ToWx(doc));
     EXPECT_FALSE(CurrentDocument->IsModified());
@@ -416,7 +370,7 @@ TEST_F(RecoveryTest, FileChangedMeanwhileGivesAnUnsavedDocument)
     Open(ToWx(doc));
     Rename("Gama", "G2");
     TreeCommand(ID_DeleteItem, Cz("Delta"));
-    const std::string edited = SavedNow();
+    const std::string edited = DocumentText();
     Crash();
     // Another program writes the file before the editor is started again.
     const std::string changed = "^_Jiny^cOther\r\n";
@@ -430,7 +384,7 @@ TEST_F(RecoveryTest, FileChangedMeanwhileGivesAnUnsavedDocument)
     EXPECT_TRUE(CurrentDocument->FileName().empty());
     EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_EQ(frame->GetTitle(), Title("NoName", true));
-    EXPECT_EQ(SavedNow(), edited);
+    EXPECT_EQ(DocumentText(), edited);
     // Kept for recovery as a new thesaurus; the file's journal is gone.
     EXPECT_TRUE(JournalsOf(doc).empty());
     EXPECT_EQ(JournalsOf({}).size(), 1u);
@@ -439,17 +393,17 @@ TEST_F(RecoveryTest, FileChangedMeanwhileGivesAnUnsavedDocument)
     Command(ID_Undo);
     Command(ID_Undo);
     EXPECT_FALSE(CurrentDocument->History.CanUndo());
-    EXPECT_EQ(SavedNow(), Doc);
+    EXPECT_EQ(DocumentText(), Doc);
     EXPECT_TRUE(CurrentDocument->IsModified());
     Command(ID_Redo);
     Command(ID_Redo);
-    EXPECT_EQ(SavedNow(), edited);
+    EXPECT_EQ(DocumentText(), edited);
 
     // And recovered as one after another crash.
     Crash();
     wxTEST_DIALOG(Start(), RecoverQuestion(wxID_YES, wxString(), false));
     EXPECT_TRUE(CurrentDocument->FileName().empty());
-    EXPECT_EQ(SavedNow(), edited);
+    EXPECT_EQ(DocumentText(), edited);
     EXPECT_EQ(ReadBytes(doc), changed);
 }
 
@@ -482,13 +436,13 @@ TEST_F(RecoveryTest, CutOrDamagedJournalGivesTheEditsBeforeTheDamage)
 {
     Open(ToWx(doc));
     // The document after each edit.
-    std::vector<std::string> states{SavedNow()};
+    std::vector<std::string> states{DocumentText()};
     Rename("Gama", "G2");
-    states.push_back(SavedNow());
+    states.push_back(DocumentText());
     TreeCommand(ID_DeleteItem, Cz("Delta"));
-    states.push_back(SavedNow());
+    states.push_back(DocumentText());
     RenameEnglish("Omega", "OmegaRenamed");
-    states.push_back(SavedNow());
+    states.push_back(DocumentText());
     Crash();
     ASSERT_EQ(JournalsOf(doc).size(), 1u);
     const fs::path original = StateFolder() / JournalsOf(doc).front();
@@ -532,7 +486,7 @@ TEST_F(RecoveryTest, CutOrDamagedJournalGivesTheEditsBeforeTheDamage)
         CurrentDocument->SetModified(false);
         wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_YES, ToWx(doc), false,
                                                        damage.Damaged ? static_cast<int>(damage.WholeEdits) : -1));
-        EXPECT_EQ(SavedNow(), states[damage.WholeEdits]);
+        EXPECT_EQ(DocumentText(), states[damage.WholeEdits]);
         EXPECT_TRUE(CurrentDocument->IsModified());
         EXPECT_EQ(ReadBytes(doc), states[0]);
         // Kept, without what was cut or damaged: an edit made now follows
@@ -546,11 +500,11 @@ TEST_F(RecoveryTest, CutOrDamagedJournalGivesTheEditsBeforeTheDamage)
 
     // Edits made after a recovery of part of a journal come back after it.
     Rename("Omega", "O3");
-    const std::string edited = SavedNow();
+    const std::string edited = DocumentText();
     Crash();
     Start();
     wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_YES, ToWx(doc), false));
-    EXPECT_EQ(SavedNow(), edited);
+    EXPECT_EQ(DocumentText(), edited);
 }
 
 // Recovery data of which no edit can be recovered (its first entry or its
@@ -579,14 +533,14 @@ TEST_F(RecoveryTest, NothingRecoverableIsOfferedToBeDiscarded)
         EXPECT_EQ(ReadBytes(journal), bytes);
         EXPECT_EQ(CurrentDocument->FileName(), ToWx(doc));
         EXPECT_FALSE(CurrentDocument->IsModified());
-        EXPECT_EQ(SavedNow(), Doc);
+        EXPECT_EQ(DocumentText(), Doc);
 
         wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_OK, ToWx(doc), false, 0));
         EXPECT_FALSE(fs::exists(journal));
         EXPECT_TRUE(RecoveryFiles().empty());
         EXPECT_FALSE(CurrentDocument->IsModified());
         Open(ToWx(doc)); // nothing asked: the fixture refuses every dialog
-        EXPECT_EQ(SavedNow(), Doc);
+        EXPECT_EQ(DocumentText(), Doc);
         for (const wxString& error : log->Errors())
             ADD_FAILURE() << error;
     }
@@ -598,7 +552,7 @@ TEST_F(RecoveryTest, NeverSavedDocumentIsOfferedAtAStartWithoutFile)
     NewChild(CzTree->GetRootItem(), "Prvni");
     NewChild(Cz("Prvni"), wxString::FromUTF8("D\xC3\xADt\xC4\x9B"));
     RenameEnglish("Prvni", "First");
-    const std::string edited = SavedNow();
+    const std::string edited = DocumentText();
     ASSERT_EQ(JournalsOf({}).size(), 1u);
     Crash();
 
@@ -616,7 +570,7 @@ TEST_F(RecoveryTest, NeverSavedDocumentIsOfferedAtAStartWithoutFile)
     EXPECT_TRUE(CurrentDocument->FileName().empty());
     EXPECT_TRUE(CurrentDocument->IsModified());
     EXPECT_EQ(frame->GetTitle(), Title("NoName", true));
-    EXPECT_EQ(SavedNow(), edited);
+    EXPECT_EQ(DocumentText(), edited);
     EXPECT_EQ(CzChildren(Cz("Prvni")), std::vector<wxString>{wxString::FromUTF8("D\xC3\xADt\xC4\x9B")});
 
     // Saved under a name, nothing is left to offer.
@@ -638,22 +592,22 @@ TEST_F(RecoveryTest, ImportedThesaurusComesBackAfterACrash)
     Command(ID_Import);
     ASSERT_TRUE(Cz("Omega").IsOk());
     ASSERT_TRUE(log->Errors().empty()) << log->Errors().front();
-    const std::string imported = SavedNow();
+    const std::string imported = DocumentText();
     ASSERT_EQ(JournalsOf({}).size(), 1u);
     Crash();
     wxTEST_DIALOG(Start(), RecoverQuestion(wxID_YES, wxString(), false));
-    EXPECT_EQ(SavedNow(), imported);
+    EXPECT_EQ(DocumentText(), imported);
 
     Rename("Omega", "Konec");
     NewChild(Cz("Konec"), "Dalsi");
-    const std::string edited = SavedNow();
+    const std::string edited = DocumentText();
     Crash();
     wxTEST_DIALOG(Start(), RecoverQuestion(wxID_YES, wxString(), false));
     for (const wxString& error : log->Errors())
         ADD_FAILURE() << error;
     EXPECT_TRUE(CurrentDocument->FileName().empty());
     EXPECT_TRUE(CurrentDocument->IsModified());
-    EXPECT_EQ(SavedNow(), edited);
+    EXPECT_EQ(DocumentText(), edited);
 }
 
 // --- When the journal goes ------------------------------------------------------
@@ -734,13 +688,13 @@ TEST_F(RecoveryTest, UndoPastASaveIsKeptAgain)
     EXPECT_TRUE(RecoveryFiles().empty());
     Command(ID_Undo);
     EXPECT_TRUE(CurrentDocument->IsModified());
-    const std::string undone = SavedNow();
+    const std::string undone = DocumentText();
     ASSERT_EQ(undone, Doc);
     const std::string onDisk = ReadBytes(doc);
     Crash();
     Start();
     wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_YES, ToWx(doc), false));
-    EXPECT_EQ(SavedNow(), undone);
+    EXPECT_EQ(DocumentText(), undone);
     EXPECT_EQ(ReadBytes(doc), onDisk);
 }
 
@@ -812,7 +766,7 @@ TEST_F(RecoveryTest, EscapeOrCloseBoxKeepsTheRecoveryData)
         EXPECT_EQ(CurrentDocument->FileName(), ToWx(doc));
         EXPECT_FALSE(CurrentDocument->IsModified());
         EXPECT_EQ(frame->GetTitle(), Title(ToWx(doc), false));
-        EXPECT_EQ(SavedNow(), Doc);
+        EXPECT_EQ(DocumentText(), Doc);
     };
     refuse.Stop();
     for (const int key : {int{WXK_ESCAPE}, AnswerNextDialog::CloseBox})
@@ -839,18 +793,18 @@ TEST_F(RecoveryTest, EscapeOrCloseBoxKeepsTheRecoveryData)
 TEST_F(RecoveryTest, RecoveredEditsAreUndoneOneByOne)
 {
     Open(ToWx(doc));
-    std::vector<std::string> states{SavedNow()};
+    std::vector<std::string> states{DocumentText()};
     Rename("Gama", "G2");
-    states.push_back(SavedNow());
+    states.push_back(DocumentText());
     TypeIntoPanel("Beta", "xy");
-    states.push_back(SavedNow());
+    states.push_back(DocumentText());
     // Typing in the same panel again after another heading was current is
     // a step of its own.
     FocusOn(CzTree, Cz("Omega"));
     TypeIntoPanel("Beta", "z");
-    states.push_back(SavedNow());
+    states.push_back(DocumentText());
     TreeCommand(ID_DeleteItem, Cz("Delta"));
-    states.push_back(SavedNow());
+    states.push_back(DocumentText());
     const size_t steps = CurrentDocument->History.Count();
     ASSERT_EQ(steps, 4u);
     const wxString lastName = CurrentDocument->History.NextUndo().Name;
@@ -866,7 +820,7 @@ TEST_F(RecoveryTest, RecoveredEditsAreUndoneOneByOne)
     EXPECT_TRUE(undo->IsEnabled());
     EXPECT_NE(undo->GetItemLabelText().find(lastName), wxString::npos) << undo->GetItemLabelText();
     Command(ID_Undo);
-    EXPECT_EQ(SavedNow(), states[3]);
+    EXPECT_EQ(DocumentText(), states[3]);
     EXPECT_TRUE(CurrentDocument->IsModified());
 
     // The undo made after the recovery is kept too: recovered again, the
@@ -874,14 +828,14 @@ TEST_F(RecoveryTest, RecoveredEditsAreUndoneOneByOne)
     Crash();
     Start();
     wxTEST_DIALOG(Open(ToWx(doc)), RecoverQuestion(wxID_YES, ToWx(doc), false));
-    EXPECT_EQ(SavedNow(), states[3]);
+    EXPECT_EQ(DocumentText(), states[3]);
     ASSERT_TRUE(CurrentDocument->History.CanRedo());
     Command(ID_Redo);
-    EXPECT_EQ(SavedNow(), states[4]);
+    EXPECT_EQ(DocumentText(), states[4]);
     for (size_t state = states.size() - 1; state-- > 0;)
     {
         Command(ID_Undo);
-        EXPECT_EQ(SavedNow(), states[state]) << state;
+        EXPECT_EQ(DocumentText(), states[state]) << state;
         EXPECT_EQ(CurrentDocument->IsModified(), state != 0) << state;
     }
     EXPECT_FALSE(CurrentDocument->History.CanUndo());

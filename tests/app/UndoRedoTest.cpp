@@ -8,7 +8,6 @@
 
 #include "core/HeadingWriter.h"
 #include "core/RecoveryJournal.h"
-#include "model/ThesaurusFile.h"
 #include "model/TreeHeadings.h"
 #include "model/TreeSync.h"
 #include "model/UndoRedo.h"
@@ -47,29 +46,18 @@ wxString U(const char* utf8)
 
 } // namespace
 
-class UndoRedoTest : public MainWindowTest
+class UndoRedoTest : public DialogFreeTest
 {
 public:
     // For the tables of cases.
     using MainWindowTest::Command;
     using MainWindowTest::Drag;
+    using MainWindowTest::EndLabelEdit;
     using MainWindowTest::frame;
     using MainWindowTest::Rename;
+    using MainWindowTest::RenameEnglish;
     using MainWindowTest::TreeCommand;
 
-protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        refuse.Start();
-    }
-    void TearDown() override
-    {
-        refuse.Stop();
-        MainWindowTest::TearDown();
-    }
-
-public:
     void LoadFixture(const std::string& bytes = Fixture)
     {
         LoadFile("fixture.txt", bytes);
@@ -87,13 +75,6 @@ public:
         return ReadBytes(path);
     }
 
-    // The bytes the document would be saved as, without saving it.
-    std::string Bytes()
-    {
-        const fs::path path = temp.Path("snapshot.txt");
-        EXPECT_TRUE(WriteThesaurus(ToWx(path)));
-        return ReadBytes(path);
-    }
     wxString U8(const char* utf8) const { return U(utf8); }
     wxTreeItemId CzU(const char* utf8) const { return Cz(U(utf8)); }
     ItemData* RecU(const char* utf8) const { return Rec(U(utf8)); }
@@ -102,16 +83,6 @@ public:
     bool MenuEnabled(int id) const { return frame->GetMenuBar()->IsEnabled(id); }
     wxString Current() const { return CzTree->GetItemText(CzTree->GetSelection()); }
 
-    // Ends an in-place edit of the item with the label, as the tree does
-    // once Enter is pressed: the item shows the label unless it was refused.
-    static void EndLabelEdit(wxTreeCtrl* tree, const wxTreeItemId& item, const wxString& label)
-    {
-        wxTreeEvent end(wxEVT_TREE_END_LABEL_EDIT, tree, item);
-        end.SetLabel(label);
-        if (!tree->ProcessWindowEvent(end) || end.IsAllowed())
-            tree->SetItemText(item, label);
-    }
-    void RenameEnglish(const wxTreeItemId& enItem, const wxString& label) { EndLabelEdit(EnTree, enItem, label); }
 
     // New child or sibling from the context menu, and the label typed into
     // its edit box once the edit starts, ended as Enter ends it.
@@ -175,9 +146,6 @@ public:
                 EXPECT_EQ(CzTree->Record(item)->CzLabel.ToWx(), EntryText(list, i));
             }
     }
-
-protected:
-    RefuseDialogs refuse;
 };
 
 // --- Every kind of edit, undone and redone ---------------------------------------------
@@ -232,9 +200,9 @@ TEST_P(EveryEdit, UndoGivesBackTheSavedBytesAndRedoTheEdited)
 
     // And once more: the steps stay usable after being replayed.
     Command(ID_Undo);
-    EXPECT_EQ(Bytes(), original);
+    EXPECT_EQ(DocumentText(), original);
     Command(ID_Redo);
-    EXPECT_EQ(Bytes(), edited);
+    EXPECT_EQ(DocumentText(), edited);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EditCase{"CzechRename", [](UndoRedoTest& t) { t.EndLabelEdit(CzTree, t.CzU("Asie"), "Afrika"); }, "rename of 'Asie'", "Asie",
                  "Afrika"},
-        EditCase{"EnglishRename", [](UndoRedoTest& t) { t.RenameEnglish(t.RecU("Asie")->EnId, "Africa"); },
+        EditCase{"EnglishRename", [](UndoRedoTest& t) { t.RenameEnglish(t.CzU("Asie"), "Africa"); },
                  "rename of 'Asie'", "Asie", "Asie"},
         EditCase{"PanelTyping",
                  [](UndoRedoTest& t) {
@@ -290,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(UndoRedoTest, F2RenameIsUndoneAndRedoneByTheKeys)
 {
     LoadFixture();
-    const std::string original = Bytes();
+    const std::string original = DocumentText();
     FocusOn(CzTree, CzU("Asie"));
     wxUIActionSimulator sim;
     sim.Char(WXK_F2);
@@ -299,7 +267,7 @@ TEST_F(UndoRedoTest, F2RenameIsUndoneAndRedoneByTheKeys)
     sim.Text("Afrika");
     sim.Char(WXK_RETURN);
     ASSERT_TRUE(WaitFor([this] { return Cz("Afrika").IsOk() && !CzTree->GetEditControl(); }));
-    const std::string renamed = Bytes();
+    const std::string renamed = DocumentText();
 
     struct Key
     {
@@ -320,7 +288,7 @@ TEST_F(UndoRedoTest, F2RenameIsUndoneAndRedoneByTheKeys)
         ASSERT_TRUE(Focus(CzTree));
         sim.Char(key.Code, key.Modifiers);
         EXPECT_TRUE(WaitFor([&] { return Cz(key.Label).IsOk(); }));
-        EXPECT_EQ(Bytes(), wxString(key.Label) == "Asie" ? original : renamed);
+        EXPECT_EQ(DocumentText(), wxString(key.Label) == "Asie" ? original : renamed);
         sim.Char(WXK_ESCAPE); // a menu opened by the key instead would hold the keyboard
         Pump(50);
     }
@@ -331,7 +299,7 @@ TEST_F(UndoRedoTest, F2RenameIsUndoneAndRedoneByTheKeys)
 TEST_F(UndoRedoTest, CtrlZDuringALabelEditDropsTheEditAndUndoesTheLastStep)
 {
     LoadFixture();
-    const std::string original = Bytes();
+    const std::string original = DocumentText();
     Rename("Evropa", "Europa");
     FocusOn(CzTree, CzU("Asie"));
     wxUIActionSimulator sim;
@@ -345,7 +313,7 @@ TEST_F(UndoRedoTest, CtrlZDuringALabelEditDropsTheEditAndUndoesTheLastStep)
     EXPECT_TRUE(WaitFor([this] { return Cz("Evropa").IsOk() && !CzTree->GetEditControl(); }));
     Pump(100);
     EXPECT_FALSE(Cz("Typed").IsOk());
-    EXPECT_EQ(Bytes(), original);
+    EXPECT_EQ(DocumentText(), original);
     EXPECT_FALSE(CurrentDocument->History.CanUndo());
     EXPECT_FALSE(CurrentDocument->IsModified());
 }
@@ -356,7 +324,7 @@ TEST_F(UndoRedoTest, KeysTypedInAPanelAreOneStepUndoneFromThePanel)
 {
     LoadFixture();
     SynchronizeTrees(CzU("Praha"));
-    const std::string original = Bytes();
+    const std::string original = DocumentText();
     SeeAlsoTextCtrlClass* panel = frame->CzAlsoPanel;
     ASSERT_EQ(panel->GetValue(), "");
 
@@ -369,7 +337,7 @@ TEST_F(UndoRedoTest, KeysTypedInAPanelAreOneStepUndoneFromThePanel)
     sim.Text("Vien");
     ASSERT_TRUE(WaitFor([this] { return RecU("Praha")->CzAlso == "Brno\nVien"; })) << RecU("Praha")->CzAlso.ToWx();
     EXPECT_EQ(CurrentDocument->History.Count(), 1u);
-    const std::string typed = Bytes();
+    const std::string typed = DocumentText();
 
     // Typing in another panel of the same heading is a step of its own.
     SeeAlsoTextCtrlClass* other = frame->EnAlsoPanel;
@@ -383,26 +351,26 @@ TEST_F(UndoRedoTest, KeysTypedInAPanelAreOneStepUndoneFromThePanel)
     sim.Char('z', wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor([this] { return RecU("Praha")->EnAlso.empty(); }));
     EXPECT_EQ(other->GetValue(), "");
-    EXPECT_EQ(Bytes(), typed);
+    EXPECT_EQ(DocumentText(), typed);
 
     // Back in the first panel: one more Ctrl+Z takes all its keys back.
     ASSERT_TRUE(Focus(panel));
     sim.Char('z', wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor([this] { return RecU("Praha")->CzAlso.empty(); })) << RecU("Praha")->CzAlso.ToWx();
     EXPECT_EQ(panel->GetValue(), "");
-    EXPECT_EQ(Bytes(), original);
+    EXPECT_EQ(DocumentText(), original);
     EXPECT_FALSE(CurrentDocument->IsModified());
 
     sim.Char('y', wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor([this] { return RecU("Praha")->CzAlso == "Brno\nVien"; }));
     EXPECT_EQ(panel->GetValue(), "Brno\nVien");
-    EXPECT_EQ(Bytes(), typed);
+    EXPECT_EQ(DocumentText(), typed);
 }
 
 TEST_F(UndoRedoTest, MouseDragIsOneStepUndoneByCtrlZ)
 {
     LoadFixture();
-    const std::string original = Bytes();
+    const std::string original = DocumentText();
     CzTree->Expand(CzU("Státy"));
     Pump(100);
     wxRect from;
@@ -413,17 +381,17 @@ TEST_F(UndoRedoTest, MouseDragIsOneStepUndoneByCtrlZ)
     ASSERT_TRUE(WaitFor([this] { return CzTree->GetItemParent(CzU("Slovensko")) == CzTree->GetRootItem(); }));
     EXPECT_EQ(CzChildren(CzTree->GetRootItem()), (std::vector<wxString>{U8("Státy"), "Evropa", "Asie", "Slovensko"}));
     EXPECT_EQ(MenuLabel(ID_Undo), "&Undo move of 'Slovensko'\tCtrl-Z");
-    const std::string moved = Bytes();
+    const std::string moved = DocumentText();
 
     ASSERT_TRUE(Focus(CzTree));
     wxUIActionSimulator sim;
     sim.Char('z', wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor([this] { return CzTree->GetItemParent(CzU("Slovensko")) == CzU("Státy"); }));
-    EXPECT_EQ(Bytes(), original);
+    EXPECT_EQ(DocumentText(), original);
     EXPECT_EQ(Current(), "Slovensko");
     sim.Char('z', wxMOD_CONTROL | wxMOD_SHIFT);
     ASSERT_TRUE(WaitFor([this] { return CzTree->GetItemParent(CzU("Slovensko")) == CzTree->GetRootItem(); }));
-    EXPECT_EQ(Bytes(), moved);
+    EXPECT_EQ(DocumentText(), moved);
     ExpectTreesPaired();
 }
 
@@ -432,7 +400,7 @@ TEST_F(UndoRedoTest, MouseDragIsOneStepUndoneByCtrlZ)
 TEST_F(UndoRedoTest, RecursiveDeleteByKeysIsUndoneByCtrlZ)
 {
     LoadFixture();
-    const std::string original = Bytes();
+    const std::string original = DocumentText();
     FocusOn(CzTree, CzU("Česko"));
     bool opened = false;
     const auto chooseDelete = [&](wxMenuEvent& event) {
@@ -459,7 +427,7 @@ TEST_F(UndoRedoTest, RecursiveDeleteByKeysIsUndoneByCtrlZ)
     ASSERT_TRUE(Focus(CzTree));
     sim.Char('z', wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor([this] { return CzU("Praha").IsOk(); }));
-    EXPECT_EQ(Bytes(), original);
+    EXPECT_EQ(DocumentText(), original);
     EXPECT_EQ(Current(), U8("Česko"));
     EXPECT_FALSE(CurrentDocument->IsModified());
     ExpectTreesPaired();
@@ -580,8 +548,8 @@ TEST_F(UndoRedoTest, MenusNameTheStepsAndShowLabelsAsTheyAre)
     ASSERT_EQ(ChildrenOf(*CzTree, CzTree->GetRootItem()).size(), 1u);
     const ItemData* fresh = CzTree->Record(ChildrenOf(*CzTree, CzTree->GetRootItem()).front());
     SynchronizeTrees(fresh->CzId()); // as a click on it does
-    RenameEnglish(fresh->EnId, "English only");
-    RenameEnglish(fresh->EnId, "Again");
+    RenameEnglish(fresh->CzId(), "English only");
+    RenameEnglish(fresh->CzId(), "Again");
     EXPECT_EQ(MenuLabel(ID_Undo), "&Undo rename of 'English only'\tCtrl-Z");
 
     while (CurrentDocument->History.CanUndo())
@@ -822,7 +790,7 @@ TEST_F(UndoRedoTest, RandomSessionUndoesToTheLoadedFileAndRedoesToTheEnd)
                 EndLabelEdit(CzTree, heading(all), label);
                 break;
             }
-            case EnRename: RenameEnglish(CzTree->Record(heading(all))->EnId, "E" + label); break;
+            case EnRename: RenameEnglish(heading(all), "E" + label); break;
             case NewChild:
             case NewSibling:
             {

@@ -1,6 +1,6 @@
 #!/bin/sh
-# The running editor is killed (kill -9) two seconds after its last edit (a label,
-# a new heading, deletes with undo and redo, typing in a panel); started
+# The running editor is killed (kill -9) once its last edit (a label, a new
+# heading, deletes with undo and redo, typing in a panel) is done; started
 # again on the same file, it asks whether to recover, and Enter (Recover, the
 # default) brings the edits back, unsaved, while the file itself was never
 # written. Real key presses from another process drive both runs.
@@ -15,79 +15,65 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 export XDG_STATE_HOME="$DIR/state"
+. "$(dirname "$0")/../drive-editor.sh"
 
-fail() {
-    echo "$1" >&2
-    exit 1
+# The search window is shown once the editor has handled every key pressed
+# before Ctrl+F: the edits those keys made are in the journal by then.
+search_window_shown() {
+    xdotool search --all --onlyvisible --pid "$PID" --name '^Search/History' >/dev/null 2>&1
 }
-key() {
-    xdotool key "$1"
-    sleep 0.5
+title_says_modified() {
+    case "$(xdotool getwindowname "$WINDOW")" in *"(modified)"*) return 0 ;; esac
+    return 1
 }
-# Starts the editor on the file and points at its Czech tree: without a
-# window manager keys go to the window under the pointer.
-start() {
-    LC_ALL=C.UTF-8 LANGUAGE= NO_AT_BRIDGE=1 "$KZV" "$DIR/t.kzv" &
-    PID=$!
+no_recovery_data() {
+    [ -z "$(ls "$XDG_STATE_HOME/kzv")" ]
 }
-focus_tree() {
-    WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^KZV Manager' | head -1)
-    eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-    xdotool mousemove $((X + WIDTH / 4)) $((Y + HEIGHT / 4))
-    sleep 0.5
-}
-wait_for_file() {
-    for _ in $(seq 50); do
-        [ "$(cat "$DIR/t.kzv")" = "$1" ] && return 0
-        sleep 0.2
-    done
-    echo "expected:" >&2
-    printf '%s' "$1" | cat -A >&2
-    echo "the file holds:" >&2
-    cat -A "$DIR/t.kzv" >&2
-    exit 1
+question_gone() {
+    ! xdotool search --onlyvisible --name '^Recover unsaved changes' >/dev/null 2>&1
 }
 
-# $1: what the edits are, as keys; $2: the file saved after recovering them.
+# $1: what the edits are, as commands; $2: the file saved after recovering them.
 session() {
     printf '^_A^cEA\r\n^_B^cEB\r\n^_C^cEC\r\n' > "$DIR/t.kzv"
     cp "$DIR/t.kzv" "$DIR/original"
-    start
-    focus_tree
+    start_editor "$DIR/t.kzv"
+    point_at_tree
     eval "$1"
-    sleep 2
+    xdotool key ctrl+f
+    wait_until "search window after the edits" search_window_shown
     kill -9 "$PID"
     wait "$PID" 2>/dev/null || true
     PID=""
     cmp -s "$DIR/t.kzv" "$DIR/original" || fail "the killed editor wrote the file"
 
-    start
+    start_editor "$DIR/t.kzv"
     timeout 20 xdotool search --sync --onlyvisible --name '^Recover unsaved changes' >/dev/null ||
         fail "no question after the kill"
-    sleep 0.5
     xdotool key Return
-    focus_tree
-    title=$(xdotool getwindowname "$WINDOW")
-    case "$title" in *"(modified)"*) ;; *) fail "recovered, but not modified: $title" ;; esac
+    wait_until "answer to the question" question_gone
+    point_at_tree
+    wait_until "\"(modified)\" in the title of the recovered document" title_says_modified
     cmp -s "$DIR/t.kzv" "$DIR/original" || fail "recovering wrote the file"
-    key ctrl+s
-    wait_for_file "$2"
+    xdotool key ctrl+s
+    wait_for_file "$DIR/t.kzv" "$2"
+    # The recovery data goes once the file is written.
+    wait_until "removal of the recovery data after the save" no_recovery_data
     kill "$PID"
     wait "$PID" 2>/dev/null || true
     PID=""
-    [ -z "$(ls "$XDG_STATE_HOME/kzv")" ] || fail "recovery data left after the save: $(ls "$XDG_STATE_HOME/kzv")"
 }
 
 # A label typed with F2, then a new child with its label.
-session 'key Down; key F2; xdotool type --delay 30 X; key Return; key Menu; key n; key c;
-         xdotool type --delay 30 Novy; key Return' \
+session 'xdotool key Down F2; xdotool type --delay 30 X; xdotool key Return; from_context_menu n c;
+         xdotool type --delay 30 Novy; xdotool key Return' \
     "$(printf '^_X^cEA\r\n^.^_Novy\r\n^_B^cEB\r\n^_C^cEC\r\n')"
 # A heading deleted from the context menu, the deletion undone (back to what
 # the file holds) and done again, another heading deleted.
-session 'key Down; key Down; key Menu; key d; key ctrl+z; key ctrl+y; key Down; key Menu; key d' \
+session 'xdotool key Down Down; from_context_menu d; xdotool key ctrl+z ctrl+y Down; from_context_menu d' \
     "$(printf '^_C^cEC\r\n')"
 # Typing in the Czech See panel (below the Czech tree, on the right): two
 # lines, one step.
-session 'key Down; xdotool mousemove $((X + WIDTH * 3 / 8)) $((Y + HEIGHT * 5 / 6)) click 1; sleep 0.5;
-         xdotool type --delay 30 Viz; key Return; xdotool type --delay 30 Dalsi' \
+session 'xdotool key Down; xdotool mousemove --sync $((X + WIDTH * 3 / 8)) $((Y + HEIGHT * 5 / 6)) click 1;
+         xdotool type --delay 30 Viz; xdotool key Return; xdotool type --delay 30 Dalsi' \
     "$(printf '^_A^aViz^aDalsi^cEA\r\n^_B^cEB\r\n^_C^cEC\r\n')"

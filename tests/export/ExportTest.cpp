@@ -172,20 +172,14 @@ const char* const Example = "^_Cz0^cEn0\n"
 
 } // namespace
 
-class ExportTest : public MainWindowTest
+class ExportTest : public DialogFreeTest
 {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        DialogFreeTest::SetUp();
         LoadLines(Example);
         WriteClipboard("untouched");
-        refuse.Start();
-    }
-    void TearDown() override
-    {
-        refuse.Stop();
-        MainWindowTest::TearDown();
     }
 
     // For the tests that show the real dialog.
@@ -205,9 +199,6 @@ protected:
                 FoundListBox->Append(text);
         }
     }
-
-    // Outside wxTEST_DIALOG no dialog may appear, unless a test lets it.
-    RefuseDialogs refuse;
 };
 
 TEST_F(ExportTest, DialogLayout)

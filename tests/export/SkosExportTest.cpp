@@ -113,14 +113,6 @@ protected:
         return entries;
     }
 
-    void RenameEnglish(const wxString& czLabel, const wxString& label)
-    {
-        wxTreeEvent event(wxEVT_TREE_END_LABEL_EDIT, EnTree, Rec(czLabel)->EnId);
-        event.SetLabel(label);
-        EnTree->ProcessWindowEvent(event);
-        ASSERT_EQ(Rec(czLabel)->EnLabel, label);
-    }
-
     std::filesystem::path thesaurus;
     std::string registryFile;
 };
@@ -161,6 +153,7 @@ TEST_F(SkosExportTest, IdentifiersSurviveWhatTheEditorDoes)
 
     Rename("A1", "Alfa 1");
     RenameEnglish("Alfa 1", "Alpha 1");
+    ASSERT_EQ(Rec("Alfa 1")->EnLabel, "Alpha 1");
     Drag(Cz("Alfa 1"), Cz("B")); // now a top-level heading after B
     TreeCommand(ID_NewSibling, Cz("B")); // a new, unnamed top-level heading: the place alone pairs nothing
     TreeCommand(ID_DeleteItem, Cz("C")); // a heading without children goes unasked
@@ -253,6 +246,7 @@ TEST_F(SkosExportTest, SaveAsTakesTheRegistryAlong)
     const ConceptRegistry first = Registry();
     Rename("B", "Beta");
     RenameEnglish("Beta", "Bee");
+    ASSERT_EQ(Rec("Beta")->EnLabel, "Bee");
     AnswerFileDialogs({ToWx(temp.Path("copy.kzv"))});
     Command(ID_SaveAs);
     ASSERT_TRUE(std::filesystem::exists(temp.Path("copy.kzv")));

@@ -40,25 +40,6 @@ protected:
         EXPECT_TRUE(CzTree->Labels.Built());
     }
 
-    void RenameEnglish(const wxTreeItemId& czItem, const wxString& label)
-    {
-        wxTreeEvent end(wxEVT_TREE_END_LABEL_EDIT, EnTree, CzTree->Record(czItem)->EnId);
-        end.SetLabel(label);
-        EnTree->ProcessWindowEvent(end);
-    }
-
-    // A new first child, named as the label edit that starts with it ends.
-    void NewChild(const wxTreeItemId& parent, const wxString& label)
-    {
-        TreeCommand(ID_NewChild, parent);
-        ASSERT_TRUE(WaitFor([] { return CzTree->GetEditControl() != nullptr; }));
-        const wxTreeItemId item = ChildrenOf(*CzTree, parent).front();
-        CzTree->GetEditControl()->SetValue(label);
-        CzTree->EndEditLabel(item, false);
-        ASSERT_TRUE(WaitFor([] { return CzTree->GetEditControl() == nullptr; }));
-        ASSERT_EQ(CzTree->Record(item)->CzLabel, label);
-    }
-
     // Deletes a heading with its subtree, confirmed.
     void DeleteSubtree(const wxString& czLabel)
     {

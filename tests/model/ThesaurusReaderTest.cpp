@@ -303,9 +303,7 @@ TEST_F(ThesaurusReaderTest, NewGivesBackTheMemoryOfEveryRecord)
     for (int i = 0; i < 1000; ++i)
         record->CzAlso = frame->CzAlsoPanel->GetValue() + "\nmore " + std::to_string(i);
     EXPECT_TRUE(record->CzAlso.View().ends_with("\nmore 999"));
-    wxTreeEvent rename(wxEVT_TREE_END_LABEL_EDIT, CzTree, Cz("heading 8" + std::string(50, 'c')));
-    rename.SetLabel("a much longer label than before " + std::string(100, 'l'));
-    CzTree->ProcessWindowEvent(rename);
+    Rename("heading 8" + std::string(50, 'c'), "a much longer label than before " + std::string(100, 'l'));
     EXPECT_TRUE(Cz("a much longer label than before " + std::string(100, 'l')).IsOk());
 
     CurrentDocument->SetModified(false);

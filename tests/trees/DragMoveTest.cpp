@@ -28,31 +28,6 @@ protected:
         HistoryListBox->Append("C", Cz("C"));
     }
 
-    // Begin and end of a drag as the tree control raises them; gives whether
-    // the drag was allowed to start.
-    bool BeginDrag(const wxTreeItemId& source)
-    {
-        CzTreeWindow()->PressedItem = source; // as a press on its label leaves it
-        wxTreeEvent begin(wxEVT_TREE_BEGIN_DRAG, CzTree);
-        begin.SetItem(source);
-        begin.Veto(); // the control refuses unless the handler allows
-        CzTree->ProcessWindowEvent(begin);
-        return begin.IsAllowed();
-    }
-
-    void EndDrag(const wxTreeItemId& target)
-    {
-        wxTreeEvent end(wxEVT_TREE_END_DRAG, CzTree);
-        end.SetItem(target);
-        CzTree->ProcessWindowEvent(end);
-    }
-
-    void Drag(const wxTreeItemId& source, const wxTreeItemId& target)
-    {
-        ASSERT_TRUE(BeginDrag(source));
-        EndDrag(target);
-    }
-
     static void MouseDrag(const wxPoint& clientStart, const wxPoint& clientEnd)
     {
         MouseDragInCzTree(clientStart, clientEnd);
@@ -90,30 +65,6 @@ protected:
         return text;
     }
 
-    // Czech item -> record -> English item -> PItemData -> record -> Czech item,
-    // with parents corresponding, for every heading below item.
-    void ExpectPaired(const wxTreeItemId& czParent) const
-    {
-        const ItemData* parent = CzTree->Record(czParent);
-        const std::vector<wxTreeItemId> cz = ChildrenOf(*CzTree, czParent);
-        const std::vector<wxTreeItemId> en = ChildrenOf(*EnTree, parent->EnId);
-        ASSERT_EQ(cz.size(), en.size()) << parent->CzLabel;
-        for (size_t i = 0; i < cz.size(); ++i)
-        {
-            const ItemData* record = CzTree->Record(cz[i]);
-            ASSERT_NE(record, nullptr);
-            EXPECT_EQ(record->CzId(), cz[i]) << record->CzLabel;
-            EXPECT_EQ(record->EnId, en[i]) << record->CzLabel;
-            auto* link = dynamic_cast<PItemData*>(EnTree->GetItemData(record->EnId));
-            ASSERT_NE(link, nullptr) << record->CzLabel;
-            EXPECT_EQ(link->Data, record) << record->CzLabel;
-            EXPECT_EQ(link->Data->CzId(), cz[i]) << record->CzLabel;
-            EXPECT_EQ(CzTree->GetItemText(cz[i]), record->CzLabel);
-            EXPECT_EQ(EnTree->GetItemText(en[i]), record->EnLabel);
-            ExpectPaired(cz[i]);
-        }
-    }
-
     void ExpectMoved() const
     {
         EXPECT_TRUE(CurrentDocument->IsModified());
@@ -121,7 +72,7 @@ protected:
         EXPECT_EQ(HistoryListBox->GetCount(), 0u);
         EXPECT_FALSE(CzTreeWindow()->DraggedItem.IsOk());
         EXPECT_EQ(EnTree->GetCount(), CzTree->GetCount());
-        ExpectPaired(Root());
+        ExpectTreesPaired(Root(), true);
     }
 };
 
@@ -275,7 +226,7 @@ TEST_F(DragMove, RealMouseDrag)
     for (unsigned int i = 0; i < HistoryListBox->GetCount(); ++i)
         EXPECT_EQ(EntryItem(HistoryListBox, i), selected) << HistoryListBox->GetString(i);
     EXPECT_EQ(EnTree->GetSelection(), CzTree->Record(selected)->EnId);
-    ExpectPaired(Root());
+    ExpectTreesPaired(Root(), true);
 }
 
 TEST_F(DragMove, RealDragThatStartsBesideEveryLabelMovesNothing)

@@ -16,33 +16,15 @@ cleanup() {
 trap cleanup EXIT INT TERM
 # Its recovery data goes with the test, never into the user's folder.
 export XDG_STATE_HOME="$DIR/state"
+. "$(dirname "$0")/../drive-editor.sh"
 
 printf '^_A^cEA\r\n^_B^cEB\r\n' > "$DIR/t.kzv"
-LC_ALL=C.UTF-8 LANGUAGE= NO_AT_BRIDGE=1 "$KZV" "$DIR/t.kzv" &
-PID=$!
-WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^KZV Manager' | head -1)
-eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-# Without a window manager keys go to the window under the pointer: the
-# Czech tree, which has the focus at start.
-xdotool mousemove $((X + WIDTH / 4)) $((Y + HEIGHT / 4))
-sleep 0.5
-key() {
-    xdotool key "$1"
-    sleep 0.5
-}
-key Down   # the first heading, A
-key Menu   # its context menu
-key n      # New
-key c      # Child
+start_editor "$DIR/t.kzv"
+point_at_tree
+xdotool key Down # the first heading, A
+# New, Child: the label edit starts once the menus have closed.
+from_context_menu n c
 xdotool type --delay 30 Novy
-key Return
-key ctrl+s
+xdotool key Return ctrl+s
 
-EXPECTED=$(printf '^_A^cEA\r\n^.^_Novy\r\n^_B^cEB\r\n')
-for _ in $(seq 50); do
-    [ "$(cat "$DIR/t.kzv")" = "$EXPECTED" ] && exit 0
-    sleep 0.2
-done
-echo "expected the new child Novy below A; the file holds:" >&2
-cat -A "$DIR/t.kzv" >&2
-exit 1
+wait_for_file "$DIR/t.kzv" "$(printf '^_A^cEA\r\n^.^_Novy\r\n^_B^cEB\r\n')"
