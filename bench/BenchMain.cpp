@@ -244,6 +244,28 @@ std::vector<wxTreeItemId> AllHeadings()
 
 // The headings spread over the whole thesaurus that the rows work on, the
 // same ones in every run.
+// The rows a tree shows: its items below expanded ones, the root included.
+size_t ShownRows(const wxTreeCtrl& tree)
+{
+    size_t rows = 1;
+    std::vector<wxTreeItemId> open{tree.GetRootItem()};
+    while (!open.empty())
+    {
+        const wxTreeItemId item = open.back();
+        open.pop_back();
+        if (!tree.IsExpanded(item))
+            continue;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree.GetFirstChild(item, cookie); child.IsOk();
+             child = tree.GetNextChild(item, cookie))
+        {
+            ++rows;
+            open.push_back(child);
+        }
+    }
+    return rows;
+}
+
 wxTreeItemId Pick(const std::vector<wxTreeItemId>& all, size_t i)
 {
     return all[(i * 7919) % all.size()];
@@ -1149,16 +1171,26 @@ void MeasureHeadingEdits(size_t headings, const std::vector<wxTreeItemId>& all)
     hubRecord->CzAlso.clear();
     for (size_t i = 0; i < 10; ++i)
         AppendLine(hubRecord->CzAlso, CzTree->Record(Pick(all, 300 + i))->CzLabel);
-    double click = 0;
-    for (int i = 0; i < 5; ++i)
-    {
+    auto clickFirstLine = [&] {
         SynchronizeTrees(hub);
         MainFrame->CzAlsoPanel->SetInsertionPoint(0);
         wxMouseEvent event(wxEVT_LEFT_DCLICK);
         event.SetEventObject(MainFrame->CzAlsoPanel);
-        click += Seconds([&] { MainFrame->CzAlsoPanel->ProcessWindowEvent(event); });
-    }
+        return Seconds([&] { MainFrame->CzAlsoPanel->ProcessWindowEvent(event); });
+    };
+    // The first jump into a part of the tree never shown has the toolkit
+    // measure every row it brings into view (the siblings along the way, in
+    // both trees): its own row, apart from the command.
+    SynchronizeTrees(hub);
+    const size_t rowsBefore = ShownRows(*CzTree) + ShownRows(*EnTree);
+    const double firstClick = clickFirstLine();
+    const size_t rowsShown = ShownRows(*CzTree) + ShownRows(*EnTree) - rowsBefore;
+    double click = 0;
+    for (int i = 0; i < 5; ++i)
+        click += clickFirstLine();
     Report("double click on a See Also line", headings, Ms(click / 5));
+    Report("  the first, into rows never shown (rows the toolkit measures)", headings,
+           Ms(firstClick) + " (" + std::to_string(rowsShown) + ")");
     Report("Complete \"also\" (10 lines)", headings, Ms(Seconds([&] { RunTreeCommand(ID_CompleteAlso, hub); })));
     // A heading with tens of thousands of See Also lines: the command must
     // stay linear in them.
