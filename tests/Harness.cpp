@@ -448,7 +448,9 @@ void MainWindowTest::ExpectTreesPaired(const wxTreeItemId& czParent, bool sameOr
         EXPECT_EQ(record->CzId(), child);
         ASSERT_TRUE(record->EnId.IsOk()) << record->CzLabel;
         if (sameOrder)
+        {
             EXPECT_EQ(record->EnId, en[i]) << record->CzLabel;
+        }
         auto* link = dynamic_cast<PItemData*>(EnTree->GetItemData(record->EnId));
         ASSERT_NE(link, nullptr) << record->CzLabel;
         EXPECT_EQ(link->Data, record) << record->CzLabel;
