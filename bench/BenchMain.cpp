@@ -911,8 +911,7 @@ void MeasureMarcCommands(size_t headings, const std::filesystem::path& folder, c
     const auto marcPath = folder / "thesaurus.mrc";
     SetFileDialogAnswer([&](const wxString&, long, const wxString&) { return wxString::FromUTF8(marcPath.string()); });
     const double exportSeconds = Best(3, [] {}, [&] {
-        wxCommandEvent command(wxEVT_MENU, ID_ExportMarc);
-        MainFrame->ProcessWindowEvent(command);
+        RunMenuCommand(ID_ExportMarc);
     });
     Report("Export MARC 21 (ISO 2709), registry made before", headings, Ms(exportSeconds));
     Report("  records written", headings,
@@ -924,8 +923,7 @@ void MeasureMarcCommands(size_t headings, const std::filesystem::path& folder, c
             Settle();
         },
         [&] {
-            wxCommandEvent command(wxEVT_MENU, ID_Import);
-            MainFrame->ProcessWindowEvent(command);
+            RunMenuCommand(ID_Import);
             Settle();
         });
     SetFileDialogAnswer(nullptr);
@@ -1105,8 +1103,7 @@ size_t MeasureLoadAndNew(size_t headings, const wxString& utf8File, const FloorF
     // touch of fresh memory.
     const size_t loadedResident = ResidentMemory();
     const double newSeconds = Seconds([&] {
-        wxCommandEvent command(wxEVT_MENU, ID_New);
-        MainFrame->ProcessWindowEvent(command);
+        RunMenuCommand(ID_New);
         Settle();
     });
     const size_t newResident = ResidentMemory();
@@ -1391,8 +1388,7 @@ void MeasureMergeWithFile(size_t headings, const std::filesystem::path& folder,
     const double mergeSeconds = Best(
         3, [] { UndoLastStep(); },
         [&] {
-            wxCommandEvent command(wxEVT_MENU, ID_MergeWithFile);
-            MainFrame->ProcessWindowEvent(command);
+            RunMenuCommand(ID_MergeWithFile);
             Settle();
         });
     SetFileDialogAnswer(nullptr);

@@ -52,7 +52,7 @@ struct Doubled
 };
 
 // The distinct texts of one half of the hashes, their counts and the
-// doubled ones in the file's byte order.
+// doubled ones.
 class HashHalf
 {
 public:
@@ -61,6 +61,7 @@ public:
     {
     }
 
+    // Counts the texts of this half and lists its doubled ones, unsorted.
     void Count()
     {
         const auto& texts = gathered.Texts;
@@ -79,15 +80,8 @@ public:
         for (uint32_t id = 0; id < counts.size(); ++id)
             if (counts[id] > 1)
                 doubled.push_back({FileOrderPrefix(index.Text(id), encoding), half, id});
-        std::sort(doubled.begin(), doubled.end(), [this](const Doubled& a, const Doubled& b) { return Less(a, b); });
     }
 
-    bool Less(const Doubled& a, const Doubled& b) const
-    {
-        if (a.Prefix != b.Prefix)
-            return a.Prefix < b.Prefix;
-        return CompareInFileOrder(TextOf(a), TextOf(b), encoding) < 0;
-    }
     std::string_view TextOf(const Doubled& run) const { return index.Text(run.Id); }
 
     const GatheredTexts& gathered;
@@ -114,18 +108,24 @@ std::vector<DuplicateEntry> FindDuplicates(const HeadingList& list, const FieldS
     secondHalf = {};
 
     HashHalf halves[2] = {{gathered, 0, encoding}, {gathered, 1, encoding}};
-    RunBeside([&] { halves[1].Count(); }, [&] { halves[0].Count(); });
+    // The result's order: by text in the file's byte order of the encoding.
+    const auto inFileOrder = [&halves, encoding](const Doubled& a, const Doubled& b) {
+        if (a.Prefix != b.Prefix)
+            return a.Prefix < b.Prefix;
+        return CompareInFileOrder(halves[a.Half].TextOf(a), halves[b.Half].TextOf(b), encoding) < 0;
+    };
+    const auto countAndSort = [&](HashHalf& half) {
+        half.Count();
+        std::sort(half.doubled.begin(), half.doubled.end(), inFileOrder);
+    };
+    RunBeside([&] { countAndSort(halves[1]); }, [&] { countAndSort(halves[0]); });
 
     // Both halves' runs in one order: the texts differ, so the order is
     // whole.
     std::vector<Doubled> doubled;
     doubled.reserve(halves[0].doubled.size() + halves[1].doubled.size());
     std::merge(halves[0].doubled.begin(), halves[0].doubled.end(), halves[1].doubled.begin(),
-               halves[1].doubled.end(), std::back_inserter(doubled), [&](const Doubled& a, const Doubled& b) {
-                   if (a.Prefix != b.Prefix)
-                       return a.Prefix < b.Prefix;
-                   return CompareInFileOrder(halves[a.Half].TextOf(a), halves[b.Half].TextOf(b), encoding) < 0;
-               });
+               halves[1].doubled.end(), std::back_inserter(doubled), inFileOrder);
 
     // Each run gets its place in the result, then the occurrences fill it in
     // list order: the same input always gives the same list.

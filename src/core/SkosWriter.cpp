@@ -4,6 +4,7 @@
 #include "core/HugePages.h"
 #include "core/PiecesInOrder.h"
 #include "core/RecordText.h"
+#include "core/TwoThreads.h"
 
 #include <serd/serd.h>
 
@@ -13,7 +14,6 @@
 #include <functional>
 #include <iterator>
 #include <span>
-#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -169,11 +169,8 @@ HeadingLists RelatedOf(const HeadingList& headings, std::vector<UnexportedLine>&
     const std::vector<uint32_t> subtreeEnd = SubtreeEnds(headings);
     NamedByAlso english;
     NamedByAlso czech;
-    {
-        const std::jthread englishLookup(
-            [&] { english = NamedBy(headings, subtreeEnd, &HeadingRecord::EnLabel, &HeadingRecord::EnAlso); });
-        czech = NamedBy(headings, subtreeEnd, &HeadingRecord::CzLabel, &HeadingRecord::CzAlso);
-    }
+    RunBeside([&] { english = NamedBy(headings, subtreeEnd, &HeadingRecord::EnLabel, &HeadingRecord::EnAlso); },
+              [&] { czech = NamedBy(headings, subtreeEnd, &HeadingRecord::CzLabel, &HeadingRecord::CzAlso); });
     std::merge(std::make_move_iterator(czech.Unexported.begin()), std::make_move_iterator(czech.Unexported.end()),
                std::make_move_iterator(english.Unexported.begin()),
                std::make_move_iterator(english.Unexported.end()), std::back_inserter(unexported),
