@@ -1,13 +1,15 @@
 #include "core/ListEntries.h"
 
+#include "core/HugePages.h"
 #include "core/ShortenedText.h"
 
 #include <algorithm>
 
 void ListEntries::Reserve(size_t count, size_t textBytes)
 {
-    entries.reserve(count);
-    texts.reserve(textBytes);
+    // A check may fill tens of megabytes at once.
+    ReserveInHugePages(entries, count);
+    ReserveInHugePages(texts, textBytes);
 }
 
 void ListEntries::Add(std::string_view utf8, Heading heading)

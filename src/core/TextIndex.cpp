@@ -18,7 +18,7 @@ TextIndex::TextIndex(size_t expected)
     const size_t size = std::bit_ceil(std::max<size_t>(expected * 2, 16));
     ReserveInHugePages(slots, size);
     slots.resize(size);
-    texts.reserve(expected);
+    ReserveInHugePages(texts, expected);
 }
 
 size_t TextIndex::Probe(std::string_view text, uint32_t hash) const

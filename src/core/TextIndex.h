@@ -26,6 +26,11 @@ public:
     // The number of the text, or None when it was never added.
     uint32_t Find(std::string_view text) const;
 
+    // Starts fetching the memory a text of this hash is looked up in, for
+    // callers that know their next hashes: many lookups then wait for memory
+    // at once instead of one after another.
+    void Prefetch(uint32_t hash) const { __builtin_prefetch(&slots[hash & (slots.size() - 1)]); }
+
     size_t size() const { return texts.size(); }
     std::string_view Text(uint32_t id) const { return texts[id]; }
 
