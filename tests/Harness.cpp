@@ -451,9 +451,7 @@ void MainWindowTest::ExpectTreesPaired(const wxTreeItemId& czParent, bool sameOr
         {
             EXPECT_EQ(record->EnId, en[i]) << record->CzLabel;
         }
-        auto* link = dynamic_cast<PItemData*>(EnTree->GetItemData(record->EnId));
-        ASSERT_NE(link, nullptr) << record->CzLabel;
-        EXPECT_EQ(link->Data, record) << record->CzLabel;
+        EXPECT_EQ(EnTree->GetItemData(record->EnId), record) << record->CzLabel;
         EXPECT_EQ(EnTree->GetItemParent(record->EnId), parent->EnId) << record->CzLabel;
         EXPECT_EQ(CzTree->Handles.Item(record->Handle), child) << record->CzLabel;
         EXPECT_EQ(CzTree->GetItemText(child), record->CzLabel.ToWx());

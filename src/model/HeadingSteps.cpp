@@ -111,16 +111,15 @@ wxTreeItemId CzTreeBase::PlaceHeading(const wxTreeItemId& parent, const wxTreeIt
     const wxTreeItemId enParent = Record(parent)->EnId;
     const wxString czLabel = ShortenedText(record->CzLabel.View());
     const wxString enLabel = ShortenedText(record->EnLabel.View());
-    auto* link = new PItemData(record);
     if (previous.IsOk())
     {
         InsertItem(parent, previous, czLabel, -1, -1, record);
-        record->EnId = EnTree->InsertItem(enParent, Record(previous)->EnId, enLabel, -1, -1, link);
+        EnTree->AttachRecord(EnTree->InsertItem(enParent, Record(previous)->EnId, enLabel), record);
     }
     else
     {
         PrependItem(parent, czLabel, -1, -1, record);
-        record->EnId = EnTree->PrependItem(enParent, enLabel, -1, -1, link);
+        EnTree->AttachRecord(EnTree->PrependItem(enParent, enLabel), record);
     }
     return record->CzId();
 }
@@ -128,8 +127,7 @@ wxTreeItemId CzTreeBase::PlaceHeading(const wxTreeItemId& parent, const wxTreeIt
 wxTreeItemId CzTreeBase::AppendHeading(const wxTreeItemId& parent, ItemData* record)
 {
     AppendItem(parent, ShortenedText(record->CzLabel.View()), -1, -1, record);
-    record->EnId = EnTree->AppendItem(Record(parent)->EnId, ShortenedText(record->EnLabel.View()), -1, -1,
-                                      new PItemData(record));
+    EnTree->AttachRecord(EnTree->AppendItem(Record(parent)->EnId, ShortenedText(record->EnLabel.View())), record);
     return record->CzId();
 }
 

@@ -8,7 +8,8 @@
 #include <cstdint>
 
 // One heading as the trees hold it: its record and its two items. The Czech
-// tree item owns it; the English item only points at it through PItemData.
+// tree item owns it; the English item carries it too, without owning it (see
+// EnTreeBase), so that a heading needs no second object for its English item.
 class ItemData : public wxTreeItemData, public HeadingRecord
 {
 public:
@@ -31,14 +32,4 @@ public:
     // Names the heading for as long as the document is open, also across
     // the deletion and re-creation of its items (see HeadingHandles).
     uint32_t Handle = 0;
-};
-
-// Data of an English item: a non-owning link to the heading's record.
-class PItemData : public wxTreeItemData
-{
-public:
-    explicit PItemData(ItemData* data) : Data(data) {}
-    static void* operator new(size_t bytes) { return RecordArena::AllocateObject(bytes); }
-    static void operator delete(void* object, size_t bytes) { RecordArena::FreeObject(object, bytes); }
-    ItemData* Data;
 };

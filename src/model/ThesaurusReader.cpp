@@ -27,13 +27,11 @@ struct ItemPair
     wxTreeItemId Cz, En;
 };
 
-// Appends one heading to both trees, which take over its record and the
-// English item's link to it.
-ItemPair AppendHeading(const ItemPair& parent, ItemData* record, PItemData* link, const wxString& czLabel,
-                       const wxString& enLabel)
+// Appends one heading to both trees; the Czech one takes over its record.
+ItemPair AppendHeading(const ItemPair& parent, ItemData* record, const wxString& czLabel, const wxString& enLabel)
 {
     CzTree->AppendItem(parent.Cz, czLabel, -1, -1, record);
-    record->EnId = EnTree->AppendItem(parent.En, enLabel, -1, -1, link);
+    EnTree->AttachRecord(EnTree->AppendItem(parent.En, enLabel), record);
     record->Handle = CzTree->Handles.Add(record->CzId());
     return {record->CzId(), record->EnId};
 }
@@ -62,7 +60,6 @@ public:
         uint32_t ParentDepth;
         bool Skipped;
         ItemData* Record; // the batch's until appended
-        PItemData* Link;
         std::string_view Rest; // of a line skipped
         size_t Labels;         // where its two labels start in labels
         uint32_t CzSize, EnSize;
@@ -80,20 +77,17 @@ public:
 
     void AddHeading(uint32_t parentDepth, ItemData* record, const wxString& czLabel, const wxString& enLabel)
     {
-        entries.push_back({parentDepth, false, record, new PItemData(record), {}, labels.size(),
+        entries.push_back({parentDepth, false, record, {}, labels.size(),
                            static_cast<uint32_t>(czLabel.length()), static_cast<uint32_t>(enLabel.length())});
         labels.append(czLabel.wc_str(), czLabel.length()).append(enLabel.wc_str(), enLabel.length());
     }
-    void AddSkipped(std::string_view rest) { entries.push_back({0, true, nullptr, nullptr, rest, 0, 0, 0}); }
+    void AddSkipped(std::string_view rest) { entries.push_back({0, true, nullptr, rest, 0, 0, 0}); }
 
     // Frees what was not appended.
     void Clear()
     {
         for (const Entry& entry : entries)
-        {
-            delete entry.Link;
             delete entry.Record;
-        }
         entries.clear();
         labels.clear();
     }
@@ -205,8 +199,7 @@ uint32_t BuildTrees(std::string_view text)
             czLabel.assign(batch->Label(entry.Labels), entry.CzSize);
             enLabel.assign(batch->Label(entry.Labels + entry.CzSize), entry.EnSize);
             path.resize(entry.ParentDepth + 1);
-            path.push_back(AppendHeading(path.back(), std::exchange(entry.Record, nullptr),
-                                         std::exchange(entry.Link, nullptr), czLabel, enLabel));
+            path.push_back(AppendHeading(path.back(), std::exchange(entry.Record, nullptr), czLabel, enLabel));
         }
         batch->Clear();
     }
@@ -268,7 +261,7 @@ std::vector<wxTreeItemId> ShowNewThesaurus(const HeadingList& headings)
             static_cast<HeadingRecord&>(*record) = *heading.Record;
             TreeLabel(record->CzLabel, czLabel);
             TreeLabel(record->EnLabel, enLabel);
-            pairs.push_back(AppendHeading(parent, record, new PItemData(record), czLabel, enLabel));
+            pairs.push_back(AppendHeading(parent, record, czLabel, enLabel));
             items.push_back(pairs.back().Cz);
         }
     }

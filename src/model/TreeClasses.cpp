@@ -1,5 +1,7 @@
 #include "model/TreeClasses.h"
 
+#include "model/TreeWalk.h"
+
 #include "core/ShortenedText.h"
 #include "model/Document.h"
 #include "model/Globals.h"
@@ -84,12 +86,54 @@ EnTreeBase::EnTreeBase(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 {
 }
 
+EnTreeBase::~EnTreeBase()
+{
+    // The toolkit's own destructor would delete the items with their data.
+    DeleteAllItems();
+}
+
 ItemData* EnTreeBase::Record(const wxTreeItemId& item) const
 {
+    return item.IsOk() ? static_cast<ItemData*>(GetItemData(item)) : nullptr;
+}
+
+void EnTreeBase::AttachRecord(const wxTreeItemId& item, ItemData* record)
+{
+    // Setting the data names the item in it: the Czech item is named again.
+    const wxTreeItemId czItem = record->GetId();
+    SetItemData(item, record);
+    record->SetId(czItem);
+    record->EnId = item;
+}
+
+void EnTreeBase::LetGoOfRecords(const wxTreeItemId& item, bool itself)
+{
     if (!item.IsOk())
-        return nullptr;
-    auto* link = static_cast<PItemData*>(GetItemData(item));
-    return link ? link->Data : nullptr;
+        return;
+    if (itself)
+        SetItemData(item, nullptr);
+    WalkPreOrder(*this, item, [this](const wxTreeItemId& below, int) {
+        SetItemData(below, nullptr);
+        return true;
+    });
+}
+
+void EnTreeBase::Delete(const wxTreeItemId& item)
+{
+    LetGoOfRecords(item, true);
+    wxTreeCtrl::Delete(item);
+}
+
+void EnTreeBase::DeleteChildren(const wxTreeItemId& item)
+{
+    LetGoOfRecords(item, false);
+    wxTreeCtrl::DeleteChildren(item);
+}
+
+void EnTreeBase::DeleteAllItems()
+{
+    LetGoOfRecords(GetRootItem(), true);
+    wxTreeCtrl::DeleteAllItems();
 }
 
 void CzTreeBase::OnItemDeleted(wxTreeEvent& event)
@@ -131,9 +175,8 @@ void ClearTrees()
     auto* root = new ItemData;
     root->CzLabel = "/";
     root->EnLabel = "/";
-    auto* link = new PItemData(root);
     CzTree->AddRoot("/", -1, -1, root);
-    root->EnId = EnTree->AddRoot("/", -1, -1, link);
+    EnTree->AttachRecord(EnTree->AddRoot("/"), root);
     root->Handle = CzTree->Handles.Add(root->CzId());
     CzTree->SetItemBold(root->CzId());
     EnTree->SetItemBold(root->EnId);

@@ -100,14 +100,24 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// The English tree: mirrors the Czech structure; its items carry PItemData.
+// The English tree: mirrors the Czech structure. Each item carries its
+// heading's record, which the Czech item owns: the English tree lets go of
+// the records before it deletes items, however they are deleted.
 class EnTreeBase : public wxTreeCtrl
 {
 public:
     EnTreeBase(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    ~EnTreeBase() override;
 
-    // The record an English item points at; null for a null item.
+    // The record an English item shows; null for a null item.
     ItemData* Record(const wxTreeItemId& item) const;
+    // Makes item the English item of the record. The record keeps naming
+    // its Czech item as the item that owns it.
+    void AttachRecord(const wxTreeItemId& item, ItemData* record);
+
+    void Delete(const wxTreeItemId& item) override;
+    void DeleteChildren(const wxTreeItemId& item) override;
+    void DeleteAllItems() override;
 
     int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
     void SetItemText(const wxTreeItemId& item, const wxString& text) override;
@@ -116,6 +126,10 @@ protected:
     EnTreeBase() = default;
 
 private:
+    // Takes the records off the items below item, and off item itself when
+    // asked, so that deleting them deletes no record.
+    void LetGoOfRecords(const wxTreeItemId& item, bool itself);
+
     wxDECLARE_ABSTRACT_CLASS(EnTreeBase);
     wxDECLARE_NO_COPY_CLASS(EnTreeBase);
 };
