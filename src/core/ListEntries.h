@@ -5,6 +5,8 @@
 // entries: each costs its text and 16 bytes (the heading it names and where
 // its text starts in one buffer of all texts), nothing per entry besides.
 
+#include "core/TwoThreads.h"
+
 #include <wx/string.h>
 
 #include <cstddef>
@@ -24,6 +26,11 @@ public:
     // Appends an entry; the text is kept whole, as UTF-8.
     void Add(std::string_view utf8, Heading heading);
     void Add(const wxString& text, Heading heading);
+    // Appends count entries at once, textOf(i) and namedOf(i) giving each.
+    // A check may list a million texts that lie scattered in memory: they are
+    // copied on two threads, which may both call textOf.
+    template <typename TextOf, typename NamedOf>
+    void AddMany(size_t count, TextOf&& textOf, NamedOf&& namedOf);
     void Clear();
 
     size_t Count() const { return entries.size(); }
@@ -64,3 +71,28 @@ private:
         return index + 1 < entries.size() ? entries[index + 1].Start : texts.size();
     }
 };
+
+template <typename TextOf, typename NamedOf>
+void ListEntries::AddMany(size_t count, TextOf&& textOf, NamedOf&& namedOf)
+{
+    const size_t first = entries.size();
+    size_t end = texts.size();
+    for (size_t i = 0; i < count; ++i)
+        end += std::string_view(textOf(i)).size();
+    Reserve(first + count, end);
+    for (size_t i = 0, start = texts.size(); i < count; ++i)
+    {
+        entries.push_back({namedOf(i), start});
+        start += std::string_view(textOf(i)).size();
+    }
+    texts.resize(end);
+    const auto copy = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+        {
+            const std::string_view text = textOf(i);
+            text.copy(texts.data() + entries[first + i].Start, text.size());
+        }
+    };
+    RunBeside([&] { copy(count / 2, count); }, [&] { copy(0, count / 2); });
+    namedValid = false;
+}

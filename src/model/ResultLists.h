@@ -28,6 +28,13 @@ public:
     void Reserve(size_t count, size_t textBytes = 0) { entries.Reserve(count, textBytes); }
     void AddUtf8(std::string_view utf8, const wxTreeItemId& item) { entries.Add(utf8, item.GetID()); }
     void Add(const wxString& text, const wxTreeItemId& item) { entries.Add(text, item.GetID()); }
+    // Many entries at once: textOf(i) gives each one's UTF-8 text, itemOf(i)
+    // its heading.
+    template <typename TextOf, typename ItemOf>
+    void AddManyUtf8(size_t count, TextOf&& textOf, ItemOf&& itemOf)
+    {
+        entries.AddMany(count, textOf, [&](size_t i) { return itemOf(i).GetID(); });
+    }
     size_t Count() const { return entries.Count(); }
 
 private:

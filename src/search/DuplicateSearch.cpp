@@ -21,13 +21,11 @@ bool ResultsFrameClass::ShowDuplicates(const TreeHeadings& headings, const Field
     wxLogStatus(MainWindow, wxPLURAL("%d matches (duplicate)", "%d matches (duplicate)", count), count);
 
     const std::string noName = _("[no name]").utf8_string();
-    size_t textBytes = 0;
-    for (const DuplicateEntry& entry : duplicates)
-        textBytes += entry.Text.empty() ? noName.size() : entry.Text.size();
     ResultEntries entries;
-    entries.Reserve(duplicates.size(), textBytes);
-    for (const DuplicateEntry& entry : duplicates)
-        entries.AddUtf8(entry.Text.empty() ? std::string_view(noName) : entry.Text, headings.Items[entry.Heading]);
+    entries.AddManyUtf8(
+        duplicates.size(),
+        [&](size_t i) { return duplicates[i].Text.empty() ? std::string_view(noName) : duplicates[i].Text; },
+        [&](size_t i) { return headings.Items[duplicates[i].Heading]; });
     ShowResults(std::move(entries));
     return !duplicates.empty();
 }

@@ -81,3 +81,31 @@ TEST(ListEntries, RemovesTheEntriesOfHeadingsKeepingTheOthersInOrder)
     EXPECT_EQ(list.Remove({&C}), 0u);
     EXPECT_EQ(Texts(list), std::vector<std::string>{"none"});
 }
+
+TEST(ListEntries, ManyAtOnceAfterOthersAsOneByOne)
+{
+    // Enough texts of differing lengths that each thread copies many.
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < 1001; ++i)
+        texts.push_back(std::string(i % 7, char('a' + i % 26)) + std::to_string(i));
+    const auto headingOf = [](size_t i) -> ListEntries::Heading { return i % 3 == 0 ? &A : i % 3 == 1 ? &B : nullptr; };
+
+    ListEntries oneByOne, many;
+    for (ListEntries* list : {&oneByOne, &many})
+    {
+        list->Add(std::string_view("before"), &C);
+        EXPECT_TRUE(list->Names(&C)); // looked up once before the rest comes
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        oneByOne.Add(std::string_view(texts[i]), headingOf(i));
+    many.AddMany(texts.size(), [&](size_t i) { return std::string_view(texts[i]); }, headingOf);
+
+    EXPECT_EQ(Texts(many), Texts(oneByOne));
+    EXPECT_EQ(Headings(many), Headings(oneByOne));
+    EXPECT_TRUE(many.Names(&A));
+    EXPECT_TRUE(many.Names(&C));
+
+    ListEntries none;
+    none.AddMany(0, [](size_t) { return std::string_view(); }, [](size_t) { return ListEntries::Heading(); });
+    EXPECT_TRUE(none.Empty());
+}
