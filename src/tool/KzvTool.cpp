@@ -486,6 +486,13 @@ int PublishingFailed(const Published& published, const std::string& outputArgume
     return Clean;
 }
 
+// What a publication that went well kept of headings that are gone.
+void ReportDeprecated(const std::string& name, const Published& published, std::ostream& err)
+{
+    for (const std::string& id : published.Match.Deprecated)
+        err << name << ": identifier " << id << " names no heading any more and is kept as deprecated\n";
+}
+
 int Skos(const std::string& name, const SkosCommand& command, std::ostream& out, std::ostream& err)
 {
     if (command.Format != "turtle" && command.Format != "ntriples")
@@ -509,8 +516,7 @@ int Skos(const std::string& name, const SkosCommand& command, std::ostream& out,
         err << name << ":" << file.HeadingLines[line.Heading] + 1 << ": See Also not exported: " << line.Text << "\n";
     if (const int failed = PublishingFailed(published, command.Output, "SKOS", err))
         return failed;
-    for (const std::string& id : published.Match.Deprecated)
-        err << name << ": identifier " << id << " names no heading any more and is kept as deprecated\n";
+    ReportDeprecated(name, published, err);
     return Clean;
 }
 
@@ -553,8 +559,7 @@ int Marc(const std::string& name, const MarcCommand& command, std::ostream& out,
         err << name << ":" << file.HeadingLines[left.Heading] + 1 << ": not exported: " << left.What << "\n";
     if (const int failed = PublishingFailed(published, command.Output, "MARC 21", err))
         return failed;
-    for (const std::string& id : published.Match.Deprecated)
-        err << name << ": identifier " << id << " names no heading any more and is kept as deprecated\n";
+    ReportDeprecated(name, published, err);
     return leftOut.empty() ? Clean : Found;
 }
 
