@@ -1,11 +1,10 @@
 #include "model/TreeClasses.h"
 
-#include "model/TreeWalk.h"
-
 #include "core/ShortenedText.h"
 #include "model/Document.h"
 #include "model/Globals.h"
 #include "model/ResultLists.h"
+#include "model/TreeWalk.h"
 #include "model/TypedLists.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(CzTreeBase, wxTreeCtrl);
